@@ -1,0 +1,29 @@
+// TOMERACK: the program's entry, its access gate and relock, the selection loop, the
+// launch and the closing screen, and the values every run takes anew at its start.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The drive current at program start, as its letter ("C").
+extern std::string HomeDrive;
+// "\" and the directory current at program start; empty when DOS reported a failure.
+extern std::string HomeDir;
+// The year and month of the system date at program start; a relock keeps them.
+extern int16_t StartYear;
+extern int16_t StartMonth;
+// Record 3 of the shelf file, read at every gate start: the one key that opens the gate.
+extern std::string AccessCode;
+
+// The program's entry, one call per run.
+void TOMERACK();
+
+void GATESTART();
+void RELOCK();
+void SELECTIONLOOP();
+void LAUNCH(int16_t book);
+void KEYSTUFF(const std::string& text);
+void CLOSINGSCREEN();
+
+// The maker's name in the signature and on the closing page.
+inline constexpr char kMakerName[] = "The TomeRack Project";

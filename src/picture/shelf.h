@@ -1,0 +1,8 @@
+#pragma once
+
+// The still picture of the room: woodwork, wall, clock panel, computer, spines,
+// labels and signature, ending with the flag.
+void DRAWSHELF();
+void DRAWFLAG();
+// Every slot's name, read from the shelf file, sideways on its spine.
+void BOOKTITLES();

@@ -1,0 +1,60 @@
+// DOS services on the host: drives and directories, and files by bare name in the
+// current directory. Drive C is the host's root directory; it is the only drive.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr int kDriveC = 2;
+// The longest current directory DOS reports: record 2 holds "\" and the directory.
+inline constexpr size_t kMaxDirectory = 125;
+
+int CurrentDrive();
+// The current directory of a drive (0 = current) without drive and leading backslash,
+// "\" between names, case kept; false on failure.
+bool CurrentDirectory(int drive, std::string& path);
+
+enum class FileAccess : uint8_t { Read, Write };
+
+// A file opened for random access, with DOS's sharing honoured against other
+// processes: while opened for reading others may read but not write it; while
+// opened for writing others may write but not read it. A missing file is created
+// empty first. Every failure ends the run with DOS's message (Fail). Destroying
+// the handle closes the file, so abandoned work never leaves it open.
+class RandomFile {
+ public:
+  RandomFile(std::string_view name, FileAccess access);
+  ~RandomFile();
+  RandomFile(const RandomFile&) = delete;
+  RandomFile& operator=(const RandomFile&) = delete;
+
+  // Reads n bytes at offset; bytes beyond the end of the file read as 0.
+  void Read(int64_t offset, uint8_t* out, size_t n);
+  // Writes n bytes at offset; fails with "Disk full" when fewer could be written.
+  void Write(int64_t offset, const uint8_t* data, size_t n);
+  void Close();
+
+ private:
+  int fd_ = -1;
+};
+
+// A text file for writing, created or emptied; each line ends with bytes 13 and 10.
+class TextFile {
+ public:
+  explicit TextFile(std::string_view name);
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  void WriteLine(std::string_view line);
+  void Close();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace platform

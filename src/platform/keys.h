@@ -1,0 +1,22 @@
+// The keys the system knows by name, with what the BIOS puts into the buffer for them.
+// The headless runner reads these names from its scripts; the window maps host keys onto them.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/keyboard.h"
+
+namespace platform {
+
+struct NamedKey {
+  std::string_view name;
+  Key key;
+};
+
+// The key of a name such as "Enter", "F5" or "Ctrl+Left"; nothing for an unknown name.
+std::optional<Key> KeyByName(std::string_view name);
+// The key a printable character gives on a US keyboard (character and scan code).
+Key KeyOfCharacter(uint8_t character);
+
+}  // namespace platform

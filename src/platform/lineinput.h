@@ -1,0 +1,16 @@
+// DOS's line input with editing, as the BASIC runtime offers it to INPUT.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+inline constexpr size_t kMaxLine = 255;
+
+enum class Echo : bool { Characters, Asterisks };
+
+// Reads one line at the text cursor, echoed in the text colour, until Enter. The
+// cursor is left behind the line's last character, on the row where the line ended.
+std::string InputLine(Echo echo);
+
+}  // namespace platform

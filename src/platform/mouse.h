@@ -1,0 +1,33 @@
+// The mouse driver: the pointer, its visibility and the press counts of two buttons.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+enum class Button : uint8_t { Left = 0, Right = 1 };
+
+struct Mouse {
+  bool visible = false;
+  int x = 0;
+  int y = 0;
+  // Presses since the previous query of that button.
+  uint16_t presses[2] = {0, 0};
+};
+
+// The one mouse, shared by the program (through the calls below) and the backends.
+extern Mouse mouse;
+
+void ResetMouse();
+
+// The program's side.
+void MouseShow();
+void MouseHide();
+void MousePosition(int16_t& x, int16_t& y);
+int16_t MousePresses(Button button);
+
+// The backends' side: where the pointer is in screen pixels, and a button going down.
+void MouseMoved(int x, int y);
+void MousePressed(Button button);
+
+}  // namespace platform

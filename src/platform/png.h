@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "platform/render.h"
+
+namespace platform {
+
+// Writes the picture as an 8-bit RGB PNG; false when the file cannot be written.
+bool WritePng(const Picture& picture, const std::string& path);
+
+}  // namespace platform

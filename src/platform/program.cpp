@@ -1,0 +1,103 @@
+#include "platform/program.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/backend.h"
+#include "platform/bios.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/screen.h"
+#include "platform/timer.h"
+
+namespace platform {
+
+void End() { throw ProgramEnd{}; }
+void Restart() { throw ProgramRestart{}; }
+void Fail(const std::string& message) { throw ProgramError{message}; }
+
+void Idle(int64_t deadline) {
+  backend::Present();
+  int64_t until = NextSecond();
+  if (int64_t due = TimerDue(); due >= 0) until = std::min(until, due);
+  if (deadline >= 0) until = std::min(until, deadline);
+  backend::WaitForInput(until);
+}
+
+namespace {
+
+// The keys the buffer holds, for the report at the end of a run.
+std::string BufferedKeys() {
+  std::string keys;
+  uint16_t at = PeekWord(kKeyboardHead);
+  const uint16_t tail = PeekWord(kKeyboardTail);
+  for (int n = 0; at != tail && n < 16; ++n) {
+    const uint8_t c = Peek(kBiosSegment * 16 + at);
+    if (c == 13) {
+      keys += "<CR>";
+    } else if (c >= 32 && c < 127) {
+      keys += static_cast<char>(c);
+    } else {
+      keys += "<" + std::to_string(c) + ">";
+    }
+    at += 2;
+    if (at >= kEndOffset) at = kFirstSlotOffset;
+  }
+  return keys;
+}
+
+void ReportEnd() {
+  backend::Report("run ends: head " + std::to_string(Peek(kKeyboardHead)) + " tail " +
+                  std::to_string(Peek(kKeyboardTail)) + " keys " + BufferedKeys());
+}
+
+// An untrapped error as the BASIC runtime reports it: the message, then a key to go on.
+void ReportError(const std::string& message) {
+  std::fprintf(stderr, "TomeRack: %s\n", message.c_str());
+  ResetTimer();
+  MouseHide();
+  SetTextColour(15);
+  Print("", true);
+  Print(message, true);
+  Print("Hit any key to return to system", false);
+  WaitForKey();
+  Key dropped;
+  TakeKey(dropped);
+}
+
+// The run's flow: the entry, and the timer's handler each time a check point takes it.
+void RunFlow(ProgramEntry entry) {
+  ProgramEntry next = entry;
+  for (;;) {
+    try {
+      next();
+      End();
+    } catch (const TimerEvent&) {
+      next = TakeTimerEvent();
+    }
+  }
+}
+
+}  // namespace
+
+void RunProgram(ProgramEntry entry) {
+  for (;;) {
+    ResetTimer();
+    ResetMouse();
+    backend::Report("run starts");
+    try {
+      RunFlow(entry);
+    } catch (const ProgramRestart&) {
+      backend::Report("restart");
+      continue;
+    } catch (const ProgramEnd&) {
+    } catch (const ProgramError& error) {
+      ReportError(error.message);
+    }
+    ReportEnd();
+    return;
+  }
+}
+
+}  // namespace platform

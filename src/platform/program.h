@@ -1,0 +1,35 @@
+// A run of the program: its end, its restart, its untrapped errors, and its waiting.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+using ProgramEntry = void (*)();
+
+// Ends the run and returns to the command interpreter (DOS's END).
+[[noreturn]] void End();
+// Ends the run and starts the program anew from the current directory.
+[[noreturn]] void Restart();
+// An untrapped error: the run ends with the message, printed on standard error and
+// shown on the screen until a key is pressed.
+[[noreturn]] void Fail(const std::string& message);
+
+// A pass of a waiting loop found nothing to do: sleep until the next input, the next
+// second of the clock, the timer's next period end or the given deadline (monotonic
+// microseconds, -1 for none), whichever comes first.
+void Idle(int64_t deadline = -1);
+
+// One run of the program and the restarts it asks for. Everything of a run but the
+// files, the screen and the keyboard buffer starts anew each time.
+void RunProgram(ProgramEntry entry);
+
+// The thrown forms of End, Restart and Fail; only RunProgram catches them.
+struct ProgramEnd {};
+struct ProgramRestart {};
+struct ProgramError {
+  std::string message;
+};
+
+}  // namespace platform

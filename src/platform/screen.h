@@ -1,0 +1,90 @@
+// The screen facility: a literal model of the VGA screen the program draws on.
+// Graphics modes keep one palette attribute per pixel; the text mode keeps a
+// character and a VGA attribute byte per cell. Colour appears only when a
+// backend turns this memory into a picture (render.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+enum class ScreenMode : uint8_t {
+  A,  // 640 x 480 graphics, 16 attributes, 80 x 30 text cells of 8 x 16
+  B,  // 640 x 350 graphics, 16 attributes, 80 x 25 text cells of 8 x 14
+  C,  // 80 x 25 text, cells of 8 x 16 on the window
+};
+
+// One palette entry: red, green and blue, 0-63 each, as the VGA DAC holds them.
+struct Rgb6 {
+  uint8_t red, green, blue;
+  bool operator==(const Rgb6&) const = default;
+};
+
+// One cell of the text mode: the character and the VGA attribute byte
+// (foreground bits 0-3, background bits 4-6, blink bit 7).
+struct TextCell {
+  uint8_t character;
+  uint8_t attribute;
+  bool operator==(const TextCell&) const = default;
+};
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kMaxScreenHeight = 480;
+inline constexpr int kTextColumns = 80;
+inline constexpr int kTextModeRows = 25;
+inline constexpr int kAttributes = 16;
+
+struct Screen {
+  ScreenMode mode = ScreenMode::C;
+  // Modes A and B: the attribute of each pixel, row by row; mode B uses the first 350 rows.
+  std::array<uint8_t, kScreenWidth * kMaxScreenHeight> pixels{};
+  // Mode C: the cells, row by row.
+  std::array<TextCell, kTextColumns * kTextModeRows> cells{};
+  std::array<Rgb6, kAttributes> palette{};
+  // The text cursor, counted from 1.
+  int row = 1;
+  int column = 1;
+  // Set by printing into column 80: the next line break has already happened.
+  bool wrapped = false;
+  int foreground = 7;
+  int background = 0;
+  // The line editor is waiting for a key: the typing cursor shows at (row, column).
+  bool typingCursor = false;
+  // Bumped by every change of pixels, cells, palette or mode; a backend presents when it moved.
+  uint64_t changes = 0;
+};
+
+// The one screen of the machine, shared by the program and the backends.
+extern Screen screen;
+
+// Resets the screen to what DOS leaves: text mode C, cleared, default palette.
+void ResetScreen();
+
+int ScreenHeight();  // 480, 350, or 400 for the text mode as the window shows it
+int TextRows();      // 30, 25 or 25
+int CellHeight();    // 16, 14 or 16
+
+// The operations of the facility. Rows and columns count from 1; pixels from (0, 0)
+// at the top left; everything off the screen is clipped.
+void SetMode(ScreenMode mode);
+void ClearScreen();
+void SetPalette(int attribute, int red, int green, int blue);
+void SetTextColour(int foreground);
+void SetTextColour(int foreground, int background);
+void Locate(int row, int column);
+void LocateRow(int row);
+void Print(std::string_view text, bool lineBreak);
+void PrintTab(int column);
+int CursorColumn();
+void PrintUsing(std::string_view pattern, int value);
+void Line(int x1, int y1, int x2, int y2, int attribute);
+void Box(int x1, int y1, int x2, int y2, int attribute);
+void FilledBox(int x1, int y1, int x2, int y2, int attribute);
+void Circle(int cx, int cy, double radius, int attribute);
+void Paint(int x, int y, int paint, int border);
+void PSet(int x, int y, int attribute);
+int Point(int x, int y);
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+// The window backend: SDL2. Only this folder includes SDL.
+#pragma once
+
+namespace sdl {
+
+// Opens the window; false, with a message on standard error, when there is no display.
+bool Open();
+void Close();
+
+}  // namespace sdl

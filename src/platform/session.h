@@ -1,0 +1,13 @@
+// The session: the program's first run, and after each run the command interpreter
+// that plays DOS's part, taking a command line from the keyboard buffer.
+#pragma once
+
+#include "platform/program.h"
+
+namespace platform {
+
+// Runs the program, then every command line left in the keyboard buffer, until a run
+// ends with no command line waiting. Returns the process's exit status.
+int Session(ProgramEntry program);
+
+}  // namespace platform

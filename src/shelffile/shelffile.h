@@ -1,0 +1,40 @@
+// QUIRDEX.ODF, the shelf file: records of 128 bytes, numbered from 1, each holding one
+// text as a 16-bit little-endian length (0-126) and the text's bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos.h"
+
+inline constexpr char kShelfFileName[] = "QUIRDEX.ODF";
+inline constexpr int kRecordSize = 128;
+inline constexpr size_t kMaxRecordText = kRecordSize - 2;
+inline constexpr int kSlots = 91;
+inline constexpr int kLastRecord = 4 * kSlots + 3;  // 367
+
+// The record map.
+inline constexpr int kHomeDriveRecord = 1;
+inline constexpr int kHomeDirRecord = 2;
+inline constexpr int kAccessCodeRecord = 3;
+constexpr int NameRecord(int slot) { return 4 * slot; }
+constexpr int DriveRecord(int slot) { return 4 * slot + 1; }
+constexpr int DirectoryRecord(int slot) { return 4 * slot + 2; }
+constexpr int CommandRecord(int slot) { return 4 * slot + 3; }
+
+// One opening of the shelf file, for reading or for writing, with its sharing.
+// Closed by Close or when the opening is abandoned.
+class ShelfFile {
+ public:
+  explicit ShelfFile(platform::FileAccess access);
+
+  // Fails with "Bad record length" when the stored length is above 126.
+  std::string ReadRecord(int32_t record);
+  // Fails with "Bad record length" for a text above 126 bytes, writing nothing.
+  void WriteRecord(int32_t record, std::string_view text);
+  void Close();
+
+ private:
+  platform::RandomFile file_;
+};
