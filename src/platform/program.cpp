@@ -13,7 +13,17 @@
 
 namespace platform {
 
+namespace {
+// Set when the window was closed; the session ends after this run.
+bool quitRequested = false;
+}  // namespace
+
 void End() { throw ProgramEnd{}; }
+void Quit() {
+  quitRequested = true;
+  throw ProgramEnd{};
+}
+bool QuitRequested() { return quitRequested; }
 void Restart() { throw ProgramRestart{}; }
 void Fail(const std::string& message) { throw ProgramError{message}; }
 

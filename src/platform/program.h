@@ -16,6 +16,11 @@ using ProgramEntry = void (*)();
 // shown on the screen until a key is pressed.
 [[noreturn]] void Fail(const std::string& message);
 
+// The window was closed: the run ends as the stars of the flag end it, and the session
+// ends with it, whatever the keyboard buffer holds.
+[[noreturn]] void Quit();
+bool QuitRequested();
+
 // A pass of a waiting loop found nothing to do: sleep until the next input, the next
 // second of the clock, the timer's next period end or the given deadline (monotonic
 // microseconds, -1 for none), whichever comes first.
