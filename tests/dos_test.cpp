@@ -108,7 +108,9 @@ TEST_F(CurrentDirectoryTest, FitsRecordTwoOrFails) {
     EnterDirectoryOfLength(dir_, c.length);
     std::string path;
     EXPECT_EQ(platform::CurrentDirectory(0, path), c.fits) << c.length << " bytes";
-    if (c.fits) EXPECT_EQ(path.size(), c.length);
+    if (c.fits) {
+      EXPECT_EQ(path.size(), c.length);
+    }
   }
 }
 
@@ -210,7 +212,8 @@ class RacingOpenings {
     while (::read(go_[0], &byte, 1) > 0) {
     }
     std::unique_ptr<RandomFile> file;
-    const bool in = ErrorOf([&] { file = std::make_unique<RandomFile>(kName, access); }) == kNoError;
+    const bool in =
+        ErrorOf([&] { file = std::make_unique<RandomFile>(kName, access); }) == kNoError;
     const char report = access == FileAccess::Read ? (in ? 'R' : 'r') : (in ? 'W' : 'w');
     if (::write(report_[1], &report, 1) != 1) ::_exit(1);
     while (::read(release_[0], &byte, 1) > 0) {
@@ -265,19 +268,19 @@ TEST_F(RandomFileTest, RefusedAccess) {
       {"read-only file opened for writing",
        [] {
          PutFileBytes(kName, "x");
-         fs::permissions(kName, fs::perms::owner_read | fs::perms::group_read |
-                                    fs::perms::others_read);
+         fs::permissions(kName,
+                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
          if (::geteuid() == 0 && ::chown(kName, kNobody, kNobody) != 0) FAIL() << "chown";
        },
        [] { RandomFile file(kName, FileAccess::Write); }, "Path/File access error"},
-      {"read-only file opened for reading", [] {},
-       [] { RandomFile file(kName, FileAccess::Read); }, kNoError},
+      {"read-only file opened for reading", [] {}, [] { RandomFile file(kName, FileAccess::Read); },
+       kNoError},
       {"read-only file as a text file", [] {}, [] { TextFile file(kName); },
        "Path/File access error"},
       {"directory opened for reading", [] { fs::create_directory("BOOKS"); },
        [] { RandomFile file("BOOKS", FileAccess::Read); }, "Path/File access error"},
-      {"directory opened for writing", [] {},
-       [] { RandomFile file("BOOKS", FileAccess::Write); }, "Path/File access error"},
+      {"directory opened for writing", [] {}, [] { RandomFile file("BOOKS", FileAccess::Write); },
+       "Path/File access error"},
       {"missing file in a read-only directory",
        [&] {
          fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec |

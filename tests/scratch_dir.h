@@ -28,7 +28,7 @@ class ScratchDirTest : public ::testing::Test {
     std::filesystem::current_path(home_);
     std::error_code ignored;
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perms_options::add, ignored);
+                                 std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(dir_, ignored);
   }
 

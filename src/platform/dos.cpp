@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <mutex>
 
@@ -81,23 +81,26 @@ void IgnoreFileSizeSignal() {
   std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
 }
 
-int OpenOrFail(const std::string& name, int flags) {
+int OpenFd(const std::string& name, int flags) {
   IgnoreFileSizeSignal();
   int fd;
   do {
     fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int OpenOrFail(const std::string& name, int flags) {
+  const int fd = OpenFd(name, flags);
   if (fd < 0) Fail(OpenMessage(errno));
   return fd;
 }
 
 // Opens an existing file, or creates it empty first and opens it again.
 int OpenOrCreate(const std::string& name, int flags) {
-  int fd = ::open(name.c_str(), flags | O_CLOEXEC);
-  if (fd >= 0 || errno != ENOENT) {
-    if (fd < 0) Fail(OpenMessage(errno));
-    return fd;
-  }
+  const int fd = OpenFd(name, flags);
+  if (fd >= 0) return fd;
+  if (errno != ENOENT) Fail(OpenMessage(errno));
   ::close(OpenOrFail(name, O_WRONLY | O_CREAT));
   return OpenOrFail(name, flags);
 }
@@ -158,7 +161,9 @@ void CloseFd(int& fd) {
 
 }  // namespace
 
-int CurrentDrive() { return kDriveC; }
+int CurrentDrive() {
+  return kDriveC;
+}
 
 bool CurrentDirectory(int drive, std::string& path) {
   if (drive != kCurrentDrive && drive != kDriveCNumber) return false;
@@ -188,7 +193,9 @@ RandomFile::RandomFile(std::string_view name, FileAccess access) {
   }
 }
 
-RandomFile::~RandomFile() { Close(); }
+RandomFile::~RandomFile() {
+  Close();
+}
 
 void RandomFile::Read(int64_t offset, uint8_t* out, size_t n) {
   size_t done = 0;
@@ -211,13 +218,17 @@ void RandomFile::Write(int64_t offset, const uint8_t* data, size_t n) {
   });
 }
 
-void RandomFile::Close() { CloseFd(fd_); }
+void RandomFile::Close() {
+  CloseFd(fd_);
+}
 
 TextFile::TextFile(std::string_view name) {
   fd_ = OpenOrFail(std::string(name), O_WRONLY | O_CREAT | O_TRUNC);
 }
 
-TextFile::~TextFile() { Close(); }
+TextFile::~TextFile() {
+  Close();
+}
 
 void TextFile::WriteLine(std::string_view line) {
   std::string bytes(line);
@@ -226,6 +237,8 @@ void TextFile::WriteLine(std::string_view line) {
            [&](size_t, const uint8_t* from, size_t left) { return ::write(fd_, from, left); });
 }
 
-void TextFile::Close() { CloseFd(fd_); }
+void TextFile::Close() {
+  CloseFd(fd_);
+}
 
 }  // namespace platform

@@ -7,7 +7,9 @@ namespace {
 constexpr int kLengthBytes = 2;
 constexpr char kBadRecordLength[] = "Bad record length";
 
-int64_t RecordOffset(int32_t record) { return (int64_t{record} - 1) * kRecordSize; }
+int64_t RecordOffset(int32_t record) {
+  return (int64_t{record} - 1) * kRecordSize;
+}
 
 }  // namespace
 
@@ -31,4 +33,6 @@ void ShelfFile::WriteRecord(int32_t record, std::string_view text) {
   file_.Write(RecordOffset(record), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-void ShelfFile::Close() { file_.Close(); }
+void ShelfFile::Close() {
+  file_.Close();
+}
