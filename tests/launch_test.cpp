@@ -28,19 +28,19 @@ TEST_F(LaunchTest, BookRunsItsCommandInItsDirectoryAndTomeRackComesBack) {
   std::filesystem::create_directory("games");
   const std::string games = DosDir(dir_ / "games");
   const std::string image = ShelfImage({{4, "MARK"}, {5, "C"}, {6, games}, {7, "echo ran > marker"}});
-  WriteFile("QUIRDEX.ODF", image);
+  PutFileBytes("QUIRDEX.ODF", image);
 
   EXPECT_EQ(Run(std::string("wait 1\n") + kBook1 + "wait 1\n" + kStars), 0);
 
   EXPECT_TRUE(std::filesystem::exists("games/marker")) << output_;
   const std::string home = DosDir(dir_);
-  EXPECT_EQ(ReadFile("QUIRDEX.BAT"), "@C:\r\n@CD\\" + games + "\r\n@echo ran > marker\r\n@C:\r\n@CD\\" +
+  EXPECT_EQ(FileBytes("QUIRDEX.BAT"), "@C:\r\n@CD\\" + games + "\r\n@echo ran > marker\r\n@C:\r\n@CD\\" +
                                          home + "\r\nTOMERACK.EXE\r\n");
   EXPECT_NE(output_.find("run ends: head 30 tail 54 keys QUIRDEX.BAT<CR>"), std::string::npos) << output_;
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
   EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
   // The next run wrote records 1 and 2 again; the slot stayed as it was.
-  const std::string after = ReadFile("QUIRDEX.ODF");
+  const std::string after = FileBytes("QUIRDEX.ODF");
   for (int r = 3; r <= 7; ++r) EXPECT_EQ(Record(after, r), Record(image, r)) << r;
   EXPECT_EQ(std::filesystem::current_path(), dir_);
 }
@@ -48,31 +48,31 @@ TEST_F(LaunchTest, BookRunsItsCommandInItsDirectoryAndTomeRackComesBack) {
 TEST_F(LaunchTest, UnconfiguredBookLaunchesAndComesBack) {
   EXPECT_EQ(Run(std::string("wait 1\n") + kBook91 + "wait 1\n" + kStars), 0);
   const std::string home = DosDir(dir_);
-  EXPECT_EQ(ReadFile("QUIRDEX.BAT"), "@:\r\n@CD\\\r\n@\r\n@C:\r\n@CD\\" + home + "\r\nTOMERACK.EXE\r\n");
+  EXPECT_EQ(FileBytes("QUIRDEX.BAT"), "@:\r\n@CD\\\r\n@\r\n@C:\r\n@CD\\" + home + "\r\nTOMERACK.EXE\r\n");
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
   EXPECT_EQ(std::filesystem::current_path(), dir_);
 }
 
 TEST_F(LaunchTest, CommandThatIsNotFoundStillComesBack) {
-  WriteFile("QUIRDEX.ODF", ShelfImage({{5, "C"}, {7, "no-such-command-anywhere"}}));
+  PutFileBytes("QUIRDEX.ODF", ShelfImage({{5, "C"}, {7, "no-such-command-anywhere"}}));
   EXPECT_EQ(Run(std::string("wait 1\n") + kBook1 + "wait 1\n" + kStars), 0);
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
 }
 
 TEST_F(LaunchTest, LongerBatchFileFromEarlierIsReplaced) {
-  WriteFile("QUIRDEX.BAT", std::string(2000, 'x'));
+  PutFileBytes("QUIRDEX.BAT", std::string(2000, 'x'));
   Run(std::string("wait 1\n") + kBook91 + "wait 1\n" + kStars);
-  EXPECT_EQ(Count(ReadFile("QUIRDEX.BAT"), "\r\n"), 6u);
-  EXPECT_EQ(ReadFile("QUIRDEX.BAT").find('x'), std::string::npos);
+  EXPECT_EQ(Count(FileBytes("QUIRDEX.BAT"), "\r\n"), 6u);
+  EXPECT_EQ(FileBytes("QUIRDEX.BAT").find('x'), std::string::npos);
 }
 
 TEST_F(LaunchTest, StarsEndTheSessionWithNothingWritten) {
   Run("wait 1\n");
-  const std::string started = ReadFile("QUIRDEX.ODF");
+  const std::string started = FileBytes("QUIRDEX.ODF");
   Run(std::string("wait 1\n") + kStars + "wait 1\n");
   EXPECT_NE(output_.find("session over before the script"), std::string::npos) << output_;
   EXPECT_FALSE(std::filesystem::exists("QUIRDEX.BAT"));
-  EXPECT_EQ(ReadFile("QUIRDEX.ODF"), started);
+  EXPECT_EQ(FileBytes("QUIRDEX.ODF"), started);
   EXPECT_NE(output_.find("run ends: head 30 tail 30 keys \n"), std::string::npos) << output_;
 }
 
