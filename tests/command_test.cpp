@@ -1,12 +1,9 @@
 #include "platform/command/command.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/session.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -60,22 +58,19 @@ std::string LaunchBatch(const std::string& drive, const std::string& directory,
          "\r\nTOMERACK.EXE\r\n";
 }
 
-// Each test runs in a directory of its own, its home, which it leaves again.
-class CommandTest : public ::testing::Test {
+// Each test runs in a scratch directory, its home, with the recorders and the keyboard
+// buffer empty.
+class CommandTest : public ScratchDirTest {
  protected:
   void SetUp() override {
+    ScratchDirTest::SetUp();
     platform::PowerOn();
     hostLines.clear();
     programRuns.clear();
-    saved_ = fs::current_path();
-    std::string name = (fs::temp_directory_path() / "command_test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    home_ = fs::canonical(name);
-    fs::current_path(home_);
+    home_ = fs::canonical(dir_);
   }
   void TearDown() override {
-    fs::current_path(saved_);
-    fs::remove_all(home_);
+    ScratchDirTest::TearDown();
     platform::PowerOn();
   }
 
@@ -94,16 +89,12 @@ class CommandTest : public ::testing::Test {
       text.replace(at, mark.size(), Dos(""));
     return text;
   }
-  static void Write(const fs::path& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-  }
   static std::string Interpreted(const std::string& line, const Hooks& hooks = kRecorders) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(Interpret(line, hooks));
     return testing::internal::GetCapturedStdout();
   }
 
-  fs::path saved_;
   fs::path home_;
 };
 
@@ -131,7 +122,7 @@ TEST_F(CommandTest, ChangeDirectoryForms) {
   fs::create_directories("Tools");
   fs::create_directories("Mixed");
   fs::create_directories("MIXED");
-  Write("notes", "not a directory");
+  PutFileBytes("notes", "not a directory");
   const struct {
     const char* start;
     const char* line;
@@ -164,7 +155,7 @@ TEST_F(CommandTest, ChangeDirectoryForms) {
 }
 
 TEST_F(CommandTest, BatchLinesAreShownUnlessMarkedWithAt) {
-  Write("SHOW.BAT", "@CD\r\nCD\r\n  @C:\r\nC:\n\r\n");
+  PutFileBytes("SHOW.BAT", "@CD\r\nCD\r\n  @C:\r\nC:\n\r\n");
   const std::string cd = WithHome("C:\\<home>\n");
   EXPECT_EQ(Interpreted("SHOW.BAT"), Reported("SHOW.BAT") + Reported("@CD") + cd + Reported("CD") +
                                          "CD\n" + cd + Reported("  @C:") + Reported("C:") + "C:\n" +
@@ -178,7 +169,7 @@ TEST_F(CommandTest, ReportIsOneLineOfPrintableText) {
 
 TEST_F(CommandTest, HostCommandsRunInTheCurrentDirectoryWhateverTheirStatus) {
   fs::create_directory("sub");
-  Write("RUN.BAT", "@CD sub\r\n@exit 3\r\n@no-such-command-anywhere\r\n@touch marker\r\n");
+  PutFileBytes("RUN.BAT", "@CD sub\r\n@exit 3\r\n@no-such-command-anywhere\r\n@touch marker\r\n");
   Interpreted("RUN.BAT", kRealShell);
   EXPECT_TRUE(fs::exists(home_ / "sub" / "marker"));
 }
@@ -202,8 +193,8 @@ TEST_F(CommandTest, TomeRackRunsTheProgram) {
 }
 
 TEST_F(CommandTest, BatchFilesAreFoundWithoutRegardToCase) {
-  Write("quirdex.bat", "@in quirdex\r\n");
-  Write("Other.Bat", "@in other\r\n");
+  PutFileBytes("quirdex.bat", "@in quirdex\r\n");
+  PutFileBytes("Other.Bat", "@in other\r\n");
   const struct {
     const char* line;
     const char* ran;
@@ -222,7 +213,7 @@ TEST_F(CommandTest, BatchFilesAreFoundWithoutRegardToCase) {
 
 TEST_F(CommandTest, LaunchBatchRunsTheBookAndComesBack) {
   fs::create_directories("Games/Chess");
-  Write("QUIRDEX.BAT", LaunchBatch("C", Dos("Games/Chess"), "touch marker", "\\" + Dos("")));
+  PutFileBytes("QUIRDEX.BAT", LaunchBatch("C", Dos("Games/Chess"), "touch marker", "\\" + Dos("")));
   const std::string said = Interpreted("QUIRDEX.BAT", kRealShell);
   EXPECT_TRUE(fs::exists(home_ / "Games" / "Chess" / "marker"));
   EXPECT_EQ(programRuns, std::vector<fs::path>{home_});
@@ -231,7 +222,7 @@ TEST_F(CommandTest, LaunchBatchRunsTheBookAndComesBack) {
 }
 
 TEST_F(CommandTest, UnconfiguredBookComesBackWithoutRunningAnything) {
-  Write("QUIRDEX.BAT", LaunchBatch("", "", "", "\\" + Dos("")));
+  PutFileBytes("QUIRDEX.BAT", LaunchBatch("", "", "", "\\" + Dos("")));
   const std::string said = Interpreted("QUIRDEX.BAT");
   EXPECT_TRUE(hostLines.empty());
   EXPECT_EQ(programRuns, std::vector<fs::path>{home_});
@@ -239,14 +230,14 @@ TEST_F(CommandTest, UnconfiguredBookComesBackWithoutRunningAnything) {
 }
 
 TEST_F(CommandTest, BatchStartedFromBatchReturnsToIt) {
-  Write("A.BAT", "@B.BAT\r\n@after\r\n");
-  Write("B.BAT", "@inside\r\n");
+  PutFileBytes("A.BAT", "@B.BAT\r\n@after\r\n");
+  PutFileBytes("B.BAT", "@inside\r\n");
   Interpreted("A.BAT");
   EXPECT_EQ(hostLines, (std::vector<std::string>{"inside", "after"}));
 }
 
 TEST_F(CommandTest, BatchStartingItselfComesToAnEnd) {
-  Write("LOOP.BAT", "@once\r\n@LOOP.BAT\r\n@back\r\n");
+  PutFileBytes("LOOP.BAT", "@once\r\n@LOOP.BAT\r\n@back\r\n");
   const std::string said = Interpreted("LOOP.BAT");
   const auto once = std::count(hostLines.begin(), hostLines.end(), "once");
   EXPECT_GT(once, 1);
@@ -259,8 +250,8 @@ void StuffNextBatch() {
 }
 
 TEST_F(CommandTest, NextCommandLineWaitsUntilTheBatchEnds) {
-  Write("GO.BAT", "TOMERACK\r\n@after\r\n");
-  Write("NEXT.BAT", "@next\r\n");
+  PutFileBytes("GO.BAT", "TOMERACK\r\n@after\r\n");
+  PutFileBytes("NEXT.BAT", "@next\r\n");
   Interpreted("GO.BAT", {StuffNextBatch, RecordHost});
   EXPECT_EQ(hostLines, std::vector<std::string>{"after"});
   std::string line;
@@ -302,8 +293,8 @@ bool closeWindowAfterLaunch = false;
 void LaunchOnFirstRun() {
   RecordProgram();
   if (programRuns.size() > 1) return;
-  std::ofstream("QUIRDEX.BAT", std::ios::binary) << LaunchBatch(
-      "C", DosForm(bookDirectory), "touch marker", "\\" + DosForm(fs::current_path()));
+  const std::string homeDir = "\\" + DosForm(fs::current_path());
+  PutFileBytes("QUIRDEX.BAT", LaunchBatch("C", DosForm(bookDirectory), "touch marker", homeDir));
   Stuff("QUIRDEX.BAT\r");
   if (closeWindowAfterLaunch) platform::Quit();
 }
