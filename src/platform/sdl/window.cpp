@@ -74,9 +74,13 @@ bool PhaseOn(int64_t frame, int64_t period) {
 
 Frame Current() {
   const platform::Mouse& mouse = platform::mouse;
+  Frame now{.changes = platform::screen.changes, .typing = platform::screen.typingCursor};
+  if (mouse.visible) {
+    now.pointer = true;
+    now.x = mouse.x;
+    now.y = mouse.y;
+  }
   const int64_t frame = RetraceFrame();
-  Frame now{platform::screen.changes, mouse.visible, mouse.x, mouse.y,
-            platform::screen.typingCursor};
   if (CharactersBlink()) now.charactersOn = PhaseOn(frame, kCharacterBlinkFrames);
   if (now.typing) now.cursorOn = PhaseOn(frame, kCursorBlinkFrames);
   return now;
