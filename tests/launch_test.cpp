@@ -76,4 +76,19 @@ TEST_F(LaunchTest, StarsEndTheSessionWithNothingWritten) {
   EXPECT_NE(output_.find("run ends: head 30 tail 30 keys \n"), std::string::npos) << output_;
 }
 
+TEST_F(LaunchTest, BookWhoseFieldsBreakLinesIsRefused) {
+  const std::string fields[] = {"echo a\r\necho b > injected", "x\ntouch injected", "x\rtouch injected"};
+  for (int record : {5, 6, 7}) {
+    for (const std::string& field : fields) {
+      PutFileBytes("QUIRDEX.ODF", ShelfImage({{record, field}}));
+      Run(std::string("wait 1\n") + kBook1 + "wait 5\n" + kStars);
+      EXPECT_FALSE(std::filesystem::exists("QUIRDEX.BAT")) << record;
+      EXPECT_FALSE(std::filesystem::exists("injected")) << record;
+      // The shelf goes on: the stars still end the session from the selection loop.
+      EXPECT_EQ(Count(output_, "run starts"), 1u) << output_;
+      EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
+    }
+  }
+}
+
 }  // namespace
