@@ -62,19 +62,20 @@ TEST_F(GateTest, RelockBlanksTheScreenAndAKeyBringsBackTheGate) {
   PutFileBytes("QUIRDEX.ODF", ShelfImage({{3, "A"}}));
   Run("dump gate\nkey A\nclick 600 100\nwait 179\ndump shelf\nwait 1\ndump blank\n");
   EXPECT_FALSE(platform::mouse.visible);
-  const std::string blank = FileBytes("blank");
-  EXPECT_EQ(blank, std::string(640 * 480, '\0'));
-  EXPECT_NE(FileBytes("shelf"), blank);
+  const std::string blank(640 * 480, '\0');
+  EXPECT_TRUE(FileBytes("blank") == blank);
+  EXPECT_TRUE(FileBytes("shelf") != blank);
 
-  Run("dump gate\nkey A\nwait 181\nkey x\nwait 1\ndump again\nkey A\nwait 1\n" + std::string(kStars));
-  EXPECT_EQ(WithoutClock(FileBytes("again")), WithoutClock(FileBytes("gate")));
+  Run("dump gate\nkey A\nwait 181\nkey x\nwait 1\ndump again\nkey A\nwait 1\n" +
+      std::string(kStars));
+  EXPECT_TRUE(WithoutClock(FileBytes("again")) == WithoutClock(FileBytes("gate")));
   EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
 }
 
 TEST_F(GateTest, BlankScreenLeftPastTheNextPeriodNeedsASecondKey) {
   Run("wait 181\nwait 200\nkey x\nwait 1\ndump first\nkey y\nwait 1\ndump second\n");
-  EXPECT_EQ(FileBytes("first"), std::string(640 * 480, '\0'));
-  EXPECT_NE(FileBytes("second"), std::string(640 * 480, '\0'));
+  EXPECT_TRUE(FileBytes("first") == std::string(640 * 480, '\0'));
+  EXPECT_TRUE(FileBytes("second") != std::string(640 * 480, '\0'));
 }
 
 TEST_F(GateTest, ManyRelocksLeaveTheStateOfTheFirstGateStart) {
@@ -85,7 +86,7 @@ TEST_F(GateTest, ManyRelocksLeaveTheStateOfTheFirstGateStart) {
   const int before = OpenDescriptors();
   Run(script);
   EXPECT_EQ(OpenDescriptors(), before);
-  EXPECT_EQ(WithoutClock(FileBytes("last")), WithoutClock(FileBytes("gate")));
+  EXPECT_TRUE(WithoutClock(FileBytes("last")) == WithoutClock(FileBytes("gate")));
 }
 
 TEST_F(GateTest, RelockWhileTheShelfFileIsOpenClosesIt) {

@@ -2,9 +2,9 @@
 #include "control/monitor.h"
 #include "control/tomerack.h"
 #include "picture/p12vga.h"
-#include "platform/keyboard.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/program.h"
 #include "platform/timer.h"
@@ -20,7 +20,9 @@ constexpr size_t kStuffedCharacters = 14;
 constexpr double kRefusalSeconds = 3;
 
 // A line break inside a field would give the batch file lines the book never asked for.
-bool BreaksLines(const std::string& field) { return field.find_first_of("\r\n") != std::string::npos; }
+bool BreaksLines(const std::string& field) {
+  return field.find_first_of("\r\n") != std::string::npos;
+}
 
 // The book cannot be started: say so in the monitor, then go on waiting at the shelf.
 void RefuseBook() {
@@ -73,7 +75,8 @@ void KEYSTUFF(const std::string& text) {
   const std::string keys = text.substr(0, kStuffedCharacters) + '\r';
   const auto length = static_cast<uint8_t>(keys.size());
   platform::Poke(platform::kKeyboardHead, platform::kFirstSlotOffset);
-  platform::Poke(platform::kKeyboardTail, static_cast<uint8_t>(platform::kFirstSlotOffset + 2 * length));
+  platform::Poke(platform::kKeyboardTail,
+                 static_cast<uint8_t>(platform::kFirstSlotOffset + 2 * length));
   for (size_t i = 1; i <= keys.size(); ++i) {
     platform::Poke(static_cast<uint32_t>(1052 + 2 * i), static_cast<uint8_t>(keys[i - 1]));
   }

@@ -9,12 +9,18 @@
 
 namespace backend {
 
-int64_t Now() { return sim::virtualClock.now; }
-int64_t WallClock() { return sim::virtualClock.wallAtZero + sim::virtualClock.now; }
+int64_t Now() {
+  return sim::virtualClock.now;
+}
+int64_t WallClock() {
+  return sim::virtualClock.wallAtZero + sim::virtualClock.now;
+}
 
 void Present() {}
 
-void WaitForInput(int64_t deadline) { sim::StepScript(deadline); }
+void WaitForInput(int64_t deadline) {
+  sim::StepScript(deadline);
+}
 
 void Beep() {}
 
