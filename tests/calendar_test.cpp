@@ -143,14 +143,14 @@ TEST_F(CalendarTest, SixthWeekStandsBeforeThe1stAndTheFrameStaysWhole) {
   ExpectFrame();
 
   SetUp();
-  Draw(2024, 3, 5);
-  EXPECT_EQ(Text(5, 58, 18), "30 31 " + std::string(9, ' ') + " 1 ");
-  ExpectDays(2024, 3, 5);
+  Draw(2026, 8, 30);
+  EXPECT_EQ(Text(5, 58, 21), "30 31 " + std::string(12, ' ') + " 1 ");
+  ExpectDays(2026, 8, 30);
   ExpectFrame();
 
   SetUp();
-  Draw(2026, 8, 15);
-  ExpectDays(2026, 8, 15);
+  Draw(2024, 3, 5);
+  ExpectDays(2024, 3, 5);
   ExpectFrame();
 }
 

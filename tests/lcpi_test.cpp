@@ -4,7 +4,6 @@
 
 #include "platform/keyboard.h"
 #include "platform/keys.h"
-#include "platform/sim/sim.h"
 #include "text_screen_fixture.h"
 
 namespace {
@@ -21,14 +20,17 @@ void Press(const std::vector<std::string>& keys) {
   }
 }
 
+void PressLine(std::vector<std::string> keys) {
+  keys.push_back("Enter");
+  Press(keys);
+}
+
 class LcpiTest : public TextScreenTest {
  protected:
   // The answer LCPI gives at (10, 5) in colour 9 for the keys and Enter.
   static std::string Answer(const std::vector<std::string>& keys,
                             platform::Echo echo = platform::Echo::Characters) {
-    std::vector<std::string> withEnter = keys;
-    withEnter.push_back("Enter");
-    Press(withEnter);
+    PressLine(keys);
     std::string answer = "unset";
     LCPI(10, 5, 9, answer, echo);
     return answer;
@@ -84,7 +86,7 @@ TEST_F(LcpiTest, EditorKeysShapeTheLine) {
       {{"abc", "Home", "Ins", "Right", "X"}, "aXc"},
       {{"abcd", "Home", "Ins", "Del", "XY"}, "XYbcd"},
       {{"abc", "Home", "Left", "X"}, "Xbc"},
-      {{"abc", "Left", "Left", "Backspace", "X"}, "Xbc"},
+      {{"abc", "Left", "Backspace"}, "ac"},
       {{"abc", "Home", "Backspace"}, "bc"},
       {{"abc", "Backspace", "Backspace"}, "a"},
       {{"Backspace", "Del"}, ""},
@@ -107,9 +109,7 @@ TEST_F(LcpiTest, EditorKeysShapeTheLine) {
   };
   for (const EditCase& c : cases) {
     SetUp();
-    std::vector<std::string> keys = c.keys;
-    keys.push_back("Enter");
-    Press(keys);
+    PressLine(c.keys);
     EXPECT_EQ(platform::InputLine(platform::Echo::Characters), c.line)
         << ::testing::PrintToString(c.keys);
   }
@@ -134,10 +134,21 @@ TEST_F(LcpiTest, EditedLineShowsAsItStands) {
 
 TEST_F(LcpiTest, LineWrapsPastColumn80AndTheCursorEndsOnItsLastRow) {
   platform::Locate(3, 75);
-  Press({"abcdefghij", "Enter"});
+  PressLine({"abcdefghij"});
   EXPECT_EQ(platform::InputLine(platform::Echo::Characters), "abcdefghij");
   EXPECT_EQ(Text(3, 75, 10), "abcdefghij");
   EXPECT_EQ(platform::screen.row, 4);
+  EXPECT_EQ(platform::screen.column, 5);
+}
+
+TEST_F(LcpiTest, LineRunningOffTheLastRowScrollsTheGrid) {
+  Fill('.');
+  platform::Locate(25, 75);
+  PressLine({"abcdefghij"});
+  EXPECT_EQ(platform::InputLine(platform::Echo::Characters), "abcdefghij");
+  EXPECT_EQ(Text(24, 69, 16), "......abcdefghij");
+  EXPECT_EQ(Text(25, 5, 76), std::string(76, ' '));
+  EXPECT_EQ(platform::screen.row, 25);
   EXPECT_EQ(platform::screen.column, 5);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/screen.h"
 #include "platform/sim/clock.h"
 #include "platform/sim/script.h"
+#include "platform/sim/sim.h"
 #include "platform/timer.h"
 
 class TextScreenTest : public ::testing::Test {

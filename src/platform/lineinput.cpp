@@ -4,7 +4,7 @@
 #include "platform/lineinput.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -46,8 +46,9 @@ struct Editor {
   size_t drawn = 0;  // characters on the screen from the last drawing
 };
 
+// Words, for Ctrl+Left and Ctrl+Right, are runs of these.
 bool IsWordCharacter(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0;
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
 // Writes one character at the edit position; false when the line is full.
@@ -95,50 +96,43 @@ bool Right(Editor& e) {
   return Type(e, ' ');
 }
 
-// The cursor keys, which leave insert mode; false for a key the editor does not know.
-bool MoveKey(Editor& e, uint8_t scan, bool& refused) {
+// The extended keys that switch back to overwrite mode before they act.
+constexpr std::array<uint8_t, 7> kFirstGroup{kLeft, kRight, kCtrlLeft, kCtrlRight,
+                                             kHome, kEnd,   kCtrlEnd};
+
+// An extended key; false when the line refuses it or the editor does not know it.
+bool ExtendedKey(Editor& e, uint8_t scan) {
+  if (std::ranges::find(kFirstGroup, scan) != kFirstGroup.end()) e.insert = false;
   switch (scan) {
     case kLeft:
       if (e.at > 0) --e.at;
-      break;
+      return true;
     case kRight:
-      refused = !Right(e);
-      break;
+      return Right(e);
     case kCtrlLeft:
       PreviousWord(e);
-      break;
+      return true;
     case kCtrlRight:
       NextWord(e);
-      break;
+      return true;
     case kHome:
       e.at = 0;
-      break;
+      return true;
     case kEnd:
       e.at = e.line.size();
-      break;
+      return true;
     case kCtrlEnd:
       e.line.erase(e.at);
-      break;
+      return true;
+    case kIns:
+      e.insert = !e.insert;
+      return true;
+    case kDel:
+      if (e.at < e.line.size()) e.line.erase(e.at, 1);
+      return true;
     default:
       return false;
   }
-  e.insert = false;
-  return true;
-}
-
-// An extended key; false when the line refuses it.
-bool ExtendedKey(Editor& e, uint8_t scan) {
-  bool refused = false;
-  if (MoveKey(e, scan, refused)) return !refused;
-  if (scan == kIns) {
-    e.insert = !e.insert;
-    return true;
-  }
-  if (scan == kDel) {
-    if (e.at < e.line.size()) e.line.erase(e.at, 1);
-    return true;
-  }
-  return false;
 }
 
 // A key with a character; false when the line refuses it.
@@ -174,16 +168,10 @@ void KeepOnGrid(Editor& e, int cell) {
   }
 }
 
-// Prints the cells from the cell given, row by row, so that the line wraps at column 80.
+// Prints from the cell given; the text wraps at column 80 as all printing does.
 void PrintCells(int cell, std::string_view cells) {
-  while (!cells.empty()) {
-    const size_t run =
-        std::min(cells.size(), static_cast<size_t>(kTextColumns - cell % kTextColumns));
-    Locate(RowOf(cell), ColumnOf(cell));
-    Print(cells.substr(0, run), false);
-    cells.remove_prefix(run);
-    cell += static_cast<int>(run);
-  }
+  Locate(RowOf(cell), ColumnOf(cell));
+  Print(cells, false);
 }
 
 std::string Shown(const Editor& e) {
@@ -194,7 +182,9 @@ std::string Shown(const Editor& e) {
 // the edit position.
 void Draw(Editor& e) {
   const size_t cells = std::max(e.line.size(), e.drawn);
-  KeepOnGrid(e, e.first + static_cast<int>(std::max(e.at, cells == 0 ? 0 : cells - 1)));
+  // A character printed into column 80 takes the cursor on to the next row, which on the
+  // last row scrolls: the cell behind the line is kept on the grid, so printing never does.
+  KeepOnGrid(e, e.first + static_cast<int>(cells));
   std::string shown = Shown(e);
   shown.resize(cells, ' ');
   PrintCells(e.first, shown);
