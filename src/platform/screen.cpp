@@ -43,7 +43,6 @@ constexpr uint8_t kBlank = 32;
 constexpr uint8_t kModeSetAttribute = 0x07;
 constexpr int kBlinkColours = 16;
 constexpr uint8_t kBlinkBit = 0x80;
-constexpr int kGlyphWidth = 8;
 
 bool TextMode() {
   return screen.mode == ScreenMode::C;
