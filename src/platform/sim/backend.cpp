@@ -6,6 +6,13 @@
 
 #include "platform/sim/clock.h"
 #include "platform/sim/script.h"
+#include "platform/sim/sim.h"
+
+namespace sim {
+// The bells rung so far.
+int beeps = 0;
+int Beeps() { return beeps; }
+}  // namespace sim
 
 namespace backend {
 
@@ -22,7 +29,7 @@ void WaitForInput(int64_t deadline) {
   sim::StepScript(deadline);
 }
 
-void Beep() {}
+void Beep() { ++sim::beeps; }
 
 void ShowWindow(bool) {}
 
