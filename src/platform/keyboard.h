@@ -36,4 +36,7 @@ void AltKeypadDigit(int digit);
 void AltUp();
 bool AltHeld();
 
+// Forgets a half-typed Alt number, as at power-on.
+void ResetKeyboard();
+
 }  // namespace platform

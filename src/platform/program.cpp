@@ -24,13 +24,22 @@ void Quit() {
   throw ProgramEnd{};
 }
 bool QuitRequested() { return quitRequested; }
+
+void PowerOn() {
+  ResetScreen();
+  ResetBiosDataArea();
+  ResetKeyboard();
+  ResetMouse();
+  ResetTimer();
+  quitRequested = false;
+}
 void Restart() { throw ProgramRestart{}; }
 void Fail(const std::string& message) { throw ProgramError{message}; }
 
 void Idle(int64_t deadline) {
   backend::Present();
   int64_t until = NextSecond();
-  if (int64_t due = TimerDue(); due >= 0) until = std::min(until, due);
+  if (int64_t due = TimerDue(); due > Now()) until = std::min(until, due);
   if (deadline >= 0) until = std::min(until, deadline);
   backend::WaitForInput(until);
 }

@@ -30,6 +30,10 @@ void Idle(int64_t deadline = -1);
 // files, the screen and the keyboard buffer starts anew each time.
 void RunProgram(ProgramEntry entry);
 
+// The machine as at power-on: text mode, an empty keyboard buffer, the mouse and the
+// timer reset. The session starts from it.
+void PowerOn();
+
 // The thrown forms of End, Restart and Fail; only RunProgram catches them.
 struct ProgramEnd {};
 struct ProgramRestart {};

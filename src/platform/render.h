@@ -21,4 +21,7 @@ constexpr uint8_t Dac8(uint8_t six) { return static_cast<uint8_t>((six * 255 + 3
 // blinkOn: the phase in which blinking text cells show their characters.
 void RenderScreen(const Screen& s, bool blinkOn, Picture& out);
 
+// The mouse pointer, drawn on top of a rendered picture with its tip at (x, y).
+void DrawPointer(Picture& picture, int x, int y);
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The headless backend: a virtual clock and a script of input, one command a line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace sim {
@@ -8,8 +9,16 @@ namespace sim {
 // tomerack-sim [--dir DIR] SCRIPT
 int Main(int argc, char** argv);
 
-// Runs a session in the current directory driven by the script's text; returns the exit
-// status (0, or 2 for a script error). Reports go to standard output.
+// Runs a session from power-on in the current directory, driven by the script's text;
+// returns the exit status (0, or 2 for a script error). Reports go to standard output.
 int RunScript(const std::string& script);
+
+// The virtual clock, for tests that call the program's routines directly: the local
+// date and time it shows now, and time passing.
+void SetClock(int month, int day, int year, int hour, int minute, int second);
+void Advance(double seconds);
+
+// Thrown out of the program when it waits and the script has nothing more to give.
+struct ScriptOver {};
 
 }  // namespace sim

@@ -1,0 +1,53 @@
+// The closing page: the maker's thanks on blue, the clock below, Esc to come back.
+#include <array>
+
+#include "control/tomerack.h"
+#include "panels/showtime.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+#include "platform/screen.h"
+#include "platform/timer.h"
+
+namespace {
+
+constexpr char kEsc[] = "\x1b";
+
+// Printed one after the other from row 2, column 20, each followed by a line break.
+constexpr std::array<const char*, 11> kClosingLines{
+    "Thank You Very Much!",
+    "I'f you like my program or have any suggestion on changes",
+    " ",
+    "Please Write to me",
+    kMakerName,
+    "through the issue tracker of its source repository,",
+    "named in the README.md that comes with TOMERACK.",
+    "",
+    "Anything You would like to contribute Would be helpfull !!! $",
+    "",
+    "Hit Esc Key to return to TomeRack",
+};
+
+}  // namespace
+
+void CLOSINGSCREEN() {
+  using platform::CheckPoint;
+  platform::ClearScreen();
+  CheckPoint();
+  platform::SetMode(platform::ScreenMode::B);
+  CheckPoint();
+  platform::SetTextColour(7, 1);
+  CheckPoint();
+  platform::Locate(2, 20);
+  for (const char* line : kClosingLines) {
+    platform::Print(line, true);
+    CheckPoint();
+  }
+  for (;;) {
+    CheckPoint();
+    SHOWTIME(20, 65, 7, 5, 4, 8);
+    const std::string key = platform::Inkey();
+    if (key == kEsc) break;
+    if (key.empty()) platform::Idle();
+  }
+  platform::Restart();
+}

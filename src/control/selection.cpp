@@ -1,0 +1,76 @@
+// The selection loop: the shelf waits for a press on one of its targets.
+#include "config/configedit.h"
+#include "control/hitmap.h"
+#include "control/tomerack.h"
+#include "panels/helpscreen.h"
+#include "panels/lcp.h"
+#include "panels/showtime.h"
+#include "picture/p12vga.h"
+#include "platform/mouse.h"
+#include "platform/program.h"
+#include "platform/timer.h"
+
+namespace {
+
+// Fourteen full blocks in the monitor's light blue wipe one message line.
+const std::string kWipe(14, '\xDB');
+
+void Act(const Hit& hit) {
+  platform::MouseHide();
+  switch (hit.target) {
+    case Target::Book:
+      LAUNCH(hit.book);
+      break;
+    case Target::Help:
+      HELPSCREEN();
+      break;
+    case Target::Configure:
+      CONFIGEDIT();
+      break;
+    case Target::Signature:
+      CLOSINGSCREEN();
+      break;
+    case Target::Stars:
+      platform::End();
+    case Target::Light:  // a target of the editor only
+      break;
+  }
+}
+
+void EnterLoop() {
+  using platform::CheckPoint;
+  for (int16_t row : {16, 18, 20}) {
+    LCP(row, 36, 9, kWipe);
+    CheckPoint();
+  }
+  P12VGA("  Thank You  !", 269, 273, 0, 9);
+  CORNERFIX();
+  CheckPoint();
+  LCP(18, 36, 9, kWipe);
+  P12VGA("Make Slection", 275, 273, 0, 9);
+  CORNERFIX();
+  CheckPoint();
+  // Presses made while the shelf was locked are counted by the driver too; they must
+  // not start whatever lies under the pointer once the code is typed.
+  platform::MousePresses(platform::Button::Left);
+  platform::MousePresses(platform::Button::Right);
+  platform::MouseShow();
+}
+
+}  // namespace
+
+void SELECTIONLOOP() {
+  EnterLoop();
+  for (;;) {
+    platform::CheckPoint();
+    int16_t x, y;
+    platform::MousePosition(x, y);
+    const int16_t left = platform::MousePresses(platform::Button::Left);
+    platform::MousePresses(platform::Button::Right);
+    if (left != 0) {
+      if (const Hit* hit = HitTest(SelectionHitMap, x, y)) Act(*hit);
+    }
+    SHOWTIME(26, 65, 7, 5, 4, 8);
+    if (left == 0) platform::Idle();
+  }
+}

@@ -1,0 +1,28 @@
+// The backend of the headless runner: virtual time, the script as the only input, the
+// reports on standard output.
+#include "platform/backend.h"
+
+#include <cstdio>
+
+#include "platform/sim/clock.h"
+#include "platform/sim/script.h"
+
+namespace backend {
+
+int64_t Now() { return sim::virtualClock.now; }
+int64_t WallClock() { return sim::virtualClock.wallAtZero + sim::virtualClock.now; }
+
+void Present() {}
+
+void WaitForInput(int64_t deadline) { sim::StepScript(deadline); }
+
+void Beep() {}
+
+void ShowWindow(bool) {}
+
+void Report(std::string_view line) {
+  std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+  std::fflush(stdout);
+}
+
+}  // namespace backend

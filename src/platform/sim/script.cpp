@@ -1,0 +1,198 @@
+#include "platform/sim/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/keyboard.h"
+#include "platform/keys.h"
+#include "platform/mouse.h"
+#include "platform/png.h"
+#include "platform/render.h"
+#include "platform/screen.h"
+#include "platform/sim/clock.h"
+#include "platform/sim/sim.h"
+
+namespace sim {
+
+namespace {
+
+struct Progress {
+  std::vector<Command> commands;
+  size_t next = 0;
+  int64_t waitUntil = -1;   // a wait in progress: virtual time it ends
+  std::string typing;       // keys of a type command still to give
+};
+Progress progress;
+
+[[noreturn]] void Refuse(const Command& c, const std::string& why) { throw ScriptError{c.line, why}; }
+
+bool ToInt(const std::string& word, int& value) {
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return error == std::errc{} && end == word.data() + word.size();
+}
+
+bool ToSeconds(const std::string& word, double& seconds) {
+  std::istringstream in(word);
+  return (in >> seconds) && in.eof() && seconds >= 0;
+}
+
+struct Clock {
+  int month, day, year, hour, minute, second;
+};
+
+bool ParseClock(const Command& c, Clock& t) {
+  if (c.words.size() != 2) return false;
+  return std::sscanf(c.words[0].c_str(), "%2d-%2d-%4d", &t.month, &t.day, &t.year) == 3 &&
+         std::sscanf(c.words[1].c_str(), "%2d:%2d:%2d", &t.hour, &t.minute, &t.second) == 3 &&
+         t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31 && t.hour < 24 &&
+         t.minute < 60 && t.second < 60;
+}
+
+bool ParsePoint(const Command& c, int& x, int& y) {
+  return c.words.size() == 2 && ToInt(c.words[0], x) && ToInt(c.words[1], y);
+}
+
+bool ParseAlt(const std::string& word, int& code) {
+  return word.rfind("Alt+", 0) == 0 && word.size() > 4 &&
+         std::all_of(word.begin() + 4, word.end(), [](char d) { return d >= '0' && d <= '9'; }) &&
+         ToInt(word.substr(4), code);
+}
+
+bool KnownKey(const std::string& word) {
+  int code;
+  return word.size() == 1 || platform::KeyByName(word) || ParseAlt(word, code);
+}
+
+void Check(const Command& c) {
+  Clock t;
+  int x, y;
+  double seconds;
+  const std::string& v = c.verb;
+  const bool good = (v == "clock" && ParseClock(c, t)) ||
+                    (v == "wait" && c.words.size() == 1 && ToSeconds(c.words[0], seconds)) ||
+                    (v == "key" && c.words.size() == 1 && KnownKey(c.words[0])) ||
+                    (v == "type" && !c.rest.empty()) ||
+                    ((v == "move" || v == "click" || v == "rclick") && ParsePoint(c, x, y)) ||
+                    ((v == "shot" || v == "dump") && c.words.size() == 1);
+  if (!good) Refuse(c, "cannot read '" + v + (c.rest.empty() ? "" : " " + c.rest) + "'");
+}
+
+void PressKey(const std::string& word) {
+  int code;
+  if (ParseAlt(word, code)) {
+    platform::AltDown();
+    for (char digit : word.substr(4)) platform::AltKeypadDigit(digit - '0');
+    platform::AltUp();
+  } else if (auto named = platform::KeyByName(word)) {
+    platform::AddKey(*named);
+  } else {
+    platform::AddKey(platform::KeyOfCharacter(static_cast<uint8_t>(word[0])));
+  }
+}
+
+void Shot(const Command& c) {
+  platform::Picture picture;
+  platform::RenderScreen(platform::screen, true, picture);
+  if (platform::mouse.visible) platform::DrawPointer(picture, platform::mouse.x, platform::mouse.y);
+  if (!platform::WritePng(picture, c.words[0])) Refuse(c, "cannot write " + c.words[0]);
+}
+
+void Dump(const Command& c) {
+  std::ofstream out(c.words[0], std::ios::binary);
+  const platform::Screen& s = platform::screen;
+  if (s.mode == platform::ScreenMode::C) {
+    for (const platform::TextCell& cell : s.cells) out.put(static_cast<char>(cell.character)).put(static_cast<char>(cell.attribute));
+  } else {
+    out.write(reinterpret_cast<const char*>(s.pixels.data()), platform::kScreenWidth * platform::ScreenHeight());
+  }
+  if (!out) Refuse(c, "cannot write " + c.words[0]);
+}
+
+// Carries out one command; true when the program has something new to act on.
+bool Execute(const Command& c) {
+  int x = 0, y = 0;
+  if (c.verb == "clock") {
+    Clock t;
+    ParseClock(c, t);
+    SetClock(t.month, t.day, t.year, t.hour, t.minute, t.second);
+    return true;
+  }
+  if (c.verb == "wait") {
+    double seconds;
+    ToSeconds(c.words[0], seconds);
+    progress.waitUntil = virtualClock.now + static_cast<int64_t>(seconds * 1e6);
+    return false;
+  }
+  if (c.verb == "key") {
+    PressKey(c.words[0]);
+    return true;
+  }
+  if (c.verb == "type") {
+    progress.typing = c.rest;
+    return false;
+  }
+  if (c.verb == "shot") {
+    Shot(c);
+    return false;
+  }
+  if (c.verb == "dump") {
+    Dump(c);
+    return false;
+  }
+  ParsePoint(c, x, y);
+  platform::MouseMoved(x, y);
+  if (c.verb == "click") platform::MousePressed(platform::Button::Left);
+  if (c.verb == "rclick") platform::MousePressed(platform::Button::Right);
+  return true;
+}
+
+}  // namespace
+
+std::vector<Command> ParseScript(const std::string& text) {
+  std::vector<Command> commands;
+  std::istringstream in(text);
+  std::string raw;
+  for (int line = 1; std::getline(in, raw); ++line) {
+    if (const size_t hash = raw.find('#'); hash != std::string::npos && raw.rfind("type", 0) != 0) raw.erase(hash);
+    std::istringstream words(raw);
+    Command c{line, {}, {}, {}};
+    if (!(words >> c.verb)) continue;
+    const size_t start = raw.find(c.verb) + c.verb.size();
+    c.rest = raw.substr(std::min(raw.size(), start + 1));
+    for (std::string word; words >> word;) c.words.push_back(word);
+    if (!c.rest.empty() && c.rest.back() == '\r') c.rest.pop_back();
+    Check(c);
+    commands.push_back(std::move(c));
+  }
+  return commands;
+}
+
+void LoadScript(std::vector<Command> commands) { progress = {std::move(commands), 0, -1, {}}; }
+
+int PendingLine() {
+  if (progress.waitUntil >= 0 || !progress.typing.empty()) return progress.commands[progress.next - 1].line;
+  return progress.next < progress.commands.size() ? progress.commands[progress.next].line : 0;
+}
+
+void StepScript(int64_t deadline) {
+  for (;;) {
+    if (progress.waitUntil >= 0) {
+      const int64_t to = deadline < 0 ? progress.waitUntil : std::min(deadline, progress.waitUntil);
+      virtualClock.now = std::max(virtualClock.now, to);
+      if (virtualClock.now >= progress.waitUntil) progress.waitUntil = -1;
+      return;
+    }
+    if (!progress.typing.empty()) {
+      platform::AddKey(platform::KeyOfCharacter(static_cast<uint8_t>(progress.typing.front())));
+      progress.typing.erase(0, 1);
+      return;
+    }
+    if (progress.next >= progress.commands.size()) throw ScriptOver{};
+    if (Execute(progress.commands[progress.next++])) return;
+  }
+}
+
+}  // namespace sim

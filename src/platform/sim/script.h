@@ -1,0 +1,43 @@
+// The runner's script: one command a line, carried out whenever the program waits.
+//
+//   clock MM-DD-YYYY HH:MM:SS   set the virtual date and time; it runs on from there
+//   wait S                      S seconds (decimals allowed) pass while the program runs
+//   key K                       one key: a character, a name (Enter, F5, Ctrl+Left...), Alt+N
+//   type TEXT                   the characters of the rest of the line as keys
+//   move X Y / click X Y / rclick X Y
+//   shot FILE                   PNG of the screen as shown
+//   dump FILE                   the screen memory
+//
+// A line's '#' starts a comment.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct Command {
+  int line;
+  std::string verb;
+  std::vector<std::string> words;  // the rest of the line split at blanks
+  std::string rest;                // the rest of the line as it stands, for type
+};
+
+struct ScriptError {
+  int line;
+  std::string message;
+};
+
+// Parses the whole script first, so that a mistake stops it before the program starts.
+std::vector<Command> ParseScript(const std::string& text);
+
+void LoadScript(std::vector<Command> commands);
+// The line of the first command not yet carried out, or 0 when the script is done.
+int PendingLine();
+
+// The program waits: carries out commands until the program has something to do
+// (input, or time passed up to the deadline). Throws ScriptOver at the end.
+void StepScript(int64_t deadline);
+
+}  // namespace sim
