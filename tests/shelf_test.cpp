@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -14,6 +14,8 @@
 #include "picture/spinetable.h"
 #include "picture_fixture.h"
 #include "platform/screen.h"
+#include "platform/sim/sim.h"
+#include "platform/timer.h"
 #include "shelffile/shelffile.h"
 
 namespace {
@@ -239,10 +241,9 @@ class BookTitles : public ShelfScene {
   void SetUp() override {
     ShelfScene::SetUp();
     home_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("booktitles-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    std::string pattern = (std::filesystem::temp_directory_path() / "booktitles-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
     std::filesystem::current_path(dir_);
     before_ = platform::screen.pixels;
   }
@@ -293,6 +294,18 @@ TEST_F(BookTitles, WithoutAShelfFileTheShelfIsBlank) {
   BOOKTITLES();
   EXPECT_EQ(platform::screen.pixels, before_);
   EXPECT_TRUE(std::filesystem::exists(kShelfFileName)) << "the open creates it";
+}
+
+void NoHandler() {}
+
+TEST_F(BookTitles, RelockAbandonsTheTitlesWithTheFileClosed) {
+  WriteNames({{1, "A"}});
+  platform::TimerEnable();
+  platform::TimerArm(1, NoHandler);
+  sim::Advance(2);
+  EXPECT_THROW(BOOKTITLES(), platform::TimerEvent);
+  // An opening for reading left behind would refuse this one.
+  EXPECT_NO_THROW(WriteNames({{2, "B"}}));
 }
 
 }  // namespace
