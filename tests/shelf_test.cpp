@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "control/tomerack.h"
 #include "picture/attributes.h"
 #include "picture/p12vga.h"
 #include "picture/spinetable.h"
