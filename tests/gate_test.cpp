@@ -32,7 +32,7 @@ class GateTest : public SessionTest {};
 
 TEST_F(GateTest, FirstStartCreatesTheShelfFileAndOpensAtOnce) {
   EXPECT_EQ(Run(std::string("wait 1\n") + kStars), 0);
-  const std::string file = ReadFile("QUIRDEX.ODF");
+  const std::string file = FileBytes("QUIRDEX.ODF");
   std::string dir = dir_.string().substr(1);
   std::replace(dir.begin(), dir.end(), '/', '\\');
   EXPECT_EQ(Record(file, 1), "C");
@@ -42,7 +42,7 @@ TEST_F(GateTest, FirstStartCreatesTheShelfFileAndOpensAtOnce) {
 }
 
 TEST_F(GateTest, OneLetterCodeOpensOnItsOwnCaseOnly) {
-  WriteFile("QUIRDEX.ODF", ShelfImage({{3, "A"}}));
+  PutFileBytes("QUIRDEX.ODF", ShelfImage({{3, "A"}}));
   Run(std::string("type abcA\nwait 1\n") + kStars);
   EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
 
@@ -52,44 +52,44 @@ TEST_F(GateTest, OneLetterCodeOpensOnItsOwnCaseOnly) {
 }
 
 TEST_F(GateTest, PressAtTheGateDoesNotActOnceTheCodeIsTyped) {
-  WriteFile("QUIRDEX.ODF", ShelfImage({{3, "A"}}));
+  PutFileBytes("QUIRDEX.ODF", ShelfImage({{3, "A"}}));
   Run(std::string(kStars) + "wait 1\nkey A\nwait 1\n");
   EXPECT_NE(output_.find("script over"), std::string::npos) << output_;
   EXPECT_TRUE(platform::mouse.visible);
 }
 
 TEST_F(GateTest, RelockBlanksTheScreenAndAKeyBringsBackTheGate) {
-  WriteFile("QUIRDEX.ODF", ShelfImage({{3, "A"}}));
+  PutFileBytes("QUIRDEX.ODF", ShelfImage({{3, "A"}}));
   Run("dump gate\nkey A\nclick 600 100\nwait 179\ndump shelf\nwait 1\ndump blank\n");
   EXPECT_FALSE(platform::mouse.visible);
-  const std::string blank = ReadFile("blank");
+  const std::string blank = FileBytes("blank");
   EXPECT_EQ(blank, std::string(640 * 480, '\0'));
-  EXPECT_NE(ReadFile("shelf"), blank);
+  EXPECT_NE(FileBytes("shelf"), blank);
 
   Run("dump gate\nkey A\nwait 181\nkey x\nwait 1\ndump again\nkey A\nwait 1\n" + std::string(kStars));
-  EXPECT_EQ(WithoutClock(ReadFile("again")), WithoutClock(ReadFile("gate")));
+  EXPECT_EQ(WithoutClock(FileBytes("again")), WithoutClock(FileBytes("gate")));
   EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
 }
 
 TEST_F(GateTest, BlankScreenLeftPastTheNextPeriodNeedsASecondKey) {
   Run("wait 181\nwait 200\nkey x\nwait 1\ndump first\nkey y\nwait 1\ndump second\n");
-  EXPECT_EQ(ReadFile("first"), std::string(640 * 480, '\0'));
-  EXPECT_NE(ReadFile("second"), std::string(640 * 480, '\0'));
+  EXPECT_EQ(FileBytes("first"), std::string(640 * 480, '\0'));
+  EXPECT_NE(FileBytes("second"), std::string(640 * 480, '\0'));
 }
 
 TEST_F(GateTest, ManyRelocksLeaveTheStateOfTheFirstGateStart) {
-  WriteFile("QUIRDEX.ODF", ShelfImage({{3, "A"}, {4, "EDITOR"}}));
+  PutFileBytes("QUIRDEX.ODF", ShelfImage({{3, "A"}, {4, "EDITOR"}}));
   std::string script = "dump gate\n";
   for (int i = 0; i < 200; ++i) script += "wait 181\nkey x\n";
   script += "wait 1\ndump last\n";
   const int before = OpenDescriptors();
   Run(script);
   EXPECT_EQ(OpenDescriptors(), before);
-  EXPECT_EQ(WithoutClock(ReadFile("last")), WithoutClock(ReadFile("gate")));
+  EXPECT_EQ(WithoutClock(FileBytes("last")), WithoutClock(FileBytes("gate")));
 }
 
 TEST_F(GateTest, RelockWhileTheShelfFileIsOpenClosesIt) {
-  WriteFile("QUIRDEX.ODF", ShelfImage({{4, "EDITOR"}}));
+  PutFileBytes("QUIRDEX.ODF", ShelfImage({{4, "EDITOR"}}));
   platform::PowerOn();
   sim::ResetClock();
   platform::SetMode(platform::ScreenMode::A);

@@ -1,49 +1,21 @@
-// A fresh directory for each test, entered for the test's length, and what a test
-// reads back from a session that ran in it.
+// A session of the headless runner in a fresh directory, and what a test reads back
+// from it.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/screen.h"
 #include "platform/sim/sim.h"
+#include "scratch_dir.h"
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    home_ = std::filesystem::current_path();
-    char pattern[] = "/tmp/tomerack-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    std::filesystem::remove_all(dir_);
-  }
-
   // Runs a session from power-on on the script; its standard output is kept in output_.
   int Run(const std::string& script) {
     testing::internal::CaptureStdout();
     const int status = sim::RunScript(script);
     output_ = testing::internal::GetCapturedStdout();
     return status;
-  }
-
-  static std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  static void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
   }
 
   // The text of record r of a shelf file's bytes, as the record layout stores it.
@@ -67,9 +39,5 @@ class SessionTest : public ::testing::Test {
     return image;
   }
 
-  static int Pixel(int x, int y) { return platform::Point(x, y); }
-
-  std::filesystem::path home_;
-  std::filesystem::path dir_;
   std::string output_;
 };
