@@ -260,18 +260,18 @@ class BookTitles : public ShelfScene {
     shelf.Close();
   }
 
-  // The pixels BOOKTITLES changed within the region.
-  picture_test::Footprint Changed(Rect region = {0, 0, 639, 479}) const {
-    picture_test::Footprint f;
+  // How many pixels BOOKTITLES changed within the region, which is beside the scratch cell.
+  int Changed(Rect region = {8, 0, 639, 479}) const {
+    int changed = 0;
     for (int y = region.y1; y <= region.y2; ++y) {
       for (int x = region.x1; x <= region.x2; ++x) {
         const size_t at = static_cast<size_t>(y) * platform::kScreenWidth + x;
         if (platform::screen.pixels[at] == before_[at]) continue;
         EXPECT_EQ(platform::screen.pixels[at], kBlack) << "names are black, at " << x << ", " << y;
-        ++f.pixels;
+        ++changed;
       }
     }
-    return f;
+    return changed;
   }
 
   std::filesystem::path home_, dir_;
@@ -283,12 +283,12 @@ TEST_F(BookTitles, NamesStandOnTheirSpinesAndEmptySlotsStayBlank) {
   BOOKTITLES();
   const Rect firstCell{8, 63, 23, 70};
   const Rect secondSpine{22, 0, 37, 70};  // nine letter cells, the ninth at y -1 to 6
-  const int first = Changed(firstCell).pixels;
-  const int second = Changed(secondSpine).pixels;
-  const int overlap = Changed({22, 63, 23, 70}).pixels;
+  const int first = Changed(firstCell);
+  const int second = Changed(secondSpine);
+  const int overlap = Changed({22, 63, 23, 70});
   EXPECT_GT(first, 0);
-  EXPECT_GT(Changed({22, 0, 37, 3}).pixels, 0) << "the ninth letter over the top rail";
-  EXPECT_EQ(Changed().pixels, first + second - overlap) << "nothing beyond the two names";
+  EXPECT_GT(Changed({22, 0, 37, 3}), 0) << "the ninth letter over the top rail";
+  EXPECT_EQ(Changed(), first + second - overlap) << "nothing beyond the two names";
 }
 
 TEST_F(BookTitles, WithoutAShelfFileTheShelfIsBlank) {
