@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/tomerack.h"
+#include "panels/calendar.h"
 #include "picture/attributes.h"
 #include "picture/p12vga.h"
 #include "picture/spinetable.h"
@@ -24,20 +25,20 @@ namespace {
 using picture_test::FootprintOf;
 using picture_test::RegionIs;
 
-// Inside the calendar's frame, which the wall fill must not enter.
-constexpr Rect kInsideCalendar{445, 9, 626, 150};
+// Inside the calendar's frame (text rows 2-9, columns 57-78), which the wall fill must
+// not enter.
+constexpr Rect kInsideCalendar{448, 16, 623, 143};
 
 // The room as the gate start has it when the scene begins: palette entries set, the
-// calendar's wood frame in the top-right corner, the calendar's colour 6 in force.
+// calendar in the top-right corner, the calendar's colour 6 in force.
 class ShelfScene : public picture_test::GraphicsScreen {
  protected:
   void SetUp() override {
     GraphicsScreen::SetUp();
     platform::SetPalette(kWood, 17, 10, 7);
     platform::SetPalette(kWall, 0, 0, 21);
-    platform::Box(kInsideCalendar.x1 - 1, kInsideCalendar.y1 - 1, kInsideCalendar.x2 + 1,
-                  kInsideCalendar.y2 + 1, kWood);
-    platform::SetTextColour(kWood);
+    LOADMONTHTABLE();
+    CALENDAR(1996, 7);
     DRAWSHELF();
   }
 };
@@ -81,7 +82,6 @@ constexpr Probe kScene[] = {
     {437, 60, kWall, "right of the top row"},
     {634, 80, kWall, "right of the calendar"},
     {500, 165, kWall, "under the calendar"},
-    {540, 80, kBlack, "inside the calendar"},
     {100, 4, kBlack, "top row above its spines"},
     {427, 40, kBlack, "top row right of its last spine"},
     {204, 100, kBlack, "row 2 right of its books"},
@@ -163,7 +163,7 @@ TEST_F(ShelfScene, WallFillStaysOutOfTheShelfTheClockAndTheCalendar) {
   EXPECT_EQ(FootprintOf(kWall, {0, 0, 428, 77}).pixels, 0) << "top row";
   EXPECT_EQ(FootprintOf(kWall, {0, 78, 204, 479}).pixels, 0) << "lower bookcase";
   EXPECT_TRUE(RegionIs({501, 396, 629, 434}, kBlack)) << "clock panel";
-  EXPECT_TRUE(RegionIs(kInsideCalendar, kBlack)) << "calendar";
+  EXPECT_EQ(FootprintOf(kWall, kInsideCalendar).pixels, 0) << "calendar";
 }
 
 TEST_F(ShelfScene, ScreenIsExactlyItsRectangle) {
