@@ -92,6 +92,5 @@ void DRAWSHELF() {
   DRAWOPERATIONS(kRoom);
   DRAWSPINES();
   DRAWLETTERING(kLettering);
-  platform::CheckPoint();
   DRAWFLAG();
 }
