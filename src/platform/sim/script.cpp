@@ -177,6 +177,10 @@ std::vector<Command> ParseScript(const std::string& text) {
 
 void LoadScript(std::vector<Command> commands) {
   progress = {std::move(commands), 0, -1, {}};
+  while (progress.next < progress.commands.size() &&
+         progress.commands[progress.next].verb == "clock") {
+    Execute(progress.commands[progress.next++]);
+  }
 }
 
 int PendingLine() {
