@@ -1,11 +1,13 @@
-// The window: the screen scaled by a whole factor, letterboxed when resized, and
-// presented only when what it shows has changed.
+// The window: the screen scaled by a whole factor and letterboxed, drawn into the
+// window's own surface, and of a present only the rows that changed.
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/mouse.h"
@@ -30,11 +32,10 @@ constexpr int64_t kMicrosPerSecond = 1'000'000;
 constexpr uint8_t kBlinkBit = 0x80;
 
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-// The screen as a picture, uploaded whole at each present.
-SDL_Texture* texture = nullptr;
 // The picture of the latest present, with the pointer drawn on it.
 platform::Picture picture;
+// The picture being made for the next present, kept to spare an allocation each time.
+platform::Picture next;
 
 // What a presented frame shows; a present with the same content is skipped.
 struct Frame {
@@ -98,12 +99,68 @@ bool MakeWindow() {
   window =
       SDL_CreateWindow("TomeRack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        platform::kScreenWidth * scale, kAreaHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (window != nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer != nullptr) {
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                platform::kScreenWidth, kAreaHeight);
+  return window != nullptr && SDL_GetWindowSurface(window) != nullptr;
+}
+
+// Where the 640 x 480 area lies in a window of that size: the largest whole factor that
+// fits, and the top left corner that centres it.
+struct Placement {
+  int scale;
+  int x;
+  int y;
+};
+
+Placement PlacementIn(int width, int height) {
+  const int scale = std::max(1, std::min(width / platform::kScreenWidth, height / kAreaHeight));
+  return {scale, (width - platform::kScreenWidth * scale) / 2, (height - kAreaHeight * scale) / 2};
+}
+
+bool RowDiffers(const platform::Picture& a, const platform::Picture& b, int y) {
+  const size_t at = size_t(y) * a.width;
+  return std::memcmp(&a.pixels[at], &b.pixels[at], a.width * sizeof(uint32_t)) != 0;
+}
+
+// The band of rows in which two pictures of one size differ; empty (first > last) when
+// they are the same.
+struct Rows {
+  int first;
+  int last;
+};
+
+Rows ChangedRows(const platform::Picture& before, const platform::Picture& after) {
+  Rows rows{0, after.height - 1};
+  while (rows.first <= rows.last && !RowDiffers(before, after, rows.first)) ++rows.first;
+  while (rows.last >= rows.first && !RowDiffers(before, after, rows.last)) --rows.last;
+  return rows;
+}
+
+// Scales the rows of the picture into the window's surface and shows them. The picture's
+// pixels are always opaque, so read as XRGB they need no blending and, on the usual
+// 24-bit display, no conversion.
+void ShowRows(Rows rows, bool whole) {
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  if (target == nullptr) return;
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+      picture.pixels.data(), picture.width, picture.height, 32,
+      picture.width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
+  if (source == nullptr) return;
+  const Placement at = PlacementIn(target->w, target->h);
+  // Modes B and C are stretched over the area, so a picture row covers area rows
+  // y * 480 / height onwards.
+  const int top = rows.first * kAreaHeight / picture.height;
+  const int bottom = (rows.last + 1) * kAreaHeight / picture.height;
+  SDL_Rect from{0, rows.first, picture.width, rows.last - rows.first + 1};
+  SDL_Rect to{at.x, at.y + top * at.scale, picture.width * at.scale, (bottom - top) * at.scale};
+  if (whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  SDL_BlitScaled(source, &from, target, &to);
+  SDL_FreeSurface(source);
+  const SDL_Rect surface{0, 0, target->w, target->h};
+  SDL_Rect shown;
+  if (whole) {
+    SDL_UpdateWindowSurface(window);
+  } else if (SDL_IntersectRect(&to, &surface, &shown)) {
+    SDL_UpdateWindowSurfaceRects(window, &shown, 1);
   }
-  return texture != nullptr;
 }
 
 }  // namespace
@@ -113,15 +170,15 @@ bool Open() {
     std::fprintf(stderr, "TomeRack: no display for the window: %s\n", SDL_GetError());
     return false;
   }
-  // Nearest-neighbour scaling keeps the pixels crisp.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window's surface goes straight to the display (MIT-SHM on X11). Left to itself,
+  // SDL would try an OpenGL context for it first, which costs a software renderer's
+  // threads and a hundred megabytes where there is no GPU.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!MakeWindow()) {
     std::fprintf(stderr, "TomeRack: cannot open the window: %s\n", SDL_GetError());
     Close();
     return false;
   }
-  SDL_RenderSetLogicalSize(renderer, platform::kScreenWidth, kAreaHeight);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
   // The program draws its own pointer; a launcher left waiting should let the host blank.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_EnableScreenSaver();
@@ -131,11 +188,7 @@ bool Open() {
 
 void Close() {
   CloseSound();
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (window != nullptr) SDL_DestroyWindow(window);
-  texture = nullptr;
-  renderer = nullptr;
   window = nullptr;
   SDL_Quit();
 }
@@ -151,8 +204,13 @@ void ToggleFullscreen() {
 }
 
 void PointerAt(int x, int y, int& screenX, int& screenY) {
-  screenX = std::clamp(x, 0, platform::kScreenWidth - 1);
-  screenY = std::clamp(y, 0, kAreaHeight - 1) * platform::ScreenHeight() / kAreaHeight;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  const Placement at = PlacementIn(width, height);
+  screenX = std::clamp((x - at.x) / at.scale, 0, platform::kScreenWidth - 1);
+  const int areaY = std::clamp((y - at.y) / at.scale, 0, kAreaHeight - 1);
+  screenY = areaY * platform::ScreenHeight() / kAreaHeight;
 }
 
 int64_t NextBlinkChange() {
@@ -173,15 +231,17 @@ void Present() {
   const sdl::Frame now = sdl::Current();
   if (now == sdl::shown && !sdl::invalid) return;
   sdl::shown = now;
+  platform::RenderScreen(platform::screen, now.charactersOn, sdl::next);
+  if (now.pointer) platform::DrawPointer(sdl::next, now.x, now.y);
+  std::swap(sdl::picture, sdl::next);
+  const platform::Picture& before = sdl::next;
+  const bool sameSize = before.width == sdl::picture.width && before.height == sdl::picture.height;
+  // Stretched modes are shown whole: a band's rows would not fall where a whole picture's do.
+  const bool whole = sdl::invalid || !sameSize || sdl::picture.height != sdl::kAreaHeight;
   sdl::invalid = false;
-  platform::RenderScreen(platform::screen, now.charactersOn, sdl::picture);
-  if (now.pointer) platform::DrawPointer(sdl::picture, now.x, now.y);
-  const SDL_Rect area{0, 0, sdl::picture.width, sdl::picture.height};
-  SDL_UpdateTexture(sdl::texture, &area, sdl::picture.pixels.data(),
-                    sdl::picture.width * static_cast<int>(sizeof(uint32_t)));
-  SDL_RenderClear(sdl::renderer);
-  SDL_RenderCopy(sdl::renderer, sdl::texture, &area, nullptr);
-  SDL_RenderPresent(sdl::renderer);
+  const sdl::Rows rows =
+      whole ? sdl::Rows{0, sdl::picture.height - 1} : sdl::ChangedRows(before, sdl::picture);
+  if (rows.first <= rows.last) sdl::ShowRows(rows, whole);
 }
 
 void ShowWindow(bool shown) {
