@@ -1,0 +1,45 @@
+# Sourced by the window tests and the benchmarks: a private X server of their own.
+#
+#   xvfb_start DIR    starts Xvfb on the first free display from :50 to :99 and exports
+#                     DISPLAY; its log goes to DIR/xvfb.log
+#   xvfb_stop         ends it
+#
+# A display counts as free when Xvfb can take its lock; two scripts starting at once
+# simply end up on different displays.
+
+# The server's screen: room for the window at twice its size.
+XVFB_SCREEN=1280x1024x24
+# The Xvfb process, once started.
+xvfb_pid=
+
+xvfb_start() {
+  local dir=$1 display ready
+  for display in $(seq 50 99); do
+    [[ -e /tmp/.X$display-lock ]] && continue
+    ready="$dir/xvfb-ready"
+    : >"$ready"
+    Xvfb ":$display" -nolisten tcp -screen 0 "$XVFB_SCREEN" -displayfd 3 \
+      3>"$ready" >>"$dir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    # Xvfb writes the display's number once it accepts connections, or ends when the
+    # display is taken.
+    for _ in $(seq 200); do
+      if [[ -s $ready ]]; then
+        export DISPLAY=":$display"
+        return 0
+      fi
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    xvfb_stop
+  done
+  echo "no free display for Xvfb from :50 to :99 (see $dir/xvfb.log)" >&2
+  return 1
+}
+
+xvfb_stop() {
+  [[ -n $xvfb_pid ]] || return 0
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+}

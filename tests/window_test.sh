@@ -1,0 +1,379 @@
+#!/usr/bin/env bash
+# The real window under a private Xvfb, driven by real X input (xdotool) and checked by
+# screenshots (ImageMagick): each picture the window must show is the one tomerack-sim
+# gives for the same input, scaled by the window's whole factor, the clock panel aside.
+#
+#   window_test.sh TOMERACK TOMERACK-SIM SCENARIO
+#
+# A scenario is written once, as steps; the headless runner plays them first and takes
+# a shot at every "expect", then the window plays them and must show each shot in turn.
+set -euo pipefail
+
+tomerack=$(realpath "$1")
+sim=$(realpath "$2")
+scenario=$3
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../scripts/xvfb.sh"
+
+# How long the window may take to show what is expected: generous, for sanitizer builds.
+readonly kPatience=30
+# The clock panel shows the host's time, which the headless runner cannot know.
+readonly kClockPanel="rectangle 501,396 629,434"
+# Picture points of the shelf's targets.
+readonly kCfgBook="50 100"
+readonly kFirstBook="14 40"
+readonly kLight="390 348"
+readonly kStars="445 315"
+# Where the pointer rests while a picture is compared: the wall, away from every target.
+readonly kRest="600 300"
+
+root=$(mktemp -d /tmp/tomerack-window.XXXXXX)
+mkdir "$root/window" "$root/sim" "$root/expected"
+window_pid=
+window_id=
+
+cleanup() {
+  local status=$?
+  [[ -n $window_pid ]] && kill "$window_pid" 2>/dev/null
+  xvfb_stop
+  if [[ $status -eq 0 ]]; then
+    rm -rf "$root"
+  else
+    echo "kept for a look: $root" >&2
+  fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($scenario): $*" >&2
+  if [[ -s $root/window/stderr ]]; then
+    echo "the window's standard error:" >&2
+    sed 's/^/  /' "$root/window/stderr" >&2
+  fi
+  exit 1
+}
+
+# Polls COMMAND... until it succeeds; false after the patience has run out.
+poll() {
+  local deadline=$((SECONDS + kPatience))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+window_alive() {
+  [[ -n $window_pid ]] && kill -0 "$window_pid" 2>/dev/null
+}
+
+# --- the shelf file ---------------------------------------------------------------
+
+# Prints record N of the shelf file: a 16-bit little-endian length, then the text.
+record() {
+  local file=$1 offset=$((($2 - 1) * 128)) length
+  length=$(od -An -tu2 --endian=little -j "$offset" -N 2 "$file" 2>/dev/null | tr -d ' ')
+  [[ -n $length ]] || return 0
+  dd if="$file" bs=1 skip=$((offset + 2)) count="$length" status=none
+}
+
+write_record() {
+  local file=$1 offset=$((($2 - 1) * 128)) text=$3
+  local length=${#text}
+  {
+    printf "\\x$(printf %02x $((length & 255)))\\x$(printf %02x $((length >> 8)))"
+    printf '%s' "$text"
+  } | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
+}
+
+expect_record() {
+  local file=$1 number=$2 wanted=$3 found
+  found=$(record "$file" "$number")
+  [[ $found == "$wanted" ]] || fail "record $number of $file holds '$found', not '$wanted'"
+}
+
+# A directory as DOS writes it: from the root, with backslashes.
+dos_path() {
+  local path=${1#/}
+  printf '%s' "${path//\//\\}"
+}
+
+# --- the window ---------------------------------------------------------------------
+
+# Starts the window in its directory, with what comes before the program on the
+# command line (faketime) given as arguments.
+start_window() {
+  (cd "$root/window" && exec env SDL_AUDIODRIVER=dummy "$@" "$tomerack") \
+    >"$root/window/stdout" 2>"$root/window/stderr" &
+  window_pid=$!
+  await_window
+}
+
+find_window() {
+  window_alive || fail "the window's process ended"
+  window_id=$(xdotool search --onlyvisible --name '^TomeRack$' 2>/dev/null | head -n 1)
+  [[ -n $window_id ]]
+}
+
+await_window() {
+  poll find_window || fail "no window titled TomeRack shown after ${kPatience} s"
+}
+
+window_hidden() {
+  window_alive || fail "the window's process ended while a command ran"
+  [[ -z $(xdotool search --onlyvisible --name '^TomeRack$' 2>/dev/null) ]]
+}
+
+# The 640 x 480 area in the window: its whole scale factor and the letterbox's offset.
+placement() {
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$window_id" | grep -E '^(WIDTH|HEIGHT)=')"
+  scale=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
+  ((scale >= 1)) || fail "the window is ${WIDTH}x${HEIGHT}, smaller than the picture"
+  offset_x=$(((WIDTH - 640 * scale) / 2))
+  offset_y=$(((HEIGHT - 480 * scale) / 2))
+}
+
+# A picture point as the window point at the middle of its scaled pixel.
+pointer_to() {
+  placement
+  xdotool mousemove --window "$window_id" \
+    $((offset_x + $1 * scale + scale / 2)) $((offset_y + $2 * scale + scale / 2))
+}
+
+# The window's picture, scaled down by its factor, the clock panel blacked out.
+grab() {
+  placement
+  import -window "$window_id" png:- 2>/dev/null |
+    convert - -crop "$((640 * scale))x$((480 * scale))+$offset_x+$offset_y" +repage \
+      -sample 640x480 -fill black -draw "$kClockPanel" "png24:$1" 2>/dev/null
+}
+
+differing_pixels=
+shows() {
+  window_alive || fail "the window's process ended"
+  grab "$2" || return 1
+  differing_pixels=$(compare -metric AE "$1" "$2" null: 2>&1) && return 0
+  return 1
+}
+
+expect_picture() {
+  local name=$1 wanted="$root/expected/$1.png" seen="$root/expected/$1.window.png"
+  if ! poll shows "$wanted" "$seen"; then
+    compare "$wanted" "$seen" "$root/expected/$name.diff.png" 2>/dev/null || true
+    fail "the window does not show the picture '$name' after ${kPatience} s:" \
+      "${differing_pixels:-all} pixels differ (expected $wanted, shown $seen," \
+      "difference $root/expected/$name.diff.png)"
+  fi
+}
+
+alt_code() {
+  xdotool keydown Alt_L
+  local digit
+  for digit in $(grep -o . <<<"$1"); do xdotool key "KP_$digit"; done
+  xdotool keyup Alt_L
+}
+
+host_key() {
+  case $1 in
+    Enter) echo Return ;;
+    Esc) echo Escape ;;
+    *) echo "$1" ;;
+  esac
+}
+
+# The program ends as the stars end it: the process goes, with status 0.
+await_end() {
+  local deadline=$((SECONDS + kPatience))
+  while window_alive; do
+    ((SECONDS < deadline)) || fail "the window's process did not end after ${kPatience} s"
+    sleep 0.1
+  done
+  local status=0
+  wait "$window_pid" || status=$?
+  window_pid=
+  ((status == 0)) || fail "the window's process ended with status $status"
+}
+
+# --- steps --------------------------------------------------------------------------
+#
+#   move X Y, click X Y, type TEXT, key K, wait S   as tomerack-sim's script has them
+#   alt N        the character code N typed on the keypad with Alt held
+#   expect NAME  the window must show the runner's picture NAME
+#   window CMD   for the window only: a shell command (a check, a hand-over)
+#   quit         a click on the stars; the window's process must end
+
+steps=()
+step() { steps+=("$*"); }
+
+sim_script() {
+  echo "clock $(date '+%m-%d-%Y %H:%M:%S')"
+  local line verb rest
+  for line in "${steps[@]}"; do
+    read -r verb rest <<<"$line"
+    case $verb in
+      move | click | type | key | wait) echo "$verb $rest" ;;
+      alt) echo "key Alt+$rest" ;;
+      expect) echo "shot $root/expected/$rest.png" ;;
+      quit) echo "click $kStars" ;;
+    esac
+  done
+}
+
+run_sim() {
+  sim_script >"$root/sim.script"
+  (cd "$root/sim" && timeout 60 "$sim" "$root/sim.script") >"$root/sim.out" 2>&1 ||
+    fail "tomerack-sim failed on the scenario: $(tail -n 3 "$root/sim.out")"
+  local shot
+  for shot in "$root"/expected/*.png; do
+    convert "$shot" -fill black -draw "$kClockPanel" "png24:$shot"
+  done
+}
+
+play_window() {
+  local line verb rest
+  for line in "${steps[@]}"; do
+    read -r verb rest <<<"$line"
+    case $verb in
+      move) pointer_to $rest ;;
+      click) pointer_to $rest && xdotool click 1 ;;
+      type) xdotool type --delay 30 -- "$rest" ;;
+      key) xdotool key "$(host_key "$rest")" ;;
+      alt) alt_code "$rest" ;;
+      wait) ;;  # the window's own clock runs while the next picture is awaited
+      expect) expect_picture "$rest" ;;
+      window) eval "$rest" ;;
+      quit) pointer_to $kStars && xdotool click 1 && await_end ;;
+    esac
+  done
+}
+
+# Plays the steps: the runner, then the window, started by the arguments' prefix.
+play() {
+  run_sim
+  start_window "$@"
+  play_window
+}
+
+# --- scenarios ----------------------------------------------------------------------
+
+# A new shelf: the file is made, the whole picture shown, the gate open without a key.
+first_start() {
+  step move $kRest
+  step expect shelf
+  step window check_home_records
+  step quit
+  play
+}
+
+check_home_records() {
+  expect_record QUIRDEX.ODF 1 C
+  expect_record QUIRDEX.ODF 2 "\\$(dos_path "$root/window")"
+  expect_record QUIRDEX.ODF 3 ""
+}
+
+# A slot filled by typing, a code set on the keypad, the code typed at the next gate.
+configure() {
+  step move $kRest
+  step expect shelf
+  step click $kCfgBook
+  step expect configuration
+  step click $kFirstBook
+  local answer
+  for answer in DEMO C tmp 'echo ready'; do
+    # Each caption stands for a second before the answer is read.
+    step wait 1
+    step expect "question-${answer// /-}"
+    step type "$answer"
+    step key Enter
+  done
+  step expect stored
+  step window check_slot_records
+
+  # No code is stored yet, so the old one counts as typed at once.
+  step click $kLight
+  step wait 1
+  step expect new-code-question
+  step alt 65
+  step expect new-code-typed
+  step key Enter
+  step expect code-stored
+  step window expect_record QUIRDEX.ODF 3 A
+
+  step click $kStars
+  step expect gate
+  step type A
+  step expect shelf-with-demo
+  step quit
+  play
+}
+
+check_slot_records() {
+  expect_record QUIRDEX.ODF 4 DEMO
+  expect_record QUIRDEX.ODF 5 C
+  expect_record QUIRDEX.ODF 6 tmp
+  expect_record QUIRDEX.ODF 7 "echo ready"
+}
+
+# The first book's command waits for the test's word, so that the window can be seen
+# hidden while it runs.
+readonly kLaunchCommand='pwd >launched; until [ -e resume ]; do sleep 0.05; done'
+
+seed_first_book() {
+  local file="$root/$1/QUIRDEX.ODF"
+  write_record "$file" 4 DEMO
+  write_record "$file" 5 C
+  write_record "$file" 6 "$(dos_path "$root/$1")"
+  write_record "$file" 7 "$kLaunchCommand"
+}
+
+await_command() {
+  poll test -s launched || fail "the book's command wrote no marker file"
+  [[ $(cat launched) == "$root/window" ]] || fail "the book's command ran in $(cat launched)"
+  grep -qF "@$kLaunchCommand" QUIRDEX.BAT || fail "QUIRDEX.BAT does not run the book's command"
+  poll window_hidden || fail "the window stayed shown while the book's command ran"
+  touch resume
+}
+
+# A click on a book hides the window while its command runs in the book's directory;
+# then the batch file starts the program again and the window comes back.
+launch() {
+  seed_first_book window
+  seed_first_book sim
+  # The runner's command need not wait for the test.
+  touch "$root/sim/resume"
+  step move $kRest
+  step expect shelf
+  step click $kFirstBook
+  step window await_command
+  step window await_window
+  step move $kRest
+  step expect next-run
+  step quit
+  play
+}
+
+# Time runs twenty times as fast: the relock blanks the window, a key brings the gate back.
+relock() {
+  write_record "$root/window/QUIRDEX.ODF" 3 A
+  write_record "$root/sim/QUIRDEX.ODF" 3 A
+  step move $kRest
+  step expect gate
+  step wait 181
+  step expect blank
+  step key x
+  step expect gate-again
+  step type A
+  step expect shelf
+  step quit
+  play faketime -f '+0 x20'
+}
+
+cd "$root/window"
+case $scenario in
+  first_start | configure | launch | relock) ;;
+  *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM first_start|configure|launch|relock" >&2
+     exit 2 ;;
+esac
+xvfb_start "$root" || exit 1
+"$scenario"
+echo "ok: $scenario"
