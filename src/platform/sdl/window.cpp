@@ -43,8 +43,7 @@ struct Frame {
   int x = 0;
   int y = 0;
   bool typing = false;
-  bool charactersOn = true;
-  bool cursorOn = true;
+  bool blinkOn = true;
   bool operator==(const Frame&) const = default;
 };
 Frame shown;
@@ -68,8 +67,12 @@ int64_t RetraceFrame() {
   return backend::Now() * kFramesPerSecond / kMicrosPerSecond;
 }
 
-bool PhaseOn(int64_t frame, int64_t period) {
-  return frame / period % 2 == 0;
+// The renderer shows blinking cells and the typing cursor in one phase: the cursor's
+// while the line editor waits, otherwise the characters'. Only the text mode with a
+// blinking cell and the editor at once would need both.
+int64_t BlinkFrames() {
+  if (platform::screen.typingCursor) return kCursorBlinkFrames;
+  return CharactersBlink() ? kCharacterBlinkFrames : 0;
 }
 
 Frame Current() {
@@ -80,9 +83,9 @@ Frame Current() {
     now.x = mouse.x;
     now.y = mouse.y;
   }
-  const int64_t frame = RetraceFrame();
-  if (CharactersBlink()) now.charactersOn = PhaseOn(frame, kCharacterBlinkFrames);
-  if (now.typing) now.cursorOn = PhaseOn(frame, kCursorBlinkFrames);
+  if (const int64_t period = BlinkFrames(); period > 0) {
+    now.blinkOn = RetraceFrame() / period % 2 == 0;
+  }
   return now;
 }
 
@@ -156,9 +159,7 @@ void PointerAt(int x, int y, int& screenX, int& screenY) {
 }
 
 int64_t NextBlinkChange() {
-  int64_t period = 0;
-  if (CharactersBlink()) period = kCharacterBlinkFrames;
-  if (platform::screen.typingCursor) period = kCursorBlinkFrames;
+  const int64_t period = BlinkFrames();
   if (period == 0) return -1;
   const int64_t frame = (RetraceFrame() / period + 1) * period;
   return (frame * kMicrosPerSecond + kFramesPerSecond - 1) / kFramesPerSecond;
@@ -174,7 +175,7 @@ void Present() {
   if (now == sdl::shown && !sdl::invalid) return;
   sdl::shown = now;
   sdl::invalid = false;
-  platform::RenderScreen(platform::screen, now.charactersOn, sdl::picture);
+  platform::RenderScreen(platform::screen, now.blinkOn, sdl::picture);
   if (now.pointer) platform::DrawPointer(sdl::picture, now.x, now.y);
   const SDL_Rect area{0, 0, sdl::picture.width, sdl::picture.height};
   SDL_UpdateTexture(sdl::texture, &area, sdl::picture.pixels.data(),
