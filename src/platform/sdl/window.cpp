@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/backend.h"
 #include "platform/mouse.h"
@@ -96,6 +97,14 @@ int DefaultScale() {
   return std::clamp(fits, 1, kMaxScale);
 }
 
+// Without a display SDL falls back to a driver that shows nothing; that counts as a
+// display only when asked for by name.
+bool HasDisplay() {
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  const bool blind = driver == "offscreen" || driver == "dummy";
+  return !blind || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
 bool MakeWindow() {
   const int scale = DefaultScale();
   window =
@@ -112,8 +121,9 @@ bool MakeWindow() {
 }  // namespace
 
 bool Open() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "TomeRack: no display for the window: %s\n", SDL_GetError());
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !HasDisplay()) {
+    std::fprintf(stderr, "TomeRack: no display to open the window on\n");
+    Close();
     return false;
   }
   // Nearest-neighbour scaling keeps the pixels crisp.
