@@ -30,6 +30,7 @@ constexpr int64_t kCursorBlinkFrames = 16;
 constexpr int64_t kMicrosPerSecond = 1'000'000;
 constexpr uint8_t kBlinkBit = 0x80;
 
+// The window and its renderer, from Open to Close.
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 // The screen as a picture, uploaded whole at each present.
