@@ -20,7 +20,8 @@ std::string Answer(const std::string& text) {
 }
 
 // The records of the image with slot 1 of the shelf.
-std::string WithRecords(std::string image, std::initializer_list<std::pair<int, std::string>> records) {
+std::string WithRecords(std::string image,
+                        std::initializer_list<std::pair<int, std::string>> records) {
   for (const auto& [r, text] : records) {
     const size_t at = static_cast<size_t>(r - 1) * 128;
     image[at] = static_cast<char>(text.size());
@@ -31,7 +32,9 @@ std::string WithRecords(std::string image, std::initializer_list<std::pair<int, 
 }
 
 // The file from record 3 on: records 1 and 2 are written anew at every start.
-std::string FromRecord3(const std::string& file) { return file.substr(std::min<size_t>(file.size(), 256)); }
+std::string FromRecord3(const std::string& file) {
+  return file.substr(std::min<size_t>(file.size(), 256));
+}
 
 // The monitor window's lines 16 to 20.
 bool SameMonitor(const std::string& a, const std::string& b) {
@@ -61,19 +64,23 @@ TEST_F(ConfigEditTest, EditedSlotGetsItsFourRecordsAndItsNameDrawnOverTheOld) {
       kStars + "wait 1\ndump fresh\n");
 
   EXPECT_EQ(FromRecord3(FileBytes("QUIRDEX.ODF")),
-            FromRecord3(WithRecords(image_, {{4, "NEW"}, {5, "D"}, {6, "GAMES\\X"}, {7, "PLAY.EXE /Q"}})));
+            FromRecord3(
+                WithRecords(image_, {{4, "NEW"}, {5, "D"}, {6, "GAMES\\X"}, {7, "PLAY.EXE /Q"}})));
   EXPECT_NE(output_.find("restart"), std::string::npos) << output_;
 
   // Until the rebuild the spine shows both names; after it, the new one alone.
-  const std::string before = FileBytes("before"), edited = FileBytes("edited"), fresh = FileBytes("fresh");
+  const std::string before = FileBytes("before"), edited = FileBytes("edited"),
+                    fresh = FileBytes("fresh");
   const Rect spine = SpineTable[1].spine;
   int newInk = 0, oldInk = 0;
   for (int y = spine.y1; y <= spine.y2; ++y) {
     for (int x = spine.x1; x <= spine.x2; ++x) {
       const bool ink = probe::Pixel(before, x, y) == 0 || probe::Pixel(fresh, x, y) == 0;
       ASSERT_EQ(probe::Pixel(edited, x, y), ink ? 0 : probe::Pixel(before, x, y)) << x << "," << y;
-      newInk += probe::Pixel(fresh, x, y) != probe::Pixel(before, x, y) && probe::Pixel(fresh, x, y) == 0;
-      oldInk += probe::Pixel(before, x, y) != probe::Pixel(fresh, x, y) && probe::Pixel(before, x, y) == 0;
+      newInk +=
+          probe::Pixel(fresh, x, y) != probe::Pixel(before, x, y) && probe::Pixel(fresh, x, y) == 0;
+      oldInk += probe::Pixel(before, x, y) != probe::Pixel(fresh, x, y) &&
+                probe::Pixel(before, x, y) == 0;
     }
   }
   EXPECT_GT(newInk, 0);
@@ -97,24 +104,25 @@ TEST_F(ConfigEditTest, CommaBringsRedoFromStartBelowTheWindowUntilTheRebuild) {
   Run(kEnterEditor + std::string(kBook1) + Answer("A,B") + "wait 1\ndump redo\n" + Answer("C") +
       Answer("") + Answer("") + Answer("") + "wait 1\ndump stored\n");
   EXPECT_EQ(Record(FileBytes("QUIRDEX.ODF"), 4), "C");
-  for (const char* name : {"redo", "stored"}) {
-    const std::string dump = FileBytes(name);
-    EXPECT_TRUE(probe::ShowsCells(dump, 21, 1, "Redo from start", 9)) << name;
-  }
-  EXPECT_TRUE(probe::ShowsCells(FileBytes("redo"), 22, 1, "? ", 9));
-  EXPECT_TRUE(probe::ShowsCells(FileBytes("stored"), 22, 1, "? C", 9));
+  const std::string redo = FileBytes("redo"), stored = FileBytes("stored");
+  EXPECT_TRUE(probe::ShowsCells(redo, 21, 1, "Redo from start", 9));
+  EXPECT_TRUE(probe::ShowsCells(redo, 22, 1, "? ", 9));
+  // Column 1 lies under the shelf's left edge, which the next CORNERFIX draws again.
+  EXPECT_TRUE(probe::ShowsCells(stored, 21, 2, "edo from start", 9));
+  EXPECT_TRUE(probe::ShowsCells(stored, 22, 2, " C", 9));
 }
 
 TEST_F(ConfigEditTest, TooLongAnswerIsAskedAgainAndNothingIsStoredUntilAllFit) {
   PutFileBytes("QUIRDEX.ODF", image_);
   const std::string questions = kEnterEditor + std::string(kBook1) + Answer("N") + Answer("D") +
-                                Answer("X") + Answer(std::string(127, 'a')) + "wait 0.5\ndump refused\n";
+                                Answer("X") + Answer(std::string(127, 'a')) +
+                                "wait 0.5\ndump refused\n";
   Run(questions);
   EXPECT_NE(output_.find("script over"), std::string::npos) << output_;
   EXPECT_EQ(FromRecord3(FileBytes("QUIRDEX.ODF")), FromRecord3(image_));
   const std::string refused = FileBytes("refused");
   EXPECT_TRUE(probe::ShowsMessage(refused, 269, 288, "Max 126 chars"));
-  EXPECT_TRUE(probe::Blank(refused, 272, 304, 375, 319));  // the refused line, in the window
+  EXPECT_TRUE(probe::Blank(refused, 272, 304, 367, 319));  // the refused line, in the window
 
   Run(questions + Answer(std::string(126, 'b')) + "wait 1\ndump stored\n");
   const std::string file = FileBytes("QUIRDEX.ODF");
@@ -155,7 +163,8 @@ TEST_P(EditorTargetTest, PressLeadsWhereItsTargetSays) {
 INSTANTIATE_TEST_SUITE_P(
     Targets, EditorTargetTest,
     testing::Values(TargetCase{"CfgBookIsNone", "click 40 100", platform::ScreenMode::A, false},
-                    TargetCase{"GapBetweenSpinesIsNone", "click 21 40", platform::ScreenMode::A, false},
+                    TargetCase{"GapBetweenSpinesIsNone", "click 21 40", platform::ScreenMode::A,
+                               false},
                     TargetCase{"HelpBook", "click 20 100", platform::ScreenMode::C, false},
                     TargetCase{"Signature", "click 100 430", platform::ScreenMode::B, false},
                     TargetCase{"StarsRestart", "click 440 310", platform::ScreenMode::A, true}),

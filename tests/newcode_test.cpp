@@ -9,6 +9,8 @@ namespace {
 constexpr char kEnterEditor[] = "wait 1\nclick 40 100\nwait 1\n";
 constexpr char kLight[] = "click 390 345\nwait 1\n";
 constexpr char kStars[] = "click 440 310\nwait 1\n";
+// The last line of a script that ends the session.
+constexpr char kEndingStars[] = "click 440 310\n";
 
 class NewCodeTest : public SessionTest {
  protected:
@@ -22,7 +24,7 @@ class NewCodeTest : public SessionTest {
 TEST_F(NewCodeTest, OneCharacterCodeTypedWithAltOpensTheGateOnItsOwnCaseOnly) {
   Run(kEnterEditor + std::string("dump editor\n") + kLight + "dump new\nkey Alt+65\nwait 0.5\n" +
       "dump typed\nkey Enter\nwait 1\ndump back\n" + kStars + "type a\nwait 1\n" + kStars +
-      "key A\nwait 1\n" + kStars);
+      "key A\nwait 1\n" + kEndingStars);
   EXPECT_EQ(Record(FileBytes("QUIRDEX.ODF"), 3), "A");
   // The empty old code let the change through without a key.
   EXPECT_TRUE(probe::ShowsMessage(FileBytes("new"), 269, 242, " NEW PASSWORD"));
@@ -30,7 +32,8 @@ TEST_F(NewCodeTest, OneCharacterCodeTypedWithAltOpensTheGateOnItsOwnCaseOnly) {
   // The change is wiped and the editor's header is up again.
   const std::string editor = FileBytes("editor"), back = FileBytes("back");
   for (int y = 240; y <= 319; ++y) {
-    for (int x = 271; x <= 399; ++x) ASSERT_EQ(probe::Pixel(back, x, y), probe::Pixel(editor, x, y));
+    for (int x = 271; x <= 399; ++x)
+      ASSERT_EQ(probe::Pixel(back, x, y), probe::Pixel(editor, x, y));
   }
   EXPECT_TRUE(EndedByTheStars()) << output_;
 }
@@ -38,7 +41,7 @@ TEST_F(NewCodeTest, OneCharacterCodeTypedWithAltOpensTheGateOnItsOwnCaseOnly) {
 TEST_F(NewCodeTest, OldCodeIsWaitedForAndEnterAloneStoresTheEmptyCode) {
   PutFileBytes("QUIRDEX.ODF", ShelfImage({{3, "A"}}));
   Run("key A\n" + std::string(kEnterEditor) + kLight + "type a\nkey F1\nwait 1\ndump old\n" +
-      "key A\nwait 1\ndump new\nkey Enter\nwait 1\n" + kStars + kStars);
+      "key A\nwait 1\ndump new\nkey Enter\nwait 1\n" + kStars + kEndingStars);
   const std::string old = FileBytes("old");
   EXPECT_TRUE(probe::ShowsMessage(old, 269, 242, " OLD PASSWORD"));
   EXPECT_TRUE(probe::Blank(old, 272, 272, 391, 319));  // the keys typed are not shown
