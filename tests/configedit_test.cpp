@@ -19,7 +19,8 @@ std::string Answer(const std::string& text) {
   return "wait 2\n" + (text.empty() ? "" : "type " + text + "\n") + "key Enter\n";
 }
 
-// The records of the image with slot 1 of the shelf.
+// The image with the records written as a write leaves them: the length and the text,
+// the rest of each record as it was.
 std::string WithRecords(std::string image,
                         std::initializer_list<std::pair<int, std::string>> records) {
   for (const auto& [r, text] : records) {

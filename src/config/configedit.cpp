@@ -6,6 +6,7 @@
 
 #include "config/question.h"
 #include "control/hitmap.h"
+#include "control/monitor.h"
 #include "control/tomerack.h"
 #include "panels/helpscreen.h"
 #include "panels/lcp.h"
@@ -42,15 +43,16 @@ bool FitsARecord(const std::string& answer) {
 
 // An answer too long for its record is asked for again before anything is stored, so a
 // slot is never left half new and half old.
-const Question kAnswerQuestion{20,         35, platform::Echo::Characters,
-                               12,         19, "Max " + std::to_string(kMaxRecordText) + " chars",
-                               FitsARecord};
+const Question kAnswerQuestion{.row = 20,
+                               .column = 35,
+                               .echo = platform::Echo::Characters,
+                               .refusedWipe = 12,
+                               .messageRow = 19,
+                               .message = "Max " + std::to_string(kMaxRecordText) + " chars",
+                               .keepable = FitsARecord};
 
 void DrawHeader() {
-  for (int16_t row : {16, 18, 20}) {
-    LCP(row, 36, 9, Blocks(14));
-    CheckPoint();
-  }
+  WIPEMONITOR();
   P12VGA(" Configuration", 269, 241, 14, 9);
   CheckPoint();
   CORNERFIX();

@@ -29,8 +29,13 @@ bool OpensTheGate(const std::string& code) {
   return code.empty() || IsOneKey(code);
 }
 
-const Question kCodeQuestion{18,          44, platform::Echo::Asterisks, 6, 20, " One key only",
-                             OpensTheGate};
+const Question kCodeQuestion{.row = 18,
+                             .column = 44,
+                             .echo = platform::Echo::Asterisks,
+                             .refusedWipe = 6,
+                             .messageRow = 20,
+                             .message = " One key only",
+                             .keepable = OpensTheGate};
 
 std::string ReadCode() {
   ShelfFile shelf(platform::FileAccess::Read);
