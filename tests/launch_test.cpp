@@ -64,10 +64,10 @@ TEST_F(LaunchTest, CommandThatIsNotFoundStillComesBack) {
 }
 
 TEST_F(LaunchTest, LongerBatchFileFromEarlierIsReplaced) {
-  PutFileBytes("QUIRDEX.BAT", std::string(2000, 'x'));
+  PutFileBytes("QUIRDEX.BAT", std::string(2000, '#'));
   Run(std::string("wait 1\n") + kBook91 + "wait 1\n" + kStars);
   EXPECT_EQ(Count(FileBytes("QUIRDEX.BAT"), "\r\n"), 6u);
-  EXPECT_EQ(FileBytes("QUIRDEX.BAT").find('x'), std::string::npos);
+  EXPECT_EQ(FileBytes("QUIRDEX.BAT").find('#'), std::string::npos);
 }
 
 TEST_F(LaunchTest, StarsEndTheSessionWithNothingWritten) {
