@@ -6,6 +6,8 @@
 
 namespace platform {
 
+inline constexpr int kGlyphWidth = 8;
+
 extern const uint8_t kGlyphs8x16[256][16];  // text mode and mode A
 extern const uint8_t kGlyphs8x14[256][14];  // mode B
 

@@ -62,22 +62,37 @@ extern Screen screen;
 // Resets the screen to what DOS leaves: text mode C, cleared, default palette.
 void ResetScreen();
 
+// The size of a mode: pixel rows (the text mode as the window shows it), text rows and
+// pixel rows of a text cell.
+struct ModeGeometry {
+  int height;
+  int rows;
+  int cellHeight;
+};
+const ModeGeometry& Geometry(ScreenMode mode);
+
 int ScreenHeight();  // 480, 350, or 400 for the text mode as the window shows it
 int TextRows();      // 30, 25 or 25
 int CellHeight();    // 16, 14 or 16
 
 // The operations of the facility. Rows and columns count from 1; pixels from (0, 0)
-// at the top left; everything off the screen is clipped.
+// at the top left; everything off the screen is clipped, and a cursor position off the
+// grid is taken to its nearest cell. Every byte of a text is drawn as its glyph; none is
+// a control function. The pixel operations draw nothing in the text mode.
 void SetMode(ScreenMode mode);
 void ClearScreen();
 void SetPalette(int attribute, int red, int green, int blue);
 void SetTextColour(int foreground);
+// Mode A ignores the background; mode B shows it as attribute 0; mode C gives it to the
+// cells printed from now on.
 void SetTextColour(int foreground, int background);
 void Locate(int row, int column);
 void LocateRow(int row);
 void Print(std::string_view text, bool lineBreak);
 void PrintTab(int column);
 int CursorColumn();
+// The first run of '#' in the pattern is the number's field; a number too wide for it is
+// printed whole behind a '%'. No line break follows.
 void PrintUsing(std::string_view pattern, int value);
 void Line(int x1, int y1, int x2, int y2, int attribute);
 void Box(int x1, int y1, int x2, int y2, int attribute);
@@ -85,6 +100,7 @@ void FilledBox(int x1, int y1, int x2, int y2, int attribute);
 void Circle(int cx, int cy, double radius, int attribute);
 void Paint(int x, int y, int paint, int border);
 void PSet(int x, int y, int attribute);
+// A pixel off the screen, or any pixel in the text mode, reads as 0: nothing is drawn there.
 int Point(int x, int y);
 
 }  // namespace platform

@@ -1,0 +1,51 @@
+// The command interpreter that plays DOS's part after a run of the program ends: typed
+// command lines, batch files, drive changes, CD, the program itself and host commands.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/program.h"
+
+namespace platform::command {
+
+// What the interpreter starts, so that a test or a fuzz target can put recorders in
+// place of the program and of the host's shell.
+struct Hooks {
+  // What "TOMERACK" and "TOMERACK.EXE" run.
+  ProgramEntry program;
+  // Runs a host command line and waits for it; returns its exit status.
+  int (*host)(const std::string& line);
+};
+
+// Takes the keys in the keyboard buffer up to the carriage return as a typed command
+// line. Keys without a carriage return after them are consumed and make no line.
+bool TakeCommandLine(std::string& line);
+
+// Runs a typed command line and the batch files it starts, to their end. False when the
+// window was closed during a run of the program: the session ends at once.
+bool Interpret(std::string_view line, const Hooks& hooks);
+
+// A fresh run of the program in the shown window; false when the window was closed.
+bool RunTomeRack(ProgramEntry program);
+// Runs the line by /bin/sh -c in the current directory with this process's standard
+// streams, and waits for it; returns its exit status.
+int RunHostCommand(const std::string& line);
+
+// "C:": the only drive; any other letter is answered with "Invalid drive specification".
+void ChangeDrive(char letter);
+// CD: an empty path shows the current directory in DOS's form.
+void ChangeDirectory(std::string_view path);
+
+// Names compare as DOS compares them, without regard to case.
+bool SameName(std::string_view a, std::string_view b);
+
+enum class Entry { File, Directory };
+// The entry of the host directory named as written, or failing that the first in byte
+// order whose name matches without regard to case; false when there is none.
+bool FindEntry(const std::string& directory, std::string_view name, Entry kind, std::string& found);
+
+// A line of the interpreter's own on standard output, such as DOS's messages.
+void Say(std::string_view line);
+
+}  // namespace platform::command

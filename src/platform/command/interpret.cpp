@@ -1,0 +1,187 @@
+// The interpreter's loop: a typed command line, then the lines of the batch files it
+// starts, each batch file read whole before its first line runs. A batch file started
+// from another returns to it when it ends, so the lines after a book's command still
+// bring TomeRack back. The batch files in progress are a stack, never a recursion.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/command/command.h"
+
+namespace platform::command {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+// Where an internal command's argument may begin without a blank before it.
+constexpr std::string_view kArgumentStarts = " \t\\/.";
+constexpr std::string_view kBatchExtension = ".BAT";
+// A batch file that starts itself, or two that start each other, would run forever; one
+// typed command line starts at most this many.
+constexpr int kMaxBatchStarts = 64;
+
+struct Batch {
+  std::vector<std::string> lines;
+  size_t next = 0;
+};
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// The line as one line of the report: bytes outside printable ASCII as "<code>".
+std::string Escaped(std::string_view line) {
+  std::string text;
+  for (const char c : line) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code >= 32 && code < 127) {
+      text += c;
+    } else {
+      text += "<" + std::to_string(code) + ">";
+    }
+  }
+  return text;
+}
+
+// Lines end with CR LF or LF alone; an end after the last line makes no empty line.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+bool ReadWhole(const std::string& name, std::string& text) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in.is_open()) return false;
+  std::ostringstream whole;
+  whole << in.rdbuf();
+  text = whole.str();
+  return !in.bad();
+}
+
+// An internal command's name ends at a blank or where its argument begins without one,
+// as in "CD\GAMES" and "CD..".
+bool Builtin(std::string_view command, std::string_view name, std::string_view& argument) {
+  if (command.size() < name.size() || !SameName(command.substr(0, name.size()), name)) {
+    return false;
+  }
+  argument = command.substr(name.size());
+  if (!argument.empty() && kArgumentStarts.find(argument.front()) == argument.npos) {
+    return false;
+  }
+  argument = Trimmed(argument);
+  return true;
+}
+
+bool IsDriveChange(std::string_view command) {
+  const char letter = command.empty() ? 0 : command.front();
+  const bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+  return isLetter && command.size() == 2 && command[1] == ':';
+}
+
+bool IsBatchName(std::string_view name) {
+  return name.size() > kBatchExtension.size() &&
+         SameName(name.substr(name.size() - kBatchExtension.size()), kBatchExtension);
+}
+
+class Interpreter {
+ public:
+  explicit Interpreter(const Hooks& hooks) : hooks_(hooks) {}
+
+  bool Run(std::string_view typed) {
+    Step(typed, false);
+    while (goOn_ && !batches_.empty()) {
+      Batch& batch = batches_.back();
+      if (batch.next == batch.lines.size()) {
+        batches_.pop_back();
+        continue;
+      }
+      // The step may start another batch file, which moves the stack's storage.
+      const std::string line = batch.lines[batch.next++];
+      Step(line, true);
+    }
+    return goOn_;
+  }
+
+ private:
+  // A batch line is shown before it runs, as DOS shows it, unless "@" stands in front.
+  void Step(std::string_view line, bool fromBatch) {
+    backend::Report("command: " + Escaped(line));
+    std::string_view command = Trimmed(line);
+    if (!command.empty() && command.front() == '@') {
+      command = Trimmed(command.substr(1));
+    } else if (fromBatch && !command.empty()) {
+      Say(line);
+    }
+    Execute(command);
+  }
+
+  void Execute(std::string_view command) {
+    // A line beginning with ":" is a label of the batch file, which does nothing.
+    if (command.empty() || command.front() == ':') return;
+    if (IsDriveChange(command)) {
+      ChangeDrive(command.front());
+      return;
+    }
+    std::string_view argument;
+    if (Builtin(command, "CD", argument) || Builtin(command, "CHDIR", argument)) {
+      ChangeDirectory(argument);
+      return;
+    }
+    const std::string_view name = command.substr(0, command.find_first_of(kBlanks));
+    if (SameName(name, "TOMERACK") || SameName(name, "TOMERACK.EXE")) {
+      goOn_ = RunTomeRack(hooks_.program);
+      return;
+    }
+    std::string file;
+    if (IsBatchName(name) && FindEntry(".", name, Entry::File, file)) {
+      StartBatch(file);
+      return;
+    }
+    backend::ShowWindow(false);
+    hooks_.host(std::string(command));
+  }
+
+  void StartBatch(const std::string& file) {
+    if (batchStarts_ == kMaxBatchStarts) {
+      Say("Batch files start each other without end; " + file + " not started");
+      return;
+    }
+    ++batchStarts_;
+    std::string text;
+    if (!ReadWhole(file, text)) {
+      Say("Batch file missing");
+      return;
+    }
+    batches_.push_back({Lines(text)});
+  }
+
+  const Hooks& hooks_;
+  std::vector<Batch> batches_;
+  int batchStarts_ = 0;
+  // False once the window was closed: nothing more runs.
+  bool goOn_ = true;
+};
+
+}  // namespace
+
+void Say(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+bool Interpret(std::string_view line, const Hooks& hooks) {
+  return Interpreter(hooks).Run(line);
+}
+
+}  // namespace platform::command

@@ -1,0 +1,54 @@
+// What a command line can start: a fresh run of the program, or a command of the host.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/command/command.h"
+
+extern char** environ;
+
+namespace platform::command {
+
+namespace {
+
+// The shell's own status for a command it could not start.
+constexpr int kNotStarted = 127;
+// The shell's status for a command ended by a signal: 128 plus the signal.
+constexpr int kSignalled = 128;
+
+}  // namespace
+
+bool RunTomeRack(ProgramEntry program) {
+  backend::ShowWindow(true);
+  try {
+    RunProgram(program);
+  } catch (const ProgramEnd&) {
+    // Quit outside the run's own flow, as while an error message waits for its key.
+  }
+  return !QuitRequested();
+}
+
+int RunHostCommand(const std::string& line) {
+  // What this process has written must come before what the command writes.
+  std::fflush(nullptr);
+  const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
+  pid_t child;
+  const int failed =
+      posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ);
+  if (failed != 0) {
+    std::fprintf(stderr, "TomeRack: cannot start /bin/sh: %s\n", std::strerror(failed));
+    return kNotStarted;
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return kNotStarted;
+  }
+  if (WIFSIGNALED(status)) return kSignalled + WTERMSIG(status);
+  return WEXITSTATUS(status);
+}
+
+}  // namespace platform::command

@@ -1,0 +1,244 @@
+#include "platform/screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/glyphs.h"
+
+namespace platform {
+
+Screen screen;
+
+namespace {
+
+// Indexed by ScreenMode.
+constexpr std::array<ModeGeometry, 3> kGeometry = {{
+    {480, 30, 16},
+    {350, 25, 14},
+    {kTextModeRows * 16, kTextModeRows, 16},
+}};
+
+// What every mode set loads into the DAC: the sixteen colours of the VGA BIOS.
+constexpr std::array<Rgb6, kAttributes> kDefaultPalette = {{
+    {0, 0, 0},
+    {0, 0, 42},
+    {0, 42, 0},
+    {0, 42, 42},
+    {42, 0, 0},
+    {42, 0, 42},
+    {42, 21, 0},
+    {42, 42, 42},
+    {21, 21, 21},
+    {21, 21, 63},
+    {21, 63, 21},
+    {21, 63, 63},
+    {63, 21, 21},
+    {63, 21, 63},
+    {63, 63, 21},
+    {63, 63, 63},
+}};
+
+constexpr uint8_t kBlank = 32;
+// The attribute the BIOS fills the text screen with at a mode set: light grey on black.
+constexpr uint8_t kModeSetAttribute = 0x07;
+constexpr int kBlinkColours = 16;
+constexpr uint8_t kBlinkBit = 0x80;
+
+bool TextMode() {
+  return screen.mode == ScreenMode::C;
+}
+
+void FillCells(TextCell cell) {
+  screen.cells.fill(cell);
+}
+
+void Home() {
+  screen.row = 1;
+  screen.column = 1;
+  screen.wrapped = false;
+}
+
+void EnterMode(ScreenMode mode) {
+  screen.mode = mode;
+  screen.palette = kDefaultPalette;
+  screen.pixels.fill(0);
+  FillCells({kBlank, kModeSetAttribute});
+  Home();
+  screen.foreground = TextMode() ? 7 : 15;
+  screen.background = 0;
+  ++screen.changes;
+}
+
+// The text mode's attribute byte for the colours in force.
+uint8_t CellAttribute() {
+  const uint8_t blink = screen.foreground & kBlinkColours ? kBlinkBit : 0;
+  return static_cast<uint8_t>((screen.foreground & 0x0F) | (screen.background & 0x07) << 4 | blink);
+}
+
+TextCell& Cell(int row, int column) {
+  return screen.cells[(row - 1) * kTextColumns + (column - 1)];
+}
+
+const uint8_t* Glyph(uint8_t character) {
+  return CellHeight() == 14 ? kGlyphs8x14[character] : kGlyphs8x16[character];
+}
+
+// In graphics the whole cell is written: ink in the text colour, attribute 0 around it.
+void PutCell(uint8_t character) {
+  if (TextMode()) {
+    Cell(screen.row, screen.column) = {character, CellAttribute()};
+    return;
+  }
+  const int height = CellHeight();
+  const uint8_t* glyph = Glyph(character);
+  const uint8_t ink = screen.foreground & 0x0F;
+  for (int r = 0; r < height; ++r) {
+    uint8_t* line = &screen.pixels[((screen.row - 1) * height + r) * kScreenWidth +
+                                   (screen.column - 1) * kGlyphWidth];
+    for (int c = 0; c < kGlyphWidth; ++c) line[c] = glyph[r] & (0x80 >> c) ? ink : 0;
+  }
+}
+
+void ScrollUp() {
+  if (TextMode()) {
+    std::copy(screen.cells.begin() + kTextColumns, screen.cells.end(), screen.cells.begin());
+    const TextCell blank{kBlank, static_cast<uint8_t>((screen.background & 0x07) << 4)};
+    std::fill(screen.cells.end() - kTextColumns, screen.cells.end(), blank);
+    return;
+  }
+  const auto top = screen.pixels.begin();
+  const auto end = top + ScreenHeight() * kScreenWidth;
+  const int band = CellHeight() * kScreenWidth;
+  std::copy(top + band, end, top);
+  std::fill(end - band, end, 0);
+}
+
+void NextRow() {
+  screen.column = 1;
+  if (screen.row < TextRows()) {
+    ++screen.row;
+  } else {
+    ScrollUp();
+  }
+}
+
+void LineBreak() {
+  if (screen.wrapped) {
+    screen.wrapped = false;
+    return;
+  }
+  NextRow();
+}
+
+// A character in column 80 takes the cursor on to the next row at once, and the line
+// break that may follow it has then already happened.
+void PutCharacter(uint8_t character) {
+  PutCell(character);
+  screen.wrapped = false;
+  if (screen.column < kTextColumns) {
+    ++screen.column;
+    return;
+  }
+  NextRow();
+  screen.wrapped = true;
+}
+
+void PutText(std::string_view text) {
+  for (char c : text) PutCharacter(static_cast<uint8_t>(c));
+}
+
+}  // namespace
+
+const ModeGeometry& Geometry(ScreenMode mode) {
+  return kGeometry[static_cast<int>(mode)];
+}
+int ScreenHeight() {
+  return Geometry(screen.mode).height;
+}
+int TextRows() {
+  return Geometry(screen.mode).rows;
+}
+int CellHeight() {
+  return Geometry(screen.mode).cellHeight;
+}
+
+void ResetScreen() {
+  screen.typingCursor = false;
+  EnterMode(ScreenMode::C);
+}
+
+void SetMode(ScreenMode mode) {
+  if (mode != screen.mode) EnterMode(mode);
+}
+
+void ClearScreen() {
+  screen.pixels.fill(0);
+  FillCells({kBlank, 0});
+  Home();
+  ++screen.changes;
+}
+
+void SetPalette(int attribute, int red, int green, int blue) {
+  if (attribute < 0 || attribute >= kAttributes) return;
+  constexpr int kSixBits = 63;
+  screen.palette[attribute] = {static_cast<uint8_t>(red & kSixBits),
+                               static_cast<uint8_t>(green & kSixBits),
+                               static_cast<uint8_t>(blue & kSixBits)};
+  ++screen.changes;
+}
+
+void SetTextColour(int foreground) {
+  screen.foreground = foreground & (kBlinkColours * 2 - 1);
+}
+
+void SetTextColour(int foreground, int background) {
+  SetTextColour(foreground);
+  if (screen.mode == ScreenMode::A) return;
+  screen.background = background & (kAttributes - 1);
+  if (screen.mode == ScreenMode::B) {
+    screen.palette[0] = kDefaultPalette[screen.background];
+    ++screen.changes;
+  }
+}
+
+void Locate(int row, int column) {
+  LocateRow(row);
+  screen.column = std::clamp(column, 1, kTextColumns);
+}
+
+void LocateRow(int row) {
+  screen.row = std::clamp(row, 1, TextRows());
+  screen.wrapped = false;
+}
+
+void Print(std::string_view text, bool lineBreak) {
+  PutText(text);
+  if (lineBreak) LineBreak();
+  ++screen.changes;
+}
+
+void PrintTab(int column) {
+  column = std::clamp(column, 1, kTextColumns);
+  if (screen.column > column) LineBreak();
+  while (screen.column < column) PutCharacter(kBlank);
+  ++screen.changes;
+}
+
+int CursorColumn() {
+  return screen.column;
+}
+
+void PrintUsing(std::string_view pattern, int value) {
+  const size_t start = std::min(pattern.find('#'), pattern.size());
+  const size_t end = std::min(pattern.find_first_not_of('#', start), pattern.size());
+  const size_t width = end - start;
+  std::string number = std::to_string(value);
+  if (number.size() > width) {
+    number.insert(0, "%");
+  } else {
+    number.insert(0, width - number.size(), ' ');
+  }
+  Print(std::string(pattern.substr(0, start)) + number + std::string(pattern.substr(end)), false);
+}
+
+}  // namespace platform

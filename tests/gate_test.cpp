@@ -1,0 +1,105 @@
+// The program start, the access gate and the relock, driven through the headless runner.
+#include <dirent.h>
+
+#include "control/tomerack.h"
+#include "picture/shelf.h"
+#include "platform/mouse.h"
+#include "platform/program.h"
+#include "platform/sim/clock.h"
+#include "platform/timer.h"
+#include "session_fixture.h"
+
+namespace {
+
+constexpr char kStars[] = "click 440 310\n";
+
+int OpenDescriptors() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/fd")) {
+    while (readdir(d)) ++n;
+    closedir(d);
+  }
+  return n;
+}
+
+// Everything of a dump but the clock panel, whose text follows the time.
+std::string WithoutClock(std::string dump) {
+  for (int y = 396; y <= 434; ++y) dump.replace(static_cast<size_t>(y) * 640 + 501, 129, 129, '\0');
+  return dump;
+}
+
+class GateTest : public SessionTest {};
+
+TEST_F(GateTest, FirstStartCreatesTheShelfFileAndOpensAtOnce) {
+  EXPECT_EQ(Run(std::string("wait 1\n") + kStars), 0);
+  const std::string file = FileBytes("QUIRDEX.ODF");
+  std::string dir = dir_.string().substr(1);
+  std::replace(dir.begin(), dir.end(), '/', '\\');
+  EXPECT_EQ(Record(file, 1), "C");
+  EXPECT_EQ(Record(file, 2), "\\" + dir);
+  EXPECT_EQ(file.size(), 128 + 2 + 1 + dir.size());
+  EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
+}
+
+TEST_F(GateTest, OneLetterCodeOpensOnItsOwnCaseOnly) {
+  PutFileBytes("QUIRDEX.ODF", ShelfImage({{3, "A"}}));
+  Run(std::string("type abcA\nwait 1\n") + kStars);
+  EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
+
+  Run(std::string("type abc\nkey Left\nwait 1\n") + kStars + "wait 1\n");
+  EXPECT_NE(output_.find("script over"), std::string::npos) << output_;
+  EXPECT_FALSE(platform::mouse.visible);
+}
+
+TEST_F(GateTest, PressAtTheGateDoesNotActOnceTheCodeIsTyped) {
+  PutFileBytes("QUIRDEX.ODF", ShelfImage({{3, "A"}}));
+  Run(std::string(kStars) + "wait 1\nkey A\nwait 1\n");
+  EXPECT_NE(output_.find("script over"), std::string::npos) << output_;
+  EXPECT_TRUE(platform::mouse.visible);
+}
+
+TEST_F(GateTest, RelockBlanksTheScreenAndAKeyBringsBackTheGate) {
+  PutFileBytes("QUIRDEX.ODF", ShelfImage({{3, "A"}}));
+  Run("dump gate\nkey A\nclick 600 100\nwait 179\ndump shelf\nwait 1\ndump blank\n");
+  EXPECT_FALSE(platform::mouse.visible);
+  const std::string blank = FileBytes("blank");
+  EXPECT_EQ(blank, std::string(640 * 480, '\0'));
+  EXPECT_NE(FileBytes("shelf"), blank);
+
+  Run("dump gate\nkey A\nwait 181\nkey x\nwait 1\ndump again\nkey A\nwait 1\n" + std::string(kStars));
+  EXPECT_EQ(WithoutClock(FileBytes("again")), WithoutClock(FileBytes("gate")));
+  EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
+}
+
+TEST_F(GateTest, BlankScreenLeftPastTheNextPeriodNeedsASecondKey) {
+  Run("wait 181\nwait 200\nkey x\nwait 1\ndump first\nkey y\nwait 1\ndump second\n");
+  EXPECT_EQ(FileBytes("first"), std::string(640 * 480, '\0'));
+  EXPECT_NE(FileBytes("second"), std::string(640 * 480, '\0'));
+}
+
+TEST_F(GateTest, ManyRelocksLeaveTheStateOfTheFirstGateStart) {
+  PutFileBytes("QUIRDEX.ODF", ShelfImage({{3, "A"}, {4, "EDITOR"}}));
+  std::string script = "dump gate\n";
+  for (int i = 0; i < 200; ++i) script += "wait 181\nkey x\n";
+  script += "wait 1\ndump last\n";
+  const int before = OpenDescriptors();
+  Run(script);
+  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_EQ(WithoutClock(FileBytes("last")), WithoutClock(FileBytes("gate")));
+}
+
+TEST_F(GateTest, RelockWhileTheShelfFileIsOpenClosesIt) {
+  PutFileBytes("QUIRDEX.ODF", ShelfImage({{4, "EDITOR"}}));
+  platform::PowerOn();
+  sim::ResetClock();
+  platform::SetMode(platform::ScreenMode::A);
+  platform::SetTextColour(6);
+  platform::TimerEnable();
+  platform::TimerArm(180, RELOCK);
+  sim::Advance(200);
+  const int before = OpenDescriptors();
+  EXPECT_THROW(BOOKTITLES(), platform::TimerEvent);
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "platform/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include "control/tomerack.h"
+#include "platform/bios.h"
+#include "platform/keys.h"
+#include "platform/program.h"
+
+namespace {
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::PowerOn(); }
+};
+
+TEST_F(KeyboardTest, SixteenSlotsHoldFifteenKeys) {
+  for (int i = 0; i < 15; ++i) EXPECT_TRUE(platform::AddKey({static_cast<uint8_t>('a' + i), 0}));
+  EXPECT_FALSE(platform::AddKey({'z', 0}));
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(platform::Inkey(), std::string(1, static_cast<char>('a' + i)));
+  EXPECT_EQ(platform::Inkey(), "");
+}
+
+TEST_F(KeyboardTest, HeadAndTailWrapAroundTheSlots) {
+  for (int round = 0; round < 40; ++round) {
+    ASSERT_TRUE(platform::AddKey({static_cast<uint8_t>(round), 0x10}));
+    ASSERT_TRUE(platform::AddKey({static_cast<uint8_t>(round + 1), 0x10}));
+    EXPECT_EQ(platform::Inkey(), std::string(1, static_cast<char>(round)));
+    platform::Inkey();
+    const uint16_t head = platform::PeekWord(platform::kKeyboardHead);
+    EXPECT_GE(head, 30);
+    EXPECT_LT(head, 62);
+    EXPECT_EQ(head % 2, 0);
+  }
+}
+
+TEST_F(KeyboardTest, InkeyGivesExtendedKeysAsZeroAndScanCode) {
+  struct Case {
+    platform::Key key;
+    std::string text;
+  } cases[] = {
+      {*platform::KeyByName("Left"), std::string{'\0', '\x4B'}},
+      {*platform::KeyByName("F12"), std::string{'\0', '\x86'}},
+      {{0xE0, 0x48}, std::string{'\0', '\x48'}},  // the grey Up key
+      {{0xE0, 0}, "\xE0"},                        // Alt+224
+      {*platform::KeyByName("Esc"), "\x1B"},
+      {platform::KeyOfCharacter('A'), "A"},
+  };
+  for (const Case& c : cases) {
+    platform::AddKey(c.key);
+    EXPECT_EQ(platform::Inkey(), c.text);
+  }
+}
+
+TEST_F(KeyboardTest, AltAndKeypadDigitsGiveOneCharacterOnRelease) {
+  struct Case {
+    std::vector<int> digits;
+    std::string text;
+  } cases[] = {
+      {{6, 5}, "A"}, {{0, 6, 5}, "A"}, {{2, 5, 5}, "\xFF"}, {{3, 2, 1}, "A"}, {{0}, std::string(1, '\0')}, {{}, ""},
+  };
+  for (const Case& c : cases) {
+    platform::AltDown();
+    for (int d : c.digits) {
+      platform::AltKeypadDigit(d);
+      EXPECT_FALSE(platform::KeyWaiting());
+    }
+    platform::AltUp();
+    EXPECT_EQ(platform::Inkey(), c.text);
+    EXPECT_FALSE(platform::KeyWaiting());
+  }
+}
+
+TEST_F(KeyboardTest, KeypadDigitsWithoutAltAreNotCollected) {
+  platform::AltKeypadDigit(6);
+  platform::AltUp();
+  EXPECT_FALSE(platform::KeyWaiting());
+}
+
+TEST(KeystuffTest, WritesLowBytesAndCharactersOnly) {
+  struct Case {
+    std::string text;
+    uint8_t tail;
+    std::string keys;
+  } cases[] = {
+      {"QUIRDEX.BAT", 54, "QUIRDEX.BAT\r"},
+      {"ABCDEFGHIJKLMNOPQRST", 60, "ABCDEFGHIJKLMN\r"},
+      {"", 32, "\r"},
+  };
+  for (const Case& c : cases) {
+    platform::PowerOn();
+    platform::Poke(0x041F, 0x77);  // a scan byte KEYSTUFF must leave alone
+    platform::Poke(0x041B, 0x00);
+    KEYSTUFF(c.text);
+    EXPECT_EQ(platform::Peek(0x041A), 30);
+    EXPECT_EQ(platform::Peek(0x041C), c.tail);
+    EXPECT_EQ(platform::Peek(0x041F), 0x77);
+    for (size_t i = 0; i < c.keys.size(); ++i) {
+      EXPECT_EQ(platform::Peek(static_cast<uint32_t>(0x041E + 2 * i)), static_cast<uint8_t>(c.keys[i]));
+    }
+    std::string read;
+    for (std::string key; !(key = platform::Inkey()).empty();) read += key;
+    EXPECT_EQ(read, c.keys);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// Test support for file tests: a fresh scratch directory as the current directory, and
+// runs of code in a child process, which stands for another program using the file.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "platform/program.h"
+
+// Each test runs in a fresh, empty directory of its own, which it makes current.
+class ScratchDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "tomerack-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(home_);
+    std::error_code ignored;
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::filesystem::path dir_;
+
+ private:
+  std::filesystem::path home_;
+};
+
+// What a run of code reports when no error ended it.
+inline constexpr char kNoError[] = "";
+
+// The message of the error that ended body, or kNoError.
+template <typename Body>
+std::string ErrorOf(Body body) {
+  try {
+    body();
+  } catch (const platform::ProgramError& error) {
+    return error.message;
+  } catch (...) {
+    return "unexpected exception";
+  }
+  return kNoError;
+}
+
+// Runs body in a child process and gives ErrorOf(body) as the child reported it.
+template <typename Body>
+std::string InChild(Body body) {
+  int report[2];
+  if (::pipe(report) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child < 0) return "no child";
+  if (child == 0) {
+    ::close(report[0]);
+    const std::string message = ErrorOf(body);
+    const ssize_t ignored = ::write(report[1], message.data(), message.size());
+    (void)ignored;
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  std::string message;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;) {
+    message.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(report[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status)) return "child killed by signal " + std::to_string(WTERMSIG(status));
+  return message;
+}
+
+// The whole content of a file, or "" when it is missing.
+inline std::string FileBytes(const std::filesystem::path& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void PutFileBytes(const std::filesystem::path& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}

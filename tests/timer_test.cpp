@@ -1,0 +1,114 @@
+#include "platform/timer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/sim/clock.h"
+#include "platform/sim/sim.h"
+
+namespace {
+
+int relocks = 0;
+void CountRelock() { ++relocks; }
+
+class TimerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::ResetClock();
+    platform::ResetTimer();
+    relocks = 0;
+  }
+  // A check point; true when it took the timer's event (and ran its handler).
+  static bool Taken() {
+    try {
+      platform::CheckPoint();
+    } catch (const platform::TimerEvent&) {
+      platform::TakeTimerEvent()();
+      return true;
+    }
+    return false;
+  }
+  static bool EnableDelivers() {
+    try {
+      platform::TimerEnable();
+    } catch (const platform::TimerEvent&) {
+      return true;
+    }
+    return false;
+  }
+  static void StartRelockTimer() {
+    platform::TimerEnable();
+    platform::TimerArm(180, CountRelock);
+  }
+};
+
+TEST_F(TimerTest, PeriodOfThreeMinutesIs3276Ticks) {
+  EXPECT_EQ(platform::TicksOfSeconds(180), 3276);
+  StartRelockTimer();
+  // 3276 ticks at 1193182 / 65536 per second are 179.934 seconds.
+  sim::Advance(179.93);
+  EXPECT_FALSE(Taken());
+  sim::Advance(0.01);
+  EXPECT_TRUE(Taken());
+  EXPECT_EQ(relocks, 1);
+}
+
+TEST_F(TimerTest, DueTimeIsTheFirstMicrosecondOfThePeriodEnd) {
+  StartRelockTimer();
+  const int64_t due = platform::TimerDue();
+  sim::Advance((due - 1 - platform::Now()) / 1e6);
+  EXPECT_FALSE(Taken());
+  sim::Advance(1e-6);
+  EXPECT_TRUE(Taken());
+}
+
+TEST_F(TimerTest, OffUntilEnabledAndArmed) {
+  sim::Advance(1000);
+  EXPECT_FALSE(Taken());
+  EXPECT_EQ(platform::TimerDue(), -1);
+}
+
+TEST_F(TimerTest, HeldTimerRemembersPeriodEndsAsOne) {
+  StartRelockTimer();
+  sim::Advance(180);
+  EXPECT_TRUE(Taken());
+  // Held while the handler runs: two more period ends pass, remembered as one.
+  sim::Advance(400);
+  EXPECT_FALSE(Taken());
+  EXPECT_EQ(platform::TimerDue(), -1);
+  EXPECT_TRUE(EnableDelivers());
+  EXPECT_FALSE(EnableDelivers());
+}
+
+TEST_F(TimerTest, EnableWithNothingRememberedDeliversNothing) {
+  StartRelockTimer();
+  sim::Advance(180);
+  EXPECT_TRUE(Taken());
+  sim::Advance(100);
+  EXPECT_FALSE(EnableDelivers());
+  platform::TimerArm(180, CountRelock);
+  sim::Advance(179);
+  EXPECT_FALSE(Taken());
+}
+
+TEST_F(TimerTest, ArmingRestartsTheCount) {
+  StartRelockTimer();
+  sim::Advance(170);
+  platform::TimerArm(180, CountRelock);
+  sim::Advance(170);
+  EXPECT_FALSE(Taken());
+  sim::Advance(10);
+  EXPECT_TRUE(Taken());
+}
+
+TEST_F(TimerTest, MonthsOfRunningKeepTheNextPeriodEndInReach) {
+  StartRelockTimer();
+  sim::Advance(400.0 * 86400);
+  EXPECT_TRUE(Taken());
+  EXPECT_FALSE(EnableDelivers());
+  const int64_t due = platform::TimerDue();
+  EXPECT_GT(due, platform::Now());
+  EXPECT_LE(due, platform::Now() + 180'000'000);
+}
+
+}  // namespace
