@@ -5,7 +5,8 @@
 
 BookSlot ReadSlot(ShelfFile& shelf, int slot) {
   BookSlot fields;
-  for (const SlotField& field : kSlotFields) fields.*field.text = shelf.ReadRecord(field.record(slot));
+  for (const SlotField& field : kSlotFields)
+    fields.*field.text = shelf.ReadRecord(field.record(slot));
   return fields;
 }
 
@@ -16,6 +17,7 @@ void CheckRecordText(const std::string& text) {
 void StoreSlot(int slot, const BookSlot& fields) {
   for (const SlotField& field : kSlotFields) CheckRecordText(fields.*field.text);
   ShelfFile shelf(platform::FileAccess::Write, shelfName);
-  for (const SlotField& field : kSlotFields) shelf.WriteRecord(field.record(slot), fields.*field.text);
+  for (const SlotField& field : kSlotFields)
+    shelf.WriteRecord(field.record(slot), fields.*field.text);
   shelf.Close();
 }

@@ -12,7 +12,9 @@ struct BookSlot {
   std::string directory;
   std::string command;
 
-  bool Empty() const { return name.empty() && drive.empty() && directory.empty() && command.empty(); }
+  bool Empty() const {
+    return name.empty() && drive.empty() && directory.empty() && command.empty();
+  }
 };
 
 struct SlotField {

@@ -53,9 +53,9 @@ std::string ReadCode() {
     std::getline(std::cin, code);
     return code;
   }
-  std::fputs("New access code (one key, Enter for none): ", stderr);
   {
     EchoOff quiet;
+    std::fputs("New access code (one key, Enter for none): ", stderr);
     std::getline(std::cin, code);
   }
   std::fputs("\n", stderr);
@@ -70,7 +70,9 @@ void StoreCode(const std::string& code) {
 
 }  // namespace
 
-void ClearCode() { StoreCode(""); }
+void ClearCode() {
+  StoreCode("");
+}
 
 void SetCode() {
   const std::string code = ReadCode();

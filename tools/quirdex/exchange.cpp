@@ -41,7 +41,9 @@ constexpr char kSlotsKey[] = "slots";
 constexpr char kSlotKey[] = "slot";
 constexpr char kLeftoverKey[] = "leftover";
 
-[[noreturn]] void Refuse(const std::string& what) { throw UsageError{"bad JSON: " + what}; }
+[[noreturn]] void Refuse(const std::string& what) {
+  throw UsageError{"bad JSON: " + what};
+}
 
 Json SlotJson(int slot, const ShelfImage& image) {
   Json entry{{kSlotKey, slot}};
@@ -58,8 +60,9 @@ Json JsonOfImage(const ShelfImage& image) {
   }
   doc[kSlotsKey] = Json::array();
   for (int slot = 1; slot <= kSlots; ++slot) {
-    const bool used = std::ranges::any_of(
-        kSlotFields, [&](const SlotField& field) { return !image.texts[field.record(slot)].empty(); });
+    const bool used = std::ranges::any_of(kSlotFields, [&](const SlotField& field) {
+      return !image.texts[field.record(slot)].empty();
+    });
     if (used) doc[kSlotsKey].push_back(SlotJson(slot, image));
   }
   doc[kLeftoverKey] = Json::object();
@@ -149,7 +152,8 @@ ShelfImage ImageOfJson(const Json& doc) {
   for (const NamedRecord& named : kNamedRecords) keys.push_back(named.key);
   RequireKeys(doc, keys, "the shelf");
   ShelfImage image;
-  if (doc.contains(kLengthKey)) image.length = Number(doc[kLengthKey], 0, kMaxFileLength, kLengthKey);
+  if (doc.contains(kLengthKey))
+    image.length = Number(doc[kLengthKey], 0, kMaxFileLength, kLengthKey);
   for (const NamedRecord& named : kNamedRecords) {
     if (doc.contains(named.key)) image.texts[named.record] = Text(doc[named.key], named.key);
   }
@@ -172,6 +176,10 @@ Json ParseJson(const std::string& path) {
 
 }  // namespace
 
-void Export() { std::cout << JsonOfImage(ReadImage()).dump(2, ' ', true) << '\n'; }
+void Export() {
+  std::cout << JsonOfImage(ReadImage()).dump(2, ' ', true) << '\n';
+}
 
-void Import(const std::string& jsonPath) { WriteImage(ImageOfJson(ParseJson(jsonPath))); }
+void Import(const std::string& jsonPath) {
+  WriteImage(ImageOfJson(ParseJson(jsonPath)));
+}

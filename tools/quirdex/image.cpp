@@ -11,7 +11,9 @@
 
 namespace {
 
-int64_t RecordStart(int record) { return int64_t{record - 1} * kRecordSize; }
+int64_t RecordStart(int record) {
+  return int64_t{record - 1} * kRecordSize;
+}
 
 // The bytes of the record behind its text; the text itself comes through ShelfFile.
 std::string LeftBehind(platform::RandomFile& raw, int record, size_t textLength) {

@@ -51,4 +51,6 @@ void Set(int slot, const SlotChanges& changes) {
   StoreSlot(slot, fields);
 }
 
-void Clear(int slot) { StoreSlot(slot, BookSlot{}); }
+void Clear(int slot) {
+  StoreSlot(slot, BookSlot{});
+}
