@@ -1,0 +1,10 @@
+#include "panels/lcp.h"
+
+#include "platform/screen.h"
+
+void LCP(const int16_t& row, const int16_t& column, const int16_t& colour,
+         const std::string& text) {
+  platform::Locate(row, column);
+  platform::SetTextColour(colour);
+  platform::Print(text, true);
+}

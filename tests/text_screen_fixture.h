@@ -1,0 +1,54 @@
+// Tests of the text panels, run on the text screen (mode C) where each cell's character
+// and attribute can be read back, with the virtual clock and no script.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/program.h"
+#include "platform/screen.h"
+#include "platform/sim/clock.h"
+#include "platform/sim/script.h"
+#include "platform/sim/sim.h"
+#include "platform/timer.h"
+
+class TextScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::PowerOn();
+    sim::ResetClock();
+    sim::LoadScript({});
+  }
+
+  static const platform::TextCell& Cell(int row, int column) {
+    return platform::screen
+        .cells[static_cast<size_t>(row - 1) * platform::kTextColumns + column - 1];
+  }
+
+  // The characters of n cells from (row, column) on, wrapping at column 80.
+  static std::string Text(int row, int column, size_t n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) {
+      const int cell = (row - 1) * platform::kTextColumns + column - 1 + static_cast<int>(i);
+      text += static_cast<char>(platform::screen.cells[static_cast<size_t>(cell)].character);
+    }
+    return text;
+  }
+
+  static int Foreground(int row, int column) { return Cell(row, column).attribute & 0x0F; }
+
+  // Fills every cell with a character, to see which cells a routine writes.
+  static void Fill(char c) {
+    for (platform::TextCell& cell : platform::screen.cells)
+      cell.character = static_cast<uint8_t>(c);
+  }
+
+  // The relock timer armed, with its period already over: the next check point takes it.
+  static void RelockDue() {
+    platform::TimerEnable();
+    platform::TimerArm(180, [] {});
+    sim::Advance(181);
+  }
+};
