@@ -141,7 +141,7 @@ void RequireWithinLength(const ShelfImage& image) {
   for (int record = 1; record <= kLastRecord; ++record) {
     const size_t used = image.texts[record].size() + image.leftovers[record].size();
     if (used == 0) continue;
-    if (int64_t{record - 1} * kRecordSize + 2 + static_cast<int64_t>(used) > image.length) {
+    if (RecordStart(record) + kLengthBytes + static_cast<int64_t>(used) > image.length) {
       Refuse("record " + std::to_string(record) + " reaches past the length");
     }
   }

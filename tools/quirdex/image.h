@@ -10,6 +10,12 @@
 #include "shelffile/shelffile.h"
 
 inline constexpr int64_t kMaxFileLength = int64_t{kLastRecord} * kRecordSize;
+// The 16-bit length in front of each text.
+inline constexpr int kLengthBytes = kRecordSize - static_cast<int>(kMaxRecordText);
+
+constexpr int64_t RecordStart(int record) {
+  return int64_t{record - 1} * kRecordSize;
+}
 
 struct ShelfImage {
   int64_t length = kMaxFileLength;
