@@ -23,34 +23,68 @@ void Expect(const std::vector<Hit>& map, const Case& c) {
   EXPECT_EQ(hit->book, c.book) << c.x << "," << c.y;
 }
 
-Case None(int x, int y) { return {x, y, kNothing.target, -1}; }
+Case None(int x, int y) {
+  return {x, y, kNothing.target, -1};
+}
 
 TEST(HitMapTest, SelectionLoopTargetsAndGaps) {
   EXPECT_EQ(SelectionHitMap.size(), 95u);
   const Case cases[] = {
-      {8, 6, Target::Book, 1},        {20, 72, Target::Book, 1},     None(21, 40),
-      {22, 40, Target::Book, 2},      {426, 72, Target::Book, 30},   None(427, 72),
-      None(7, 40),                    None(8, 5),                    None(8, 73),
-      {8, 124, Target::Book, 31},     {202, 190, Target::Book, 44},  None(203, 150),
-      {8, 79, Target::Help, 0},       {34, 117, Target::Help, 0},    None(35, 100),
-      {36, 79, Target::Configure, 0}, {62, 117, Target::Configure, 0}, None(63, 100),
-      {64, 79, Target::Book, 45},     None(91, 100),                 {202, 117, Target::Book, 49},
+      {8, 6, Target::Book, 1},
+      {20, 72, Target::Book, 1},
+      None(21, 40),
+      {22, 40, Target::Book, 2},
+      {426, 72, Target::Book, 30},
+      None(427, 72),
+      None(7, 40),
+      None(8, 5),
+      None(8, 73),
+      {8, 124, Target::Book, 31},
+      {202, 190, Target::Book, 44},
+      None(203, 150),
+      {8, 79, Target::Help, 0},
+      {34, 117, Target::Help, 0},
+      None(35, 100),
+      {36, 79, Target::Configure, 0},
+      {62, 117, Target::Configure, 0},
+      None(63, 100),
+      {64, 79, Target::Book, 45},
+      None(91, 100),
+      {202, 117, Target::Book, 49},
       // The fourth and fifth shelves answer below their spines (198-264, 271-337).
-      None(8, 198),                   {8, 199, Target::Book, 50},    {8, 269, Target::Book, 50},
-      None(8, 270),                   None(8, 271),                  {8, 272, Target::Book, 64},
-      {202, 337, Target::Book, 77},   {8, 344, Target::Book, 78},    {202, 410, Target::Book, 91},
-      None(8, 411),                   {7, 418, Target::Signature, 0}, {202, 449, Target::Signature, 0},
-      None(203, 449),                 {431, 306, Target::Stars, 0},  {458, 324, Target::Stars, 0},
-      None(430, 310),                 None(390, 345),                None(600, 50),
+      None(8, 198),
+      {8, 199, Target::Book, 50},
+      {8, 269, Target::Book, 50},
+      None(8, 270),
+      None(8, 271),
+      {8, 272, Target::Book, 64},
+      {202, 337, Target::Book, 77},
+      {8, 344, Target::Book, 78},
+      {202, 410, Target::Book, 91},
+      None(8, 411),
+      {7, 418, Target::Signature, 0},
+      {202, 449, Target::Signature, 0},
+      None(203, 449),
+      {431, 306, Target::Stars, 0},
+      {458, 324, Target::Stars, 0},
+      None(430, 310),
+      None(390, 345),
+      None(600, 50),
   };
   for (const Case& c : cases) Expect(SelectionHitMap, c);
 }
 
 TEST(HitMapTest, EditorHasNoCfgBookButTheLight) {
   const Case cases[] = {
-      None(40, 100),                {8, 79, Target::Help, 0},    {64, 79, Target::Book, 45},
-      {385, 342, Target::Light, 0}, {394, 353, Target::Light, 0}, None(395, 353),
-      None(385, 341),               {431, 306, Target::Stars, 0}, {20, 72, Target::Book, 1},
+      None(40, 100),
+      {8, 79, Target::Help, 0},
+      {64, 79, Target::Book, 45},
+      {385, 342, Target::Light, 0},
+      {394, 353, Target::Light, 0},
+      None(395, 353),
+      None(385, 341),
+      {431, 306, Target::Stars, 0},
+      {20, 72, Target::Book, 1},
   };
   for (const Case& c : cases) Expect(EditorHitMap, c);
 }

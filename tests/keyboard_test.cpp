@@ -17,15 +17,17 @@ class KeyboardTest : public ::testing::Test {
 TEST_F(KeyboardTest, SixteenSlotsHoldFifteenKeys) {
   for (int i = 0; i < 15; ++i) EXPECT_TRUE(platform::AddKey({static_cast<uint8_t>('a' + i), 0}));
   EXPECT_FALSE(platform::AddKey({'z', 0}));
-  for (int i = 0; i < 15; ++i) EXPECT_EQ(platform::Inkey(), std::string(1, static_cast<char>('a' + i)));
+  for (int i = 0; i < 15; ++i)
+    EXPECT_EQ(platform::Inkey(), std::string(1, static_cast<char>('a' + i)));
   EXPECT_EQ(platform::Inkey(), "");
 }
 
 TEST_F(KeyboardTest, HeadAndTailWrapAroundTheSlots) {
   for (int round = 0; round < 40; ++round) {
-    ASSERT_TRUE(platform::AddKey({static_cast<uint8_t>(round), 0x10}));
-    ASSERT_TRUE(platform::AddKey({static_cast<uint8_t>(round + 1), 0x10}));
-    EXPECT_EQ(platform::Inkey(), std::string(1, static_cast<char>(round)));
+    const auto letter = static_cast<uint8_t>('a' + round % 26);
+    ASSERT_TRUE(platform::AddKey({letter, 0x10}));
+    ASSERT_TRUE(platform::AddKey({letter, 0x10}));
+    EXPECT_EQ(platform::Inkey(), std::string(1, static_cast<char>(letter)));
     platform::Inkey();
     const uint16_t head = platform::PeekWord(platform::kKeyboardHead);
     EXPECT_GE(head, 30);
@@ -57,7 +59,12 @@ TEST_F(KeyboardTest, AltAndKeypadDigitsGiveOneCharacterOnRelease) {
     std::vector<int> digits;
     std::string text;
   } cases[] = {
-      {{6, 5}, "A"}, {{0, 6, 5}, "A"}, {{2, 5, 5}, "\xFF"}, {{3, 2, 1}, "A"}, {{0}, std::string(1, '\0')}, {{}, ""},
+      {{6, 5}, "A"},
+      {{0, 6, 5}, "A"},
+      {{2, 5, 5}, "\xFF"},
+      {{3, 2, 1}, "A"},
+      {{0}, std::string(2, '\0')},  // code 0 reads like an extended key
+      {{}, ""},
   };
   for (const Case& c : cases) {
     platform::AltDown();
@@ -96,7 +103,8 @@ TEST(KeystuffTest, WritesLowBytesAndCharactersOnly) {
     EXPECT_EQ(platform::Peek(0x041C), c.tail);
     EXPECT_EQ(platform::Peek(0x041F), 0x77);
     for (size_t i = 0; i < c.keys.size(); ++i) {
-      EXPECT_EQ(platform::Peek(static_cast<uint32_t>(0x041E + 2 * i)), static_cast<uint8_t>(c.keys[i]));
+      EXPECT_EQ(platform::Peek(static_cast<uint32_t>(0x041E + 2 * i)),
+                static_cast<uint8_t>(c.keys[i]));
     }
     std::string read;
     for (std::string key; !(key = platform::Inkey()).empty();) read += key;

@@ -27,16 +27,19 @@ class LaunchTest : public SessionTest {
 TEST_F(LaunchTest, BookRunsItsCommandInItsDirectoryAndTomeRackComesBack) {
   std::filesystem::create_directory("games");
   const std::string games = DosDir(dir_ / "games");
-  const std::string image = ShelfImage({{4, "MARK"}, {5, "C"}, {6, games}, {7, "echo ran > marker"}});
+  const std::string image =
+      ShelfImage({{4, "MARK"}, {5, "C"}, {6, games}, {7, "echo ran > marker"}});
   PutFileBytes("QUIRDEX.ODF", image);
 
   EXPECT_EQ(Run(std::string("wait 1\n") + kBook1 + "wait 1\n" + kStars), 0);
 
   EXPECT_TRUE(std::filesystem::exists("games/marker")) << output_;
   const std::string home = DosDir(dir_);
-  EXPECT_EQ(FileBytes("QUIRDEX.BAT"), "@C:\r\n@CD\\" + games + "\r\n@echo ran > marker\r\n@C:\r\n@CD\\" +
-                                         home + "\r\nTOMERACK.EXE\r\n");
-  EXPECT_NE(output_.find("run ends: head 30 tail 54 keys QUIRDEX.BAT<CR>"), std::string::npos) << output_;
+  EXPECT_EQ(FileBytes("QUIRDEX.BAT"), "@C:\r\n@CD\\" + games +
+                                          "\r\n@echo ran > marker\r\n@C:\r\n@CD\\" + home +
+                                          "\r\nTOMERACK.EXE\r\n");
+  EXPECT_NE(output_.find("run ends: head 30 tail 54 keys QUIRDEX.BAT<CR>"), std::string::npos)
+      << output_;
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
   EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
   // The next run wrote records 1 and 2 again; the slot stayed as it was.
@@ -48,7 +51,8 @@ TEST_F(LaunchTest, BookRunsItsCommandInItsDirectoryAndTomeRackComesBack) {
 TEST_F(LaunchTest, UnconfiguredBookLaunchesAndComesBack) {
   EXPECT_EQ(Run(std::string("wait 1\n") + kBook91 + "wait 1\n" + kStars), 0);
   const std::string home = DosDir(dir_);
-  EXPECT_EQ(FileBytes("QUIRDEX.BAT"), "@:\r\n@CD\\\r\n@\r\n@C:\r\n@CD\\" + home + "\r\nTOMERACK.EXE\r\n");
+  EXPECT_EQ(FileBytes("QUIRDEX.BAT"),
+            "@:\r\n@CD\\\r\n@\r\n@C:\r\n@CD\\" + home + "\r\nTOMERACK.EXE\r\n");
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
   EXPECT_EQ(std::filesystem::current_path(), dir_);
 }
@@ -74,6 +78,22 @@ TEST_F(LaunchTest, StarsEndTheSessionWithNothingWritten) {
   EXPECT_FALSE(std::filesystem::exists("QUIRDEX.BAT"));
   EXPECT_EQ(FileBytes("QUIRDEX.ODF"), started);
   EXPECT_NE(output_.find("run ends: head 30 tail 30 keys \n"), std::string::npos) << output_;
+}
+
+TEST_F(LaunchTest, BookWhoseFieldsBreakLinesIsRefused) {
+  const std::string fields[] = {"echo a\r\necho b > injected", "x\ntouch injected",
+                                "x\rtouch injected"};
+  for (int record : {5, 6, 7}) {
+    for (const std::string& field : fields) {
+      PutFileBytes("QUIRDEX.ODF", ShelfImage({{record, field}}));
+      Run(std::string("wait 1\n") + kBook1 + "wait 5\n" + kStars);
+      EXPECT_FALSE(std::filesystem::exists("QUIRDEX.BAT")) << record;
+      EXPECT_FALSE(std::filesystem::exists("injected")) << record;
+      // The shelf goes on: the stars still end the session from the selection loop.
+      EXPECT_EQ(Count(output_, "run starts"), 1u) << output_;
+      EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
+    }
+  }
 }
 
 }  // namespace

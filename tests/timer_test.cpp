@@ -9,7 +9,9 @@
 namespace {
 
 int relocks = 0;
-void CountRelock() { ++relocks; }
+void CountRelock() {
+  ++relocks;
+}
 
 class TimerTest : public ::testing::Test {
  protected:

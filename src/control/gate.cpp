@@ -39,8 +39,8 @@ void GATESTART() {
   platform::TimerEnable();
   platform::TimerArm(kRelockSeconds, RELOCK);
   CheckPoint();
-  platform::SetPalette(6, 17, 10, 7);   // the brown of the woodwork and the calendar frame
-  platform::SetPalette(13, 0, 0, 21);   // the dark blue of the wall
+  platform::SetPalette(6, 17, 10, 7);  // the brown of the woodwork and the calendar frame
+  platform::SetPalette(13, 0, 0, 21);  // the dark blue of the wall
   CheckPoint();
   CALENDAR(StartYear, StartMonth);
   CheckPoint();

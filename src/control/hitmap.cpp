@@ -2,19 +2,11 @@
 
 namespace {
 
-// A run of books side by side on one shelf.
-struct BookRun {
-  int16_t firstBook, lastBook;
-  int16_t x, pitch, width;  // the first book's left edge, the step, the width less one
-  int16_t y1, y2;
+// The fourth and fifth shelves answer a press over a taller band than their spines show.
+struct RowBand {
+  int16_t shelfRow, y1, y2;
 };
-
-constexpr BookRun kTopShelf{1, 30, 8, 14, 12, 6, 72};
-constexpr BookRun kThirdShelf{31, 44, 8, 14, 12, 124, 190};
-constexpr BookRun kWideBooks{45, 49, 64, 28, 26, 79, 117};
-constexpr BookRun kFourthShelf{50, 63, 8, 14, 12, 199, 269};
-constexpr BookRun kFifthShelf{64, 77, 8, 14, 12, 272, 337};
-constexpr BookRun kSixthShelf{78, 91, 8, 14, 12, 344, 410};
+constexpr RowBand kTallerBands[] = {{4, 199, 269}, {5, 272, 337}};
 
 constexpr Hit kHelp{{8, 79, 34, 117}, Target::Help, 0};
 constexpr Hit kConfigure{{36, 79, 62, 117}, Target::Configure, 0};
@@ -22,23 +14,26 @@ constexpr Hit kSignature{{7, 418, 202, 449}, Target::Signature, 0};
 constexpr Hit kStars{{431, 306, 458, 324}, Target::Stars, 0};
 constexpr Hit kLight{{385, 342, 394, 353}, Target::Light, 0};
 
-void AddBooks(std::vector<Hit>& map, const BookRun& run) {
-  for (int16_t k = run.firstBook; k <= run.lastBook; ++k) {
-    const auto x1 = static_cast<int16_t>(run.x + run.pitch * (k - run.firstBook));
-    map.push_back({{x1, run.y1, static_cast<int16_t>(x1 + run.width), run.y2}, Target::Book, k});
+// The slots of the top and third shelves come before the two fixed books of the second.
+constexpr int16_t kLastBookBeforeHelp = 44;
+
+Hit BookHit(int16_t slot) {
+  const Spine& spine = SpineTable[slot];
+  Rect area = spine.spine;
+  for (const RowBand& band : kTallerBands) {
+    if (band.shelfRow == spine.shelfRow) area = {area.x1, band.y1, area.x2, band.y2};
   }
+  return {area, Target::Book, slot};
 }
 
 std::vector<Hit> MakeMap(bool editor) {
   std::vector<Hit> map;
-  AddBooks(map, kTopShelf);
-  AddBooks(map, kThirdShelf);
+  for (int16_t slot = 1; slot <= kLastBookBeforeHelp; ++slot) map.push_back(BookHit(slot));
   map.push_back(kHelp);
   if (!editor) map.push_back(kConfigure);
-  AddBooks(map, kWideBooks);
-  AddBooks(map, kFourthShelf);
-  AddBooks(map, kFifthShelf);
-  AddBooks(map, kSixthShelf);
+  for (int16_t slot = kLastBookBeforeHelp + 1; slot < static_cast<int16_t>(SpineTable.size()); ++slot) {
+    map.push_back(BookHit(slot));
+  }
   map.push_back(kSignature);
   map.push_back(kStars);
   if (editor) map.push_back(kLight);

@@ -1,6 +1,7 @@
 // The selection loop: the shelf waits for a press on one of its targets.
 #include "config/configedit.h"
 #include "control/hitmap.h"
+#include "control/monitor.h"
 #include "control/tomerack.h"
 #include "panels/helpscreen.h"
 #include "panels/lcp.h"
@@ -14,6 +15,22 @@ namespace {
 
 // Fourteen full blocks in the monitor's light blue wipe one message line.
 const std::string kWipe(14, '\xDB');
+
+}  // namespace
+
+void WIPEMONITOR() {
+  for (int16_t row : {16, 18, 20}) {
+    LCP(row, 36, 9, kWipe);
+    platform::CheckPoint();
+  }
+}
+
+void MAKESELECTION() {
+  P12VGA("Make Slection", 275, 273, 0, 9);
+  CORNERFIX();
+}
+
+namespace {
 
 void Act(const Hit& hit) {
   platform::MouseHide();
@@ -39,16 +56,12 @@ void Act(const Hit& hit) {
 
 void EnterLoop() {
   using platform::CheckPoint;
-  for (int16_t row : {16, 18, 20}) {
-    LCP(row, 36, 9, kWipe);
-    CheckPoint();
-  }
+  WIPEMONITOR();
   P12VGA("  Thank You  !", 269, 273, 0, 9);
   CORNERFIX();
   CheckPoint();
   LCP(18, 36, 9, kWipe);
-  P12VGA("Make Slection", 275, 273, 0, 9);
-  CORNERFIX();
+  MAKESELECTION();
   CheckPoint();
   // Presses made while the shelf was locked are counted by the driver too; they must
   // not start whatever lies under the pointer once the code is typed.

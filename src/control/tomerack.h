@@ -21,6 +21,8 @@ void TOMERACK();
 void GATESTART();
 void RELOCK();
 void SELECTIONLOOP();
+// Ends the program, except for a book whose fields would break the batch file's lines:
+// that one is refused with a message and the selection loop goes on.
 void LAUNCH(int16_t book);
 void KEYSTUFF(const std::string& text);
 void CLOSINGSCREEN();

@@ -8,6 +8,7 @@
 struct Rect {
   int16_t x1, y1, x2, y2;  // both corners included
   constexpr bool Contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+  constexpr bool operator==(const Rect&) const = default;
 };
 
 struct Spine {

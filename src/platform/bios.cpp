@@ -8,10 +8,14 @@ namespace {
 // The BIOS data area, 0400-04FF.
 std::array<uint8_t, kBiosDataAreaEnd - kBiosDataArea> dataArea{};
 
-bool InDataArea(uint32_t address) { return address >= kBiosDataArea && address < kBiosDataAreaEnd; }
+bool InDataArea(uint32_t address) {
+  return address >= kBiosDataArea && address < kBiosDataAreaEnd;
+}
 }  // namespace
 
-uint8_t Peek(uint32_t address) { return InDataArea(address) ? dataArea[address - kBiosDataArea] : 0; }
+uint8_t Peek(uint32_t address) {
+  return InDataArea(address) ? dataArea[address - kBiosDataArea] : 0;
+}
 
 void Poke(uint32_t address, uint8_t value) {
   if (InDataArea(address)) dataArea[address - kBiosDataArea] = value;

@@ -38,7 +38,9 @@ std::string TimeText() {
   return text;
 }
 
-int64_t Now() { return backend::Now(); }
+int64_t Now() {
+  return backend::Now();
+}
 
 int64_t NextSecond() {
   int64_t into = backend::WallClock() % kMicrosPerSecond;

@@ -14,7 +14,9 @@ uint16_t NextSlot(uint16_t offset) {
   return offset >= kEndOffset ? kFirstSlotOffset : offset;
 }
 
-uint32_t SlotAddress(uint16_t offset) { return kBiosSegment * 16u + offset; }
+uint32_t SlotAddress(uint16_t offset) {
+  return kBiosSegment * 16u + offset;
+}
 
 // The number typed on the keypad while Alt is held; the BIOS keeps it modulo 256.
 struct AltEntry {
@@ -39,7 +41,9 @@ bool AddKey(Key key) {
   return true;
 }
 
-bool KeyWaiting() { return PeekWord(kKeyboardHead) != PeekWord(kKeyboardTail); }
+bool KeyWaiting() {
+  return PeekWord(kKeyboardHead) != PeekWord(kKeyboardTail);
+}
 
 bool TakeKey(Key& key) {
   const uint16_t head = PeekWord(kKeyboardHead);
@@ -52,7 +56,8 @@ bool TakeKey(Key& key) {
 std::string Inkey() {
   Key key;
   if (!TakeKey(key)) return {};
-  // The enhanced keyboard marks its grey keys with E0; a character typed as Alt+224 has no scan code.
+  // The enhanced keyboard marks its grey keys with E0; a character typed as Alt+224 has no scan
+  // code.
   const bool extended = key.character == 0 || (key.character == 0xE0 && key.scan != 0);
   if (extended) return std::string{'\0', static_cast<char>(key.scan)};
   return std::string(1, static_cast<char>(key.character));
@@ -67,7 +72,9 @@ void Pause(double seconds) {
   while (!KeyWaiting() && Now() < end) Idle(end);
 }
 
-void AltDown() { altEntry = {true, 0, 0}; }
+void AltDown() {
+  altEntry = {true, 0, 0};
+}
 
 void AltKeypadDigit(int digit) {
   if (!altEntry.held) return;
@@ -80,8 +87,12 @@ void AltUp() {
   altEntry = {};
 }
 
-bool AltHeld() { return altEntry.held; }
+bool AltHeld() {
+  return altEntry.held;
+}
 
-void ResetKeyboard() { altEntry = {}; }
+void ResetKeyboard() {
+  altEntry = {};
+}
 
 }  // namespace platform

@@ -8,10 +8,16 @@ namespace platform {
 
 Mouse mouse;
 
-void ResetMouse() { mouse = {}; }
+void ResetMouse() {
+  mouse = {};
+}
 
-void MouseShow() { mouse.visible = true; }
-void MouseHide() { mouse.visible = false; }
+void MouseShow() {
+  mouse.visible = true;
+}
+void MouseHide() {
+  mouse.visible = false;
+}
 
 void MousePosition(int16_t& x, int16_t& y) {
   x = static_cast<int16_t>(mouse.x);
@@ -30,6 +36,8 @@ void MouseMoved(int x, int y) {
   mouse.y = std::clamp(y, 0, ScreenHeight() - 1);
 }
 
-void MousePressed(Button button) { ++mouse.presses[static_cast<int>(button)]; }
+void MousePressed(Button button) {
+  ++mouse.presses[static_cast<int>(button)];
+}
 
 }  // namespace platform

@@ -18,12 +18,16 @@ namespace {
 bool quitRequested = false;
 }  // namespace
 
-void End() { throw ProgramEnd{}; }
+void End() {
+  throw ProgramEnd{};
+}
 void Quit() {
   quitRequested = true;
   throw ProgramEnd{};
 }
-bool QuitRequested() { return quitRequested; }
+bool QuitRequested() {
+  return quitRequested;
+}
 
 void PowerOn() {
   ResetScreen();
@@ -33,8 +37,12 @@ void PowerOn() {
   ResetTimer();
   quitRequested = false;
 }
-void Restart() { throw ProgramRestart{}; }
-void Fail(const std::string& message) { throw ProgramError{message}; }
+void Restart() {
+  throw ProgramRestart{};
+}
+void Fail(const std::string& message) {
+  throw ProgramError{message};
+}
 
 void Idle(int64_t deadline) {
   backend::Present();

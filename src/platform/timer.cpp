@@ -35,10 +35,13 @@ int64_t TicksIn(int64_t micros) {
 
 // The first microsecond by which that many ticks have been counted.
 int64_t MicrosOf(int64_t ticks) {
-  return ticks / kPitHz * kMicrosPerCycle + (ticks % kPitHz * kMicrosPerCycle + kPitHz - 1) / kPitHz;
+  return ticks / kPitHz * kMicrosPerCycle +
+         (ticks % kPitHz * kMicrosPerCycle + kPitHz - 1) / kPitHz;
 }
 
-int64_t TicksSinceArming() { return TicksIn(Now() - timer.armedAt); }
+int64_t TicksSinceArming() {
+  return TicksIn(Now() - timer.armedAt);
+}
 
 // True when a period has ended since the last look.
 bool PeriodEnded() {
@@ -71,7 +74,9 @@ void TimerArm(int32_t seconds, TimerHandler handler) {
   timer.handler = handler;
 }
 
-void ResetTimer() { timer = {}; }
+void ResetTimer() {
+  timer = {};
+}
 
 void CheckPoint() {
   if (timer.state == TimerState::Off || !PeriodEnded()) return;
@@ -87,6 +92,8 @@ int64_t TimerDue() {
   return timer.armedAt + MicrosOf((timer.periodsSeen + 1) * timer.period);
 }
 
-TimerHandler TakeTimerEvent() { return timer.handler; }
+TimerHandler TakeTimerEvent() {
+  return timer.handler;
+}
 
 }  // namespace platform

@@ -6,17 +6,30 @@
 
 #include "platform/sim/clock.h"
 #include "platform/sim/script.h"
+#include "platform/sim/sim.h"
+
+namespace sim {
+// The bells rung so far.
+int beeps = 0;
+int Beeps() { return beeps; }
+}  // namespace sim
 
 namespace backend {
 
-int64_t Now() { return sim::virtualClock.now; }
-int64_t WallClock() { return sim::virtualClock.wallAtZero + sim::virtualClock.now; }
+int64_t Now() {
+  return sim::virtualClock.now;
+}
+int64_t WallClock() {
+  return sim::virtualClock.wallAtZero + sim::virtualClock.now;
+}
 
 void Present() {}
 
-void WaitForInput(int64_t deadline) { sim::StepScript(deadline); }
+void WaitForInput(int64_t deadline) {
+  sim::StepScript(deadline);
+}
 
-void Beep() {}
+void Beep() { ++sim::beeps; }
 
 void ShowWindow(bool) {}
 

@@ -27,8 +27,8 @@ int ScriptFailed(const ScriptError& error) {
 
 int RunScript(const std::string& script) {
   try {
-    LoadScript(ParseScript(script));
     ResetClock();
+    LoadScript(ParseScript(script));
     platform::PowerOn();
     platform::Session(TOMERACK);
   } catch (const ScriptError& error) {

@@ -22,12 +22,14 @@ namespace {
 struct Progress {
   std::vector<Command> commands;
   size_t next = 0;
-  int64_t waitUntil = -1;   // a wait in progress: virtual time it ends
-  std::string typing;       // keys of a type command still to give
+  int64_t waitUntil = -1;  // a wait in progress: virtual time it ends
+  std::string typing;      // keys of a type command still to give
 };
 Progress progress;
 
-[[noreturn]] void Refuse(const Command& c, const std::string& why) { throw ScriptError{c.line, why}; }
+[[noreturn]] void Refuse(const Command& c, const std::string& why) {
+  throw ScriptError{c.line, why};
+}
 
 bool ToInt(const std::string& word, int& value) {
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -104,9 +106,11 @@ void Dump(const Command& c) {
   std::ofstream out(c.words[0], std::ios::binary);
   const platform::Screen& s = platform::screen;
   if (s.mode == platform::ScreenMode::C) {
-    for (const platform::TextCell& cell : s.cells) out.put(static_cast<char>(cell.character)).put(static_cast<char>(cell.attribute));
+    for (const platform::TextCell& cell : s.cells)
+      out.put(static_cast<char>(cell.character)).put(static_cast<char>(cell.attribute));
   } else {
-    out.write(reinterpret_cast<const char*>(s.pixels.data()), platform::kScreenWidth * platform::ScreenHeight());
+    out.write(reinterpret_cast<const char*>(s.pixels.data()),
+              platform::kScreenWidth * platform::ScreenHeight());
   }
   if (!out) Refuse(c, "cannot write " + c.words[0]);
 }
@@ -156,7 +160,8 @@ std::vector<Command> ParseScript(const std::string& text) {
   std::istringstream in(text);
   std::string raw;
   for (int line = 1; std::getline(in, raw); ++line) {
-    if (const size_t hash = raw.find('#'); hash != std::string::npos && raw.rfind("type", 0) != 0) raw.erase(hash);
+    if (const size_t hash = raw.find('#'); hash != std::string::npos && raw.rfind("type", 0) != 0)
+      raw.erase(hash);
     std::istringstream words(raw);
     Command c{line, {}, {}, {}};
     if (!(words >> c.verb)) continue;
@@ -170,10 +175,17 @@ std::vector<Command> ParseScript(const std::string& text) {
   return commands;
 }
 
-void LoadScript(std::vector<Command> commands) { progress = {std::move(commands), 0, -1, {}}; }
+void LoadScript(std::vector<Command> commands) {
+  progress = {std::move(commands), 0, -1, {}};
+  while (progress.next < progress.commands.size() &&
+         progress.commands[progress.next].verb == "clock") {
+    Execute(progress.commands[progress.next++]);
+  }
+}
 
 int PendingLine() {
-  if (progress.waitUntil >= 0 || !progress.typing.empty()) return progress.commands[progress.next - 1].line;
+  if (progress.waitUntil >= 0 || !progress.typing.empty())
+    return progress.commands[progress.next - 1].line;
   return progress.next < progress.commands.size() ? progress.commands[progress.next].line : 0;
 }
 

@@ -32,6 +32,8 @@ struct ScriptError {
 // Parses the whole script first, so that a mistake stops it before the program starts.
 std::vector<Command> ParseScript(const std::string& text);
 
+// Loads the script and carries out the clock commands at its head, so that the first
+// run of the program starts on the date they set.
 void LoadScript(std::vector<Command> commands);
 // The line of the first command not yet carried out, or 0 when the script is done.
 int PendingLine();

@@ -18,6 +18,9 @@ int RunScript(const std::string& script);
 void SetClock(int month, int day, int year, int hour, int minute, int second);
 void Advance(double seconds);
 
+// How often the bell has sounded so far; tests compare it before and after.
+int Beeps();
+
 // Thrown out of the program when it waits and the script has nothing more to give.
 struct ScriptOver {};
 

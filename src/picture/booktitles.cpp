@@ -1,0 +1,19 @@
+#include "picture/p12vga.h"
+#include "picture/shelf.h"
+#include "picture/spinetable.h"
+#include "platform/timer.h"
+#include "shelffile/shelffile.h"
+
+namespace {
+constexpr int16_t kInk = 0;
+}  // namespace
+
+void BOOKTITLES() {
+  ShelfFile shelf(platform::FileAccess::Read);
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    platform::CheckPoint();
+    const Spine& s = SpineTable[slot];
+    P12VGA(shelf.ReadRecord(NameRecord(slot)), s.anchorX, s.anchorY, kInk, kUpwards);
+  }
+  shelf.Close();
+}

@@ -1,0 +1,23 @@
+#include "panels/lcp.h"
+#include "picture/attributes.h"
+#include "picture/p12vga.h"
+#include "platform/screen.h"
+#include "platform/timer.h"
+
+namespace {
+constexpr int16_t kScratchRow = 1;
+constexpr int16_t kScratchColumn = 1;
+constexpr int16_t kBlackColour = kBlack;
+constexpr char kFullBlock[] = "\xDB";
+}  // namespace
+
+void CORNERFIX() {
+  // A black full block wipes the scratch cell and leaves colour 0 in force.
+  LCP(kScratchRow, kScratchColumn, kBlackColour, kFullBlock);
+  platform::CheckPoint();
+  // The top rail inside and just right of the scratch cell.
+  platform::FilledBox(1, 1, 9, 3, kWood);
+  platform::CheckPoint();
+  // The left edge of the whole shelf, top rail to floor board; nothing else draws it.
+  platform::FilledBox(1, 1, 5, 470, kWood);
+}
