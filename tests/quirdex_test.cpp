@@ -272,7 +272,7 @@ TEST_F(QuirdexTest, CheckReportsWhatTomeRackWouldTripOver) {
   EXPECT_EQ(faulty.status, kShelfError);
   EXPECT_EQ(faulty.out,
             "QUIRDEX.ODF: 46977 bytes, longer than 367 records\n"
-            "record 3 (access code): longer than one key: the access gate can never open\n"
+            "record 3 (access code): not one key: the access gate can never open\n"
             "record 36 (slot 9 name): control character 9 at byte 2\n"
             "record 37 (slot 9 drive): Bad record length\n");
 }
@@ -295,7 +295,8 @@ TEST_F(QuirdexTest, RefusalsLeaveTheFileAsItWas) {
       {{"list", "--everything"}, "", "", kUsageError, "--everything"},
       {{"code"}, "", "", kUsageError, "[--clear,--set]"},
       {{"code", "--clear", "--set"}, "", "", kUsageError, "excludes"},
-      {{"code", "--set"}, "", "ab\n", kUsageError, "one character"},
+      {{"code", "--set"}, "", "ab\n", kUsageError, "One key only"},
+      {{"code", "--set"}, "", std::string(1, '\0'), kUsageError, "One key only"},
       {{"set", "1", "--name", kTooLong}, "", "", kShelfError, kBadRecordLength},
       {{"set", "1", "--drive", "C", "--command", kTooLong}, "", "", kShelfError, kBadRecordLength},
       {{"import", "missing.json"}, "", "", kUsageError, "missing.json"},

@@ -21,12 +21,6 @@ std::string RecordName(int record) {
   return name + " (slot " + std::to_string(slot) + " " + kSlotFields[record % 4].label + ")";
 }
 
-// The text of one key as the gate reads it: nothing, a character, or code 0 and the
-// scan code of an extended key.
-bool OneKey(const std::string& code) {
-  return code.size() <= 1 || (code.size() == 2 && code[0] == '\0');
-}
-
 // The place (from 1) of the first control character, or 0.
 size_t FirstControl(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
@@ -38,7 +32,7 @@ size_t FirstControl(const std::string& text) {
 
 std::string Fault(int record, const std::string& text) {
   if (record == kAccessCodeRecord) {
-    return OneKey(text) ? "" : "longer than one key: the access gate can never open";
+    return OpensTheGate(text) ? "" : "not one key: the access gate can never open";
   }
   const size_t at = FirstControl(text);
   if (at == 0) return "";

@@ -13,9 +13,6 @@
 
 namespace {
 
-// The gate compares one key read with the code: a longer code could never be typed.
-constexpr size_t kMaxCode = 1;
-
 // The terminal's settings while the echo is off, for a signal that ends the tool.
 termios echoing;
 
@@ -70,14 +67,20 @@ void StoreCode(const std::string& code) {
 
 }  // namespace
 
+// The text of one key as the gate reads it is one character, or code 0 and a scan code;
+// a lone character of code 0 never arrives, since the keyboard read takes that code as
+// the first half of an extended key.
+bool OpensTheGate(const std::string& code) {
+  if (code.size() == 1) return code[0] != '\0';
+  return code.empty() || (code.size() == 2 && code[0] == '\0');
+}
+
 void ClearCode() {
   StoreCode("");
 }
 
 void SetCode() {
   const std::string code = ReadCode();
-  if (code.size() > kMaxCode) {
-    throw UsageError{"an access code is one character or none; the gate reads one key"};
-  }
+  if (!OpensTheGate(code)) throw UsageError{"One key only: the access code is one character"};
   StoreCode(code);
 }
