@@ -36,7 +36,8 @@ TEST_F(ClosingScreenTest, ThanksStandOnBlue) {
   EXPECT_EQ(platform::screen.mode, platform::ScreenMode::B);
   EXPECT_EQ(platform::screen.palette[0], (platform::Rgb6{0, 0, 42}));
   EXPECT_TRUE(ShowsText(page, 2, 20, "Thank You Very Much!", 7));
-  EXPECT_TRUE(ShowsText(page, 3, 1, "I'f you like my program or have any suggestion on changes", 7));
+  EXPECT_TRUE(
+      ShowsText(page, 3, 1, "I'f you like my program or have any suggestion on changes", 7));
   EXPECT_TRUE(ShowsText(page, 12, 1, "Hit Esc Key to return to TomeRack", 7));
 }
 

@@ -114,7 +114,7 @@ TEST_F(QuirdexTest, ExportThenImportGivesTheSameFileByteForByte) {
     fs::remove(kShelfFileName);
     shelves[i]();
     const std::string original = FileBytes(kShelfFileName);
-    const Outcome exported = Quirdex({"export"});
+    const Outcome exported = Quirdex({"export", "--include-code"});
     ASSERT_EQ(exported.status, kSuccess) << exported.err;
     PutFileBytes("shelf.json", exported.out);
 
@@ -128,6 +128,22 @@ TEST_F(QuirdexTest, ExportThenImportGivesTheSameFileByteForByte) {
     ASSERT_EQ(Quirdex({"import", "shelf.json"}).status, kSuccess);
     EXPECT_EQ(FileBytes(kShelfFileName), original) << "over another shelf";
   }
+}
+
+TEST_F(QuirdexTest, ExportLeavesTheCodeOutUnlessAskedFor) {
+  Write({{kAccessCodeRecord, "SECRET-OLD"}, {kAccessCodeRecord, "K"}});
+  const Outcome exported = Quirdex({"export"});
+  ASSERT_EQ(exported.status, kSuccess) << exported.err;
+  EXPECT_EQ(exported.out.find("accessCode"), std::string::npos) << exported.out;
+  EXPECT_EQ(exported.out.find("CRET-OLD"), std::string::npos) << exported.out;
+  EXPECT_EQ(exported.out.find("\"K\""), std::string::npos) << exported.out;
+
+  // Restored without it, the shelf has no code: it opens at once.
+  PutFileBytes("shelf.json", exported.out);
+  ASSERT_EQ(Quirdex({"import", "shelf.json"}).status, kSuccess);
+  EXPECT_EQ(Quirdex({"check"}).status, kSuccess);
+  EXPECT_NE(Quirdex({"export", "--include-code"}).out.find("\"accessCode\": \"\""),
+            std::string::npos);
 }
 
 TEST_F(QuirdexTest, ExportWritesBytesAsCharactersUpToU00ff) {

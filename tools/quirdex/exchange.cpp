@@ -6,6 +6,9 @@
 //               "command": "wp"}, ...],     only slots with a field set
 //    "leftover": {"17": "..."}}            bytes left behind a text, by record
 //
+// The access code and what an older code left behind it are written only when asked
+// for (export --include-code): the tool shows no code unless its user says so.
+//
 // Texts are JSON strings whose characters U+0000 to U+00FF stand for the bytes 0 to 255
 // (latin.h). On import every key but "slot" may be left out: what is missing is empty,
 // and the file is made as long as all 367 records.
@@ -53,9 +56,10 @@ Json SlotJson(int slot, const ShelfImage& image) {
   return entry;
 }
 
-Json JsonOfImage(const ShelfImage& image) {
+Json JsonOfImage(const ShelfImage& image, bool includeCode) {
   Json doc{{kLengthKey, image.length}};
   for (const NamedRecord& named : kNamedRecords) {
+    if (named.record == kAccessCodeRecord && !includeCode) continue;
     doc[named.key] = LatinOfBytes(image.texts[named.record]);
   }
   doc[kSlotsKey] = Json::array();
@@ -67,6 +71,7 @@ Json JsonOfImage(const ShelfImage& image) {
   }
   doc[kLeftoverKey] = Json::object();
   for (int record = 1; record <= kLastRecord; ++record) {
+    if (record == kAccessCodeRecord && !includeCode) continue;
     if (!image.leftovers[record].empty()) {
       doc[kLeftoverKey][std::to_string(record)] = LatinOfBytes(image.leftovers[record]);
     }
@@ -176,8 +181,8 @@ Json ParseJson(const std::string& path) {
 
 }  // namespace
 
-void Export() {
-  std::cout << JsonOfImage(ReadImage()).dump(2, ' ', true) << '\n';
+void Export(bool includeCode) {
+  std::cout << JsonOfImage(ReadImage(), includeCode).dump(2, ' ', true) << '\n';
 }
 
 void Import(const std::string& jsonPath) {

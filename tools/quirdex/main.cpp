@@ -25,6 +25,7 @@ struct Request {
   int slot = 0;
   bool all = false;
   bool clearCode = false;
+  bool includeCode = false;
   std::string jsonPath;
   std::array<std::string, 4> texts;
   std::array<CLI::Option*, 4> given{};
@@ -68,7 +69,9 @@ void AddCommands(CLI::App& app, Request& request) {
       ->excludes(clear);
   code->require_option(1);
 
-  app.add_subcommand("export", "write the whole shelf as JSON to standard output");
+  app.add_subcommand("export", "write the whole shelf as JSON to standard output")
+      ->add_flag("--include-code", request.includeCode,
+                 "write the access code too, for a backup that restores it");
   app.add_subcommand("import", "replace the whole shelf with a JSON file's")
       ->add_option("FILE", request.jsonPath, "a shelf as export writes it")
       ->required();
@@ -81,7 +84,7 @@ int Run(const std::string& command, const Request& request) {
   if (command == "set") Set(request.slot, request.Changes());
   if (command == "clear") Clear(request.slot);
   if (command == "code") request.clearCode ? ClearCode() : SetCode();
-  if (command == "export") Export();
+  if (command == "export") Export(request.includeCode);
   if (command == "import") Import(request.jsonPath);
   if (command == "check") return Check();
   return kSuccess;

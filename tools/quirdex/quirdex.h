@@ -35,7 +35,7 @@ void List(bool all);
 void Show(int slot);
 void Set(int slot, const SlotChanges& changes);
 void Clear(int slot);
-void Export();
+void Export(bool includeCode);
 void Import(const std::string& jsonPath);
 int Check();
 void ClearCode();
