@@ -70,6 +70,12 @@ TEST_F(LaunchTest, LongerBatchFileFromEarlierIsReplaced) {
   EXPECT_EQ(FileBytes("QUIRDEX.BAT").find('#'), std::string::npos);
 }
 
+TEST_F(LaunchTest, RightButtonAndPressesOffTheBooksDoNothing) {
+  Run("wait 1\nrclick 14 40\nclick 21 40\nclick 600 100\nclick 550 60\nclick 330 280\nwait 1\n");
+  EXPECT_FALSE(std::filesystem::exists("QUIRDEX.BAT"));
+  EXPECT_NE(output_.find("script over"), std::string::npos) << output_;
+}
+
 TEST_F(LaunchTest, StarsEndTheSessionWithNothingWritten) {
   Run("wait 1\n");
   const std::string started = FileBytes("QUIRDEX.ODF");
