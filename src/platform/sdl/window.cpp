@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "platform/backend.h"
@@ -31,6 +32,7 @@ constexpr int64_t kCursorBlinkFrames = 16;
 constexpr int64_t kMicrosPerSecond = 1'000'000;
 constexpr uint8_t kBlinkBit = 0x80;
 
+// The window, from Open to Close.
 SDL_Window* window = nullptr;
 // The picture of the latest present, with the pointer drawn on it.
 platform::Picture picture;
@@ -44,8 +46,7 @@ struct Frame {
   int x = 0;
   int y = 0;
   bool typing = false;
-  bool charactersOn = true;
-  bool cursorOn = true;
+  bool blinkOn = true;
   bool operator==(const Frame&) const = default;
 };
 Frame shown;
@@ -69,8 +70,12 @@ int64_t RetraceFrame() {
   return backend::Now() * kFramesPerSecond / kMicrosPerSecond;
 }
 
-bool PhaseOn(int64_t frame, int64_t period) {
-  return frame / period % 2 == 0;
+// The renderer shows blinking cells and the typing cursor in one phase: the cursor's
+// while the line editor waits, otherwise the characters'. Only the text mode with a
+// blinking cell and the editor at once would need both.
+int64_t BlinkFrames() {
+  if (platform::screen.typingCursor) return kCursorBlinkFrames;
+  return CharactersBlink() ? kCharacterBlinkFrames : 0;
 }
 
 Frame Current() {
@@ -81,9 +86,9 @@ Frame Current() {
     now.x = mouse.x;
     now.y = mouse.y;
   }
-  const int64_t frame = RetraceFrame();
-  if (CharactersBlink()) now.charactersOn = PhaseOn(frame, kCharacterBlinkFrames);
-  if (now.typing) now.cursorOn = PhaseOn(frame, kCursorBlinkFrames);
+  if (const int64_t period = BlinkFrames(); period > 0) {
+    now.blinkOn = RetraceFrame() / period % 2 == 0;
+  }
   return now;
 }
 
@@ -92,6 +97,14 @@ int DefaultScale() {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   const int fits = std::min(usable.w / platform::kScreenWidth, usable.h / kAreaHeight);
   return std::clamp(fits, 1, kMaxScale);
+}
+
+// Without a display SDL falls back to a driver that shows nothing; that counts as a
+// display only when asked for by name.
+bool HasDisplay() {
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  const bool blind = driver == "offscreen" || driver == "dummy";
+  return !blind || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
 bool MakeWindow() {
@@ -166,8 +179,9 @@ void ShowRows(Rows rows, bool whole) {
 }  // namespace
 
 bool Open() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "TomeRack: no display for the window: %s\n", SDL_GetError());
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !HasDisplay()) {
+    std::fprintf(stderr, "TomeRack: no display to open the window on\n");
+    Close();
     return false;
   }
   // The window's surface goes straight to the display (MIT-SHM on X11). Left to itself,
@@ -214,9 +228,7 @@ void PointerAt(int x, int y, int& screenX, int& screenY) {
 }
 
 int64_t NextBlinkChange() {
-  int64_t period = 0;
-  if (CharactersBlink()) period = kCharacterBlinkFrames;
-  if (platform::screen.typingCursor) period = kCursorBlinkFrames;
+  const int64_t period = BlinkFrames();
   if (period == 0) return -1;
   const int64_t frame = (RetraceFrame() / period + 1) * period;
   return (frame * kMicrosPerSecond + kFramesPerSecond - 1) / kFramesPerSecond;
@@ -231,7 +243,7 @@ void Present() {
   const sdl::Frame now = sdl::Current();
   if (now == sdl::shown && !sdl::invalid) return;
   sdl::shown = now;
-  platform::RenderScreen(platform::screen, now.charactersOn, sdl::next);
+  platform::RenderScreen(platform::screen, now.blinkOn, sdl::next);
   if (now.pointer) platform::DrawPointer(sdl::next, now.x, now.y);
   std::swap(sdl::picture, sdl::next);
   const platform::Picture& before = sdl::next;

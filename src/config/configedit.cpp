@@ -1,0 +1,140 @@
+// The configuration editor: a press on a spine asks for that book's four settings and
+// stores them as its slot; the light on the monitor changes the access code.
+#include "config/configedit.h"
+
+#include <array>
+
+#include "config/question.h"
+#include "control/hitmap.h"
+#include "control/monitor.h"
+#include "control/tomerack.h"
+#include "panels/helpscreen.h"
+#include "panels/lcp.h"
+#include "panels/showtime.h"
+#include "picture/p12vga.h"
+#include "picture/spinetable.h"
+#include "platform/mouse.h"
+#include "platform/program.h"
+#include "platform/timer.h"
+#include "shelffile/shelffile.h"
+
+namespace {
+
+using platform::CheckPoint;
+
+struct Field {
+  const char* caption;
+  int (*record)(int slot);
+  int16_t captionWipe;  // cells wiped on row 18 once the answer is in
+};
+
+// The four questions, in the order asked and stored.
+constexpr std::array<Field, 4> kFields{{
+    {"    NAME ", NameRecord, 12},
+    {"    DRIVE", DriveRecord, 12},
+    {"   DIRECTORY", DirectoryRecord, 14},
+    {"    INVOKE", CommandRecord, 12},
+}};
+using Answers = std::array<std::string, kFields.size()>;
+
+bool FitsARecord(const std::string& answer) {
+  return answer.size() <= kMaxRecordText;
+}
+
+// An answer too long for its record is asked for again before anything is stored, so a
+// slot is never left half new and half old.
+const Question kAnswerQuestion{.row = 20,
+                               .column = 35,
+                               .echo = platform::Echo::Characters,
+                               .refusedWipe = 12,
+                               .messageRow = 19,
+                               .message = "Max " + std::to_string(kMaxRecordText) + " chars",
+                               .keepable = FitsARecord};
+
+void DrawHeader() {
+  WIPEMONITOR();
+  P12VGA(" Configuration", 269, 241, 14, 9);
+  CheckPoint();
+  CORNERFIX();
+  CheckPoint();
+  platform::MouseShow();
+}
+
+// Waits for a press of the left button on one of the editor's targets. The target is
+// the one under the pointer when the poll sees the press.
+const Hit& WaitForTarget() {
+  for (;;) {
+    CheckPoint();
+    SHOWTIME(26, 65, 7, 5, 4, 8);
+    int16_t x, y;
+    platform::MousePosition(x, y);
+    const int16_t left = platform::MousePresses(platform::Button::Left);
+    platform::MousePresses(platform::Button::Right);
+    if (left != 0) {
+      if (const Hit* hit = HitTest(EditorHitMap, x, y)) return *hit;
+    } else {
+      platform::Idle();
+    }
+  }
+}
+
+void AskAnswers(Answers& answers) {
+  for (size_t f = 0; f < kFields.size(); ++f) {
+    P12VGA(kFields[f].caption, 269, 273, 0, 9);
+    CORNERFIX();
+    CheckPoint();
+    Ask(kAnswerQuestion, answers[f]);
+    LCP(18, 35, 9, Blocks(kFields[f].captionWipe));
+    LCP(20, 35, 9, Blocks(12));
+    CheckPoint();
+  }
+}
+
+void StoreSlot(int16_t slot, const Answers& answers) {
+  ShelfFile shelf(platform::FileAccess::Write);
+  for (size_t f = 0; f < kFields.size(); ++f) {
+    shelf.WriteRecord(kFields[f].record(slot), answers[f]);
+  }
+  shelf.Close();
+}
+
+// The new name is drawn over the old one, which stays visible until the next rebuild;
+// the colour 9 of the last wipe is the text colour the drawing needs.
+void EditSlot(int16_t slot) {
+  Answers answers;
+  AskAnswers(answers);
+  StoreSlot(slot, answers);
+  CheckPoint();
+  const Spine& spine = SpineTable[static_cast<size_t>(slot)];
+  P12VGA(answers[0], spine.anchorX, spine.anchorY, 0, 1);
+  CheckPoint();
+}
+
+}  // namespace
+
+void CONFIGEDIT() {
+  for (;;) {
+    DrawHeader();
+    const Hit& hit = WaitForTarget();
+    platform::MouseHide();
+    CheckPoint();
+    switch (hit.target) {
+      case Target::Book:
+        EditSlot(hit.book);
+        break;
+      case Target::Help:
+        HELPSCREEN();
+        break;
+      case Target::Signature:
+        CLOSINGSCREEN();
+        break;
+      case Target::Stars:
+        platform::Restart();
+      case Target::Light:
+        NEWCODE();
+        break;
+      case Target::Configure:  // no target of the editor
+        break;
+    }
+  }
+}
