@@ -302,6 +302,7 @@ configure() {
   step click $kStars
   step expect gate
   step type A
+  step move $kRest
   step expect shelf-with-demo
   step quit
   play
