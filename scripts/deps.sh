@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages TomeRack needs for a purpose (build, test), when missing.
+# Installs the Debian packages TomeRack needs for a purpose (build, test, bench), when missing.
 set -euo pipefail
 
 build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-data
   libcli11-dev nlohmann-json3-dev)
-test=("${build[@]}" libgtest-dev libgmock-dev)
+# The window tests run the real window under Xvfb, drive it with xdotool, take its
+# pictures with ImageMagick and make time run fast with faketime.
+test=("${build[@]}" libgtest-dev libgmock-dev xvfb xdotool imagemagick faketime)
+# The benchmarks measure rofi beside the window, under the same Xvfb.
+bench=("${test[@]}" libbenchmark-dev rofi)
 
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
   test) wanted=("${test[@]}") ;;
-  *) echo "usage: deps.sh build|test" >&2; exit 2 ;;
+  bench) wanted=("${bench[@]}") ;;
+  *) echo "usage: deps.sh build|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -102,8 +102,13 @@ dos_path() {
 # Starts the window in its directory, with what comes before the program on the
 # command line (faketime) given as arguments.
 start_window() {
-  (cd "$root/window" && exec env SDL_AUDIODRIVER=dummy "$@" "$tomerack") \
-    >"$root/window/stdout" 2>"$root/window/stderr" &
+  # In a sanitizer build: the host's D-Bus library, which SDL loads, keeps a buffer to
+  # the end; and faketime's library comes before the sanitizer's.
+  printf 'leak:libdbus-1.so\n' >"$root/lsan.supp"
+  (cd "$root/window" && exec env SDL_AUDIODRIVER=dummy \
+    LSAN_OPTIONS="suppressions=$root/lsan.supp" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    "$@" "$tomerack") >"$root/window/stdout" 2>"$root/window/stderr" &
   window_pid=$!
   await_window
 }
