@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/mouse.h"
@@ -36,8 +36,9 @@ constexpr uint8_t kBlinkBit = 0x80;
 SDL_Window* window = nullptr;
 // The picture of the latest present, with the pointer drawn on it.
 platform::Picture picture;
-// The picture being made for the next present, kept to spare an allocation each time.
-platform::Picture next;
+// A print of each row of the latest present's picture: a present shows only the rows whose
+// print changed, and no second copy of the picture is kept to find them.
+std::vector<uint64_t> rowPrints;
 
 // What a presented frame shows; a present with the same content is skipped.
 struct Frame {
@@ -128,22 +129,32 @@ Placement PlacementIn(int width, int height) {
   return {scale, (width - platform::kScreenWidth * scale) / 2, (height - kAreaHeight * scale) / 2};
 }
 
-bool RowDiffers(const platform::Picture& a, const platform::Picture& b, int y) {
-  const size_t at = size_t(y) * a.width;
-  return std::memcmp(&a.pixels[at], &b.pixels[at], a.width * sizeof(uint32_t)) != 0;
+// FNV-1a over the row's pixels. Each step maps the print one to one, so two rows that
+// differ in a single pixel never share a print.
+uint64_t RowPrint(const uint32_t* row, int width) {
+  uint64_t print = 0xCBF29CE484222325;
+  for (int x = 0; x < width; ++x) print = (print ^ row[x]) * 0x100000001B3;
+  return print;
 }
 
-// The band of rows in which two pictures of one size differ; empty (first > last) when
-// they are the same.
+// The band of rows whose print changed since the last present, all of them when the
+// picture's size changed; empty (first > last) when none did. Keeps the new prints.
 struct Rows {
   int first;
   int last;
 };
 
-Rows ChangedRows(const platform::Picture& before, const platform::Picture& after) {
-  Rows rows{0, after.height - 1};
-  while (rows.first <= rows.last && !RowDiffers(before, after, rows.first)) ++rows.first;
-  while (rows.last >= rows.first && !RowDiffers(before, after, rows.last)) --rows.last;
+Rows ChangedRows() {
+  std::vector<uint64_t> prints(picture.height);
+  for (int y = 0; y < picture.height; ++y) {
+    prints[y] = RowPrint(&picture.pixels[size_t(y) * picture.width], picture.width);
+  }
+  Rows rows{0, picture.height - 1};
+  if (prints.size() == rowPrints.size()) {
+    while (rows.first <= rows.last && prints[rows.first] == rowPrints[rows.first]) ++rows.first;
+    while (rows.last >= rows.first && prints[rows.last] == rowPrints[rows.last]) --rows.last;
+  }
+  rowPrints = std::move(prints);
   return rows;
 }
 
@@ -243,16 +254,13 @@ void Present() {
   const sdl::Frame now = sdl::Current();
   if (now == sdl::shown && !sdl::invalid) return;
   sdl::shown = now;
-  platform::RenderScreen(platform::screen, now.blinkOn, sdl::next);
-  if (now.pointer) platform::DrawPointer(sdl::next, now.x, now.y);
-  std::swap(sdl::picture, sdl::next);
-  const platform::Picture& before = sdl::next;
-  const bool sameSize = before.width == sdl::picture.width && before.height == sdl::picture.height;
+  platform::RenderScreen(platform::screen, now.blinkOn, sdl::picture);
+  if (now.pointer) platform::DrawPointer(sdl::picture, now.x, now.y);
+  const sdl::Rows changed = sdl::ChangedRows();
   // Stretched modes are shown whole: a band's rows would not fall where a whole picture's do.
-  const bool whole = sdl::invalid || !sameSize || sdl::picture.height != sdl::kAreaHeight;
+  const bool whole = sdl::invalid || sdl::picture.height != sdl::kAreaHeight;
   sdl::invalid = false;
-  const sdl::Rows rows =
-      whole ? sdl::Rows{0, sdl::picture.height - 1} : sdl::ChangedRows(before, sdl::picture);
+  const sdl::Rows rows = whole ? sdl::Rows{0, sdl::picture.height - 1} : changed;
   if (rows.first <= rows.last) sdl::ShowRows(rows, whole);
 }
 

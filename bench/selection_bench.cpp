@@ -1,0 +1,48 @@
+// One pass of the selection loop with SHOWTIME, when nothing was pressed.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "bench_fixture.h"
+#include "panels/calendar.h"
+#include "panels/showtime.h"
+#include "picture/shelf.h"
+#include "platform/mouse.h"
+#include "platform/screen.h"
+#include "platform/timer.h"
+
+namespace {
+
+constexpr int32_t kRelockSeconds = 180;
+
+// The pass of SELECTIONLOOP as it runs while the shelf waits, before it sleeps.
+void Pass() {
+  platform::CheckPoint();
+  int16_t x, y;
+  platform::MousePosition(x, y);
+  const int16_t left = platform::MousePresses(platform::Button::Left);
+  platform::MousePresses(platform::Button::Right);
+  benchmark::DoNotOptimize(x + y + left);
+  SHOWTIME(26, 65, 7, 5, 4, 8);
+}
+
+// Arg 0: the clock shows the same second as on the pass before; 1: the next second.
+void BM_SelectionLoopPass(benchmark::State& state) {
+  StartOfRun();
+  platform::SetMode(platform::ScreenMode::A);
+  CALENDAR(StartYear, StartMonth);
+  DRAWSHELF();
+  platform::TimerEnable();
+  platform::TimerArm(kRelockSeconds, RELOCK);
+  platform::MouseShow();
+  const bool ticking = state.range(0) != 0;
+  int second = 0;
+  for (auto _ : state) {
+    // The wall clock alone moves, so the relock never falls due.
+    if (ticking) sim::SetClock(7, 4, 1996, 9, second / 60 % 60, second % 60), ++second;
+    Pass();
+  }
+}
+BENCHMARK(BM_SelectionLoopPass)->Arg(0)->Arg(1);
+
+}  // namespace
