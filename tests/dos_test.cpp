@@ -37,10 +37,6 @@ void LimitFileSize(rlim_t bytes) {
   if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit");
 }
 
-size_t OpenDescriptors() {
-  return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
-}
-
 std::string Bytes(const uint8_t* data, size_t n) {
   return std::string(reinterpret_cast<const char*>(data), n);
 }
