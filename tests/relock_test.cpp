@@ -51,10 +51,8 @@ class RelockTest : public SessionTest, public testing::WithParamInterface<Waitin
 
 TEST_P(RelockTest, TenThousandRelocksLeaveWhatTheFirstLeft) {
   const WaitingState& state = GetParam();
-  std::string dir = dir_.string().substr(1);
-  std::replace(dir.begin(), dir.end(), '/', '\\');
-  const std::string image =
-      ShelfImage({{1, "C"}, {2, "\\" + dir}, {3, "A"}, {4, "EDITOR"}, {7, "ED"}, {367, "LAST"}});
+  const std::string image = ShelfImage(
+      {{1, "C"}, {2, HomeDirRecord()}, {3, "A"}, {4, "EDITOR"}, {7, "ED"}, {367, "LAST"}});
   PutFileBytes("QUIRDEX.ODF", image);
 
   std::string script = Relock(state) + "dump first\n";

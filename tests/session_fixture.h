@@ -2,6 +2,7 @@
 // from it.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "platform/screen.h"
@@ -37,6 +38,13 @@ class SessionTest : public ScratchDirTest {
       image.replace(at + 2, text.size(), text);
     }
     return image;
+  }
+
+  // Record 2 as the start writes it for the test's directory: "\" and its DOS form.
+  std::string HomeDirRecord() const {
+    std::string dir = "\\" + dir_.string().substr(1);
+    std::replace(dir.begin(), dir.end(), '/', '\\');
+    return dir;
   }
 
   // A dump of the graphics screen without what may differ between two builds of the
