@@ -3,7 +3,7 @@
 set -euo pipefail
 
 build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-data)
-test=("${build[@]}" libgtest-dev libgmock-dev)
+test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev)
 
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
