@@ -2,7 +2,8 @@
 # Installs the Debian packages TomeRack needs for a purpose (build, test), when missing.
 set -euo pipefail
 
-build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-data)
+build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-data
+  libcli11-dev nlohmann-json3-dev)
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev)
 
 case "${1:-build}" in

@@ -2,29 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
+// A press at (x, y) and what it reaches: a target (with its book), or nothing.
 struct Case {
   int x, y;
-  Target target;  // Target::Light with book -1 stands for "nothing"
-  int book;
+  std::optional<Target> target;
+  int book = 0;
 };
 
-constexpr Case kNothing{0, 0, Target::Light, -1};
+Case None(int x, int y) {
+  return {x, y, std::nullopt};
+}
 
 void Expect(const std::vector<Hit>& map, const Case& c) {
   const Hit* hit = HitTest(map, c.x, c.y);
-  if (c.book < 0) {
+  if (!c.target) {
     EXPECT_EQ(hit, nullptr) << c.x << "," << c.y;
     return;
   }
   ASSERT_NE(hit, nullptr) << c.x << "," << c.y;
-  EXPECT_EQ(hit->target, c.target) << c.x << "," << c.y;
+  EXPECT_EQ(hit->target, *c.target) << c.x << "," << c.y;
   EXPECT_EQ(hit->book, c.book) << c.x << "," << c.y;
-}
-
-Case None(int x, int y) {
-  return {x, y, kNothing.target, -1};
 }
 
 TEST(HitMapTest, SelectionLoopTargetsAndGaps) {

@@ -64,10 +64,16 @@ TEST_F(LaunchTest, CommandThatIsNotFoundStillComesBack) {
 }
 
 TEST_F(LaunchTest, LongerBatchFileFromEarlierIsReplaced) {
-  PutFileBytes("QUIRDEX.BAT", std::string(2000, 'x'));
+  PutFileBytes("QUIRDEX.BAT", std::string(2000, '#'));
   Run(std::string("wait 1\n") + kBook91 + "wait 1\n" + kStars);
   EXPECT_EQ(Count(FileBytes("QUIRDEX.BAT"), "\r\n"), 6u);
-  EXPECT_EQ(FileBytes("QUIRDEX.BAT").find('x'), std::string::npos);
+  EXPECT_EQ(FileBytes("QUIRDEX.BAT").find('#'), std::string::npos);
+}
+
+TEST_F(LaunchTest, RightButtonAndPressesOffTheBooksDoNothing) {
+  Run("wait 1\nrclick 14 40\nclick 21 40\nclick 600 100\nclick 550 60\nclick 330 280\nwait 1\n");
+  EXPECT_FALSE(std::filesystem::exists("QUIRDEX.BAT"));
+  EXPECT_NE(output_.find("script over"), std::string::npos) << output_;
 }
 
 TEST_F(LaunchTest, StarsEndTheSessionWithNothingWritten) {

@@ -13,7 +13,7 @@ int64_t RecordOffset(int32_t record) {
 
 }  // namespace
 
-ShelfFile::ShelfFile(platform::FileAccess access) : file_(kShelfFileName, access) {}
+ShelfFile::ShelfFile(platform::FileAccess access, std::string_view name) : file_(name, access) {}
 
 std::string ShelfFile::ReadRecord(int32_t record) {
   uint8_t length[kLengthBytes];

@@ -24,10 +24,11 @@ constexpr int DirectoryRecord(int slot) { return 4 * slot + 2; }
 constexpr int CommandRecord(int slot) { return 4 * slot + 3; }
 
 // One opening of the shelf file, for reading or for writing, with its sharing.
-// Closed by Close or when the opening is abandoned.
+// Closed by Close or when the opening is abandoned. The name is the program's own file
+// unless a tool names another.
 class ShelfFile {
  public:
-  explicit ShelfFile(platform::FileAccess access);
+  explicit ShelfFile(platform::FileAccess access, std::string_view name = kShelfFileName);
 
   // Fails with "Bad record length" when the stored length is above 126.
   std::string ReadRecord(int32_t record);

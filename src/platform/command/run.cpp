@@ -1,4 +1,5 @@
 // What a command line can start: a fresh run of the program, or a command of the host.
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -36,9 +37,19 @@ int RunHostCommand(const std::string& line) {
   // What this process has written must come before what the command writes.
   std::fflush(nullptr);
   const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
+  // The program ignores SIGXFSZ so that a full disk reads as "Disk full"; the command
+  // gets the signal's default back.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t child;
   const int failed =
-      posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ);
+      posix_spawn(&child, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ);
+  posix_spawnattr_destroy(&attributes);
   if (failed != 0) {
     std::fprintf(stderr, "TomeRack: cannot start /bin/sh: %s\n", std::strerror(failed));
     return kNotStarted;

@@ -1,0 +1,23 @@
+#include "bookslot.h"
+
+#include "platform/program.h"
+#include "quirdex.h"
+
+BookSlot ReadSlot(ShelfFile& shelf, int slot) {
+  BookSlot fields;
+  for (const SlotField& field : kSlotFields)
+    fields.*field.text = shelf.ReadRecord(field.record(slot));
+  return fields;
+}
+
+void CheckRecordText(const std::string& text) {
+  if (text.size() > kMaxRecordText) platform::Fail("Bad record length");
+}
+
+void StoreSlot(int slot, const BookSlot& fields) {
+  for (const SlotField& field : kSlotFields) CheckRecordText(fields.*field.text);
+  ShelfFile shelf(platform::FileAccess::Write, shelfName);
+  for (const SlotField& field : kSlotFields)
+    shelf.WriteRecord(field.record(slot), fields.*field.text);
+  shelf.Close();
+}

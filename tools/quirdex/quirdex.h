@@ -1,0 +1,42 @@
+// quirdex: TomeRack's shelf file from the terminal. The commands share the file's name
+// and the two ways a command ends other than by success.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+// The shelf file the commands work on: QUIRDEX.ODF in the current directory unless
+// --file names another.
+extern std::string shelfName;
+
+inline constexpr int kSuccess = 0;
+inline constexpr int kShelfError = 1;  // also: check found faults
+inline constexpr int kUsageError = 2;
+
+// Input the tool refuses before it touches the shelf file: ends with kUsageError.
+struct UsageError {
+  std::string message;
+};
+
+// Commands that only read end with "File not found" when the shelf file is missing,
+// where an opening would create it empty.
+void RequireShelf();
+
+// New texts for a slot's name, drive, directory and command; a field not given keeps
+// its value.
+using SlotChanges = std::array<std::optional<std::string>, 4>;
+
+// The gate compares one key read with the code: any other code would lock the shelf for
+// good. The empty code asks for no key.
+bool OpensTheGate(const std::string& code);
+
+void List(bool all);
+void Show(int slot);
+void Set(int slot, const SlotChanges& changes);
+void Clear(int slot);
+void Export(bool includeCode);
+void Import(const std::string& jsonPath);
+int Check();
+void ClearCode();
+void SetCode();
