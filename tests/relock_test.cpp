@@ -1,5 +1,8 @@
 // Relocks without end: ten thousand in a row on the virtual clock, in each state that waits
 // for the user, leave the descriptors, the screen and the shelf file as the first one did.
+#include <malloc.h>
+
+#include <ostream>
 #include <string>
 
 #include "session_fixture.h"
@@ -7,6 +10,13 @@
 namespace {
 
 constexpr int kRelocks = 10'000;
+// What the heap may grow by in a session: a relock that kept as little as 26 bytes would
+// grow it by more.
+constexpr size_t kHeapSlack = 256 * 1024;
+
+size_t HeapInUse() {
+  return mallinfo2().uordblks;
+}
 
 struct WaitingState {
   const char* name;
@@ -39,6 +49,10 @@ bool Blank(const std::string& dump) {
          dump.find_first_not_of('\0') == std::string::npos;
 }
 
+void PrintTo(const WaitingState& state, std::ostream* out) {
+  *out << state.name;
+}
+
 class RelockTest : public SessionTest, public testing::WithParamInterface<WaitingState> {
  protected:
   // The state entered, the relock taken in it, and a key on the blank screen. Every relock
@@ -55,6 +69,7 @@ TEST_P(RelockTest, TenThousandRelocksLeaveWhatTheFirstLeft) {
       {{1, "C"}, {2, HomeDirRecord()}, {3, "A"}, {4, "EDITOR"}, {7, "ED"}, {367, "LAST"}});
   PutFileBytes("QUIRDEX.ODF", image);
 
+  const size_t heap = HeapInUse();
   std::string script = Relock(state) + "dump first\n";
   for (int i = 2; i < kRelocks; ++i) script += Relock(state);
   script += Relock(state, "dump blank\n") + "dump last\n";
@@ -70,6 +85,12 @@ TEST_P(RelockTest, TenThousandRelocksLeaveWhatTheFirstLeft) {
   EXPECT_TRUE(Blank(FileBytes("blank")));
   EXPECT_TRUE(ComparableDump(FileBytes("last")) == ComparableDump(FileBytes("first")));
   EXPECT_TRUE(FileBytes("QUIRDEX.ODF") == image);
+
+  // The runner keeps a session's script until the next one loads its own.
+  script.clear();
+  script.shrink_to_fit();
+  Run("");
+  EXPECT_LT(HeapInUse(), heap + output_.capacity() + kHeapSlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWaitingState, RelockTest, testing::ValuesIn(kStates),
