@@ -7,9 +7,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace fuzz {
+
+// The sandbox of this process, removed when the fuzzer exits.
+inline std::string sandboxPath;
 
 // Makes a fresh directory under the temporary directory and enters it; gives its path.
 inline std::string EnterSandbox() {
@@ -19,6 +24,11 @@ inline std::string EnterSandbox() {
     std::perror("sandbox");
     std::abort();
   }
+  sandboxPath = pattern;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(sandboxPath, ignored);
+  });
   return pattern;
 }
 
