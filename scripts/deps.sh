@@ -6,7 +6,8 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
   libcli11-dev nlohmann-json3-dev)
 # The window tests run the real window under Xvfb, drive it with xdotool, take its
 # pictures with ImageMagick and make time run fast with faketime.
-test=("${build[@]}" libgtest-dev libgmock-dev xvfb xdotool imagemagick faketime)
+test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
+  xvfb xdotool imagemagick faketime)
 # The benchmarks measure rofi beside the window, under the same Xvfb.
 bench=("${test[@]}" libbenchmark-dev rofi)
 

@@ -24,23 +24,6 @@ using platform::TextFile;
 namespace {
 
 constexpr char kName[] = "QUIRDEX.ODF";
-constexpr uid_t kNobody = 65534;
-
-// Root passes every permission check; the refusals need an ordinary user.
-void BecomeOrdinaryUser() {
-  if (::geteuid() != 0) return;
-  if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) throw std::runtime_error("setuid");
-}
-
-void LimitFileSize(rlim_t bytes) {
-  const rlimit limit{bytes, bytes};
-  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit");
-}
-
-size_t OpenDescriptors() {
-  return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
-}
-
 std::string Bytes(const uint8_t* data, size_t n) {
   return std::string(reinterpret_cast<const char*>(data), n);
 }

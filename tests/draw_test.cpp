@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <queue>
+#include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -177,6 +180,55 @@ TEST_F(DrawTest, FillFromTheBorderOrOffTheScreenDoesNothing) {
   Paint(15, 480, 13, 6);
   EXPECT_EQ(Count(13), 0u);
   EXPECT_EQ(screen.changes, changes);
+}
+
+// The area a fill must paint, found one pixel at a time on a copy of the picture.
+std::vector<bool> AreaOf(int x, int y, int border) {
+  const int height = ScreenHeight();
+  std::vector<bool> area(size_t(kScreenWidth) * height, false);
+  std::queue<std::pair<int, int>> next;
+  auto reach = [&](int px, int py) {
+    if (px < 0 || px >= kScreenWidth || py < 0 || py >= height) return;
+    const size_t at = size_t(py) * kScreenWidth + px;
+    if (area[at] || screen.pixels[at] == border) return;
+    area[at] = true;
+    next.push({px, py});
+  };
+  reach(x, y);
+  while (!next.empty()) {
+    const auto [px, py] = next.front();
+    next.pop();
+    reach(px - 1, py), reach(px + 1, py), reach(px, py - 1), reach(px, py + 1);
+  }
+  return area;
+}
+
+// Scattered pixels of every attribute, the paint and the border among them, at densities
+// from a few specks to a maze in which the fill winds through narrow gaps.
+TEST_F(DrawTest, FillPaintsExactlyTheAreaThePictureShowedBeforeIt) {
+  std::mt19937 random(7);
+  for (const ScreenMode mode : {ScreenMode::A, ScreenMode::B}) {
+    SetMode(mode);
+    for (const double density : {0.01, 0.2, 0.4, 0.55}) {
+      SCOPED_TRACE(density);
+      std::bernoulli_distribution border(density);
+      std::uniform_int_distribution<int> attribute(0, 15);
+      const int height = ScreenHeight();
+      for (int i = 0; i < kScreenWidth * height; ++i) {
+        screen.pixels[i] = static_cast<uint8_t>(border(random) ? 6 : attribute(random));
+      }
+      const int x = 320, y = 100;
+      screen.pixels[y * kScreenWidth + x] = 3;
+      const std::vector<uint8_t> before(screen.pixels.begin(), screen.pixels.end());
+      const std::vector<bool> area = AreaOf(x, y, 6);
+      Paint(x, y, 12, 6);
+      size_t wrong = 0;
+      for (int i = 0; i < kScreenWidth * height; ++i) {
+        wrong += screen.pixels[i] != (area[i] ? 12 : before[i]);
+      }
+      EXPECT_EQ(wrong, 0u);
+    }
+  }
 }
 
 }  // namespace

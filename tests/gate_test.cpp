@@ -1,6 +1,4 @@
 // The program start, the access gate and the relock, driven through the headless runner.
-#include <dirent.h>
-
 #include "control/tomerack.h"
 #include "picture/shelf.h"
 #include "platform/mouse.h"
@@ -12,29 +10,6 @@
 namespace {
 
 constexpr char kStars[] = "click 440 310\n";
-
-int OpenDescriptors() {
-  int n = 0;
-  if (DIR* d = opendir("/proc/self/fd")) {
-    while (readdir(d)) ++n;
-    closedir(d);
-  }
-  return n;
-}
-
-void Blank(std::string& dump, int x1, int y1, int x2, int y2) {
-  for (int y = y1; y <= y2; ++y) dump.replace(static_cast<size_t>(y) * 640 + x1, x2 - x1 + 1, x2 - x1 + 1, '\0');
-}
-
-// A dump without what may differ between two builds of the picture: the clock panel,
-// whose text follows the time, and the calendar's title and weekday header, which come
-// out in the text colour the previous run of work left in force.
-std::string Comparable(std::string dump) {
-  Blank(dump, 501, 396, 629, 434);
-  Blank(dump, 456, 16, 623, 31);
-  Blank(dump, 456, 48, 623, 63);
-  return dump;
-}
 
 class GateTest : public SessionTest {};
 
@@ -76,7 +51,7 @@ TEST_F(GateTest, RelockBlanksTheScreenAndAKeyBringsBackTheGate) {
 
   Run("dump gate\nkey A\nwait 181\nkey x\nwait 1\ndump again\nkey A\nwait 1\n" +
       std::string(kStars));
-  EXPECT_TRUE(Comparable(FileBytes("again")) == Comparable(FileBytes("gate")));
+  EXPECT_TRUE(ComparableDump(FileBytes("again")) == ComparableDump(FileBytes("gate")));
   EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
 }
 
@@ -91,10 +66,10 @@ TEST_F(GateTest, ManyRelocksLeaveTheStateOfTheFirstGateStart) {
   std::string script = "dump gate\n";
   for (int i = 0; i < 200; ++i) script += "wait 181\nkey x\n";
   script += "wait 1\ndump last\n";
-  const int before = OpenDescriptors();
+  const size_t before = OpenDescriptors();
   Run(script);
   EXPECT_EQ(OpenDescriptors(), before);
-  EXPECT_TRUE(Comparable(FileBytes("last")) == Comparable(FileBytes("gate")));
+  EXPECT_TRUE(ComparableDump(FileBytes("last")) == ComparableDump(FileBytes("gate")));
 }
 
 TEST_F(GateTest, RelockWhileTheShelfFileIsOpenClosesIt) {
@@ -106,7 +81,7 @@ TEST_F(GateTest, RelockWhileTheShelfFileIsOpenClosesIt) {
   platform::TimerEnable();
   platform::TimerArm(180, RELOCK);
   sim::Advance(200);
-  const int before = OpenDescriptors();
+  const size_t before = OpenDescriptors();
   EXPECT_THROW(BOOKTITLES(), platform::TimerEvent);
   EXPECT_EQ(OpenDescriptors(), before);
 }

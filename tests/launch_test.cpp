@@ -1,6 +1,7 @@
 // A press on a book: QUIRDEX.BAT, the keyboard buffer, the command and the way back.
 #include <algorithm>
 
+#include "screen_probe.h"
 #include "session_fixture.h"
 
 namespace {
@@ -16,6 +17,11 @@ class LaunchTest : public SessionTest {
     std::string dir = path.string().substr(1);
     std::replace(dir.begin(), dir.end(), '/', '\\');
     return dir;
+  }
+  static void ExpectRefusalShown(const std::string& dump) {
+    EXPECT_TRUE(probe::ShowsMessage(dump, 269, 242, " This book's"));
+    EXPECT_TRUE(probe::ShowsMessage(dump, 269, 273, " entries hold"));
+    EXPECT_TRUE(probe::ShowsMessage(dump, 269, 304, " a line break"));
   }
   static size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -91,15 +97,29 @@ TEST_F(LaunchTest, BookWhoseFieldsBreakLinesIsRefused) {
                                 "x\rtouch injected"};
   for (int record : {5, 6, 7}) {
     for (const std::string& field : fields) {
-      PutFileBytes("QUIRDEX.ODF", ShelfImage({{record, field}}));
-      Run(std::string("wait 1\n") + kBook1 + "wait 5\n" + kStars);
+      const std::string image = ShelfImage({{record, field}});
+      PutFileBytes("QUIRDEX.ODF", image);
+      Run(std::string("wait 1\n") + kBook1 + "wait 1\ndump refused\nwait 5\n" + kStars);
       EXPECT_FALSE(std::filesystem::exists("QUIRDEX.BAT")) << record;
       EXPECT_FALSE(std::filesystem::exists("injected")) << record;
+      ExpectRefusalShown(FileBytes("refused"));
+      EXPECT_EQ(FileBytes("QUIRDEX.ODF").substr(256), image.substr(256)) << record;
       // The shelf goes on: the stars still end the session from the selection loop.
       EXPECT_EQ(Count(output_, "run starts"), 1u) << output_;
       EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
     }
   }
+}
+
+// The home directory goes into line 5 as it is: a line break in its name refuses every book.
+TEST_F(LaunchTest, StartDirectoryWhoseNameBreaksLinesRefusesTheBooks) {
+  std::filesystem::create_directory("home\ntouch injected");
+  std::filesystem::current_path("home\ntouch injected");
+  PutFileBytes("QUIRDEX.ODF", ShelfImage({{5, "C"}, {7, "echo ran"}}));
+  Run(std::string("wait 1\n") + kBook1 + "wait 1\ndump refused\nwait 5\n" + kStars);
+  EXPECT_FALSE(std::filesystem::exists("QUIRDEX.BAT"));
+  ExpectRefusalShown(FileBytes("refused"));
+  EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
 }
 
 }  // namespace

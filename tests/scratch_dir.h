@@ -3,12 +3,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -54,16 +56,16 @@ std::string ErrorOf(Body body) {
   return kNoError;
 }
 
-// Runs body in a child process and gives ErrorOf(body) as the child reported it.
+// Runs body in a child process and gives the text it returned there.
 template <typename Body>
-std::string InChild(Body body) {
+std::string ChildReport(Body body) {
   int report[2];
   if (::pipe(report) != 0) return "no pipe";
   const pid_t child = ::fork();
   if (child < 0) return "no child";
   if (child == 0) {
     ::close(report[0]);
-    const std::string message = ErrorOf(body);
+    const std::string message = body();
     const ssize_t ignored = ::write(report[1], message.data(), message.size());
     (void)ignored;
     ::_exit(0);
@@ -81,10 +83,35 @@ std::string InChild(Body body) {
   return message;
 }
 
+// Runs body in a child process and gives ErrorOf(body) as the child reported it.
+template <typename Body>
+std::string InChild(Body body) {
+  return ChildReport([&] { return ErrorOf(body); });
+}
+
+inline constexpr uid_t kNobody = 65534;
+
+// Root passes every permission check; the refusals need an ordinary user.
+inline void BecomeOrdinaryUser() {
+  if (::geteuid() != 0) return;
+  if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) throw std::runtime_error("setuid");
+}
+
+inline void LimitFileSize(rlim_t bytes) {
+  const rlimit limit{bytes, bytes};
+  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit");
+}
+
 // The whole content of a file, or "" when it is missing.
 inline std::string FileBytes(const std::filesystem::path& name) {
   std::ifstream in(name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// How many file descriptors this process holds open.
+inline size_t OpenDescriptors() {
+  return static_cast<size_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
 }
 
 inline void PutFileBytes(const std::filesystem::path& name, const std::string& bytes) {

@@ -2,6 +2,7 @@
 // from it.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "platform/screen.h"
@@ -37,6 +38,28 @@ class SessionTest : public ScratchDirTest {
       image.replace(at + 2, text.size(), text);
     }
     return image;
+  }
+
+  // Record 2 as the start writes it for the test's directory: "\" and its DOS form.
+  std::string HomeDirRecord() const {
+    std::string dir = "\\" + dir_.string().substr(1);
+    std::replace(dir.begin(), dir.end(), '/', '\\');
+    return dir;
+  }
+
+  // A dump of the graphics screen without what may differ between two builds of the
+  // picture: the clock panel, whose text follows the time, and the calendar's title and
+  // weekday header, which come out in the text colour the previous run of work left in force.
+  static std::string ComparableDump(std::string dump) {
+    auto blank = [&](int x1, int y1, int x2, int y2) {
+      for (int y = y1; y <= y2; ++y) {
+        dump.replace(static_cast<size_t>(y) * 640 + x1, x2 - x1 + 1, x2 - x1 + 1, '\0');
+      }
+    };
+    blank(501, 396, 629, 434);
+    blank(456, 16, 623, 31);
+    blank(456, 48, 623, 63);
+    return dump;
   }
 
   std::string output_;

@@ -1,7 +1,9 @@
 // The pixel operations of the graphics modes.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/screen.h"
@@ -56,32 +58,85 @@ void PlotOctants(int cx, int cy, int x, int y, int attribute) {
   }
 }
 
-// Every pixel 4-connected to the seed through pixels not of the border attribute, in
-// breadth-first order; a queue and a visited mask, so a large area cannot exhaust the stack.
-template <typename Visit>
-void FloodVisit(int x, int y, int border, Visit visit) {
-  const int height = ScreenHeight();
-  std::vector<uint8_t> seen(kScreenWidth * height, 0);
-  std::vector<int> queue{Index(x, y)};
-  seen[Index(x, y)] = 1;
-  auto enqueue = [&](int nx, int ny) {
-    if (!OnScreen(nx, ny)) return;
-    const int at = Index(nx, ny);
-    if (seen[at] || screen.pixels[at] == border) return;
-    seen[at] = 1;
-    queue.push_back(at);
-  };
-  // Every pixel enters the queue once, so it grows to at most one entry per pixel.
-  for (size_t next = 0; next < queue.size(); ++next) {
-    const int at = queue[next];
-    visit(at);
-    const int px = at % kScreenWidth;
-    const int py = at / kScreenWidth;
-    enqueue(px - 1, py);
-    enqueue(px + 1, py);
-    enqueue(px, py - 1);
-    enqueue(px, py + 1);
+// While a fill runs, the pixels it has reached hold their paint with this bit added, which
+// no attribute has; so the area is the one the picture showed before the fill, whatever
+// the paint, and a reached pixel is never taken again.
+constexpr uint8_t kReached = 0x10;
+
+// A pixel the fill may still take.
+bool Open(uint8_t pixel, uint8_t border) {
+  return pixel != border && pixel < kReached;
+}
+
+// The fill looks at its area's pixels eight at a time, one byte each in a word, because
+// it looks at each of them a few times and rebuilds the wall at every gate start.
+static_assert(std::endian::native == std::endian::little, "the first pixel is the low byte");
+constexpr uint64_t kEachByte = 0x0101010101010101;
+constexpr uint64_t kLowBits = 0x7F * kEachByte;
+constexpr uint64_t kHighBits = 0x80 * kEachByte;
+
+// The high bit of each byte that is not zero; no carry crosses from one byte to the next.
+uint64_t NonZeroBytes(uint64_t word) {
+  return (((word & kLowBits) + kLowBits) | word) & kHighBits;
+}
+
+// The high bit of each of the eight pixels that the fill may not take.
+uint64_t ClosedBytes(uint64_t pixels, uint8_t border) {
+  const uint64_t notBorder = NonZeroBytes(pixels ^ (border * kEachByte));
+  const uint64_t reached =
+      NonZeroBytes(pixels & (static_cast<uint8_t>(~(kReached - 1)) * kEachByte));
+  return (notBorder ^ kHighBits) | reached;
+}
+
+// The first pixel from `from` up to `end` (exclusive) that is open, or closed when
+// `open` is false; `end` when there is none.
+int NextPixel(const uint8_t* pixels, int from, int end, uint8_t border, bool open) {
+  int at = from;
+  for (; at + 8 <= end; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, pixels + at, sizeof word);
+    const uint64_t wanted =
+        open ? ClosedBytes(word, border) ^ kHighBits : ClosedBytes(word, border);
+    if (wanted != 0) return at + std::countr_zero(wanted) / 8;
   }
+  while (at < end && Open(pixels[at], border) != open) ++at;
+  return at;
+}
+
+struct Run {
+  int start, length;
+};
+
+// Paints every pixel 4-connected to the seed through pixels not of the border attribute,
+// a row's run at a time: a stack of seeds, no recursion that a large area could exhaust.
+void FloodFill(int x, int y, uint8_t paint, uint8_t border) {
+  const int end = ScreenHeight() * kScreenWidth;
+  uint8_t* const pixels = screen.pixels.data();
+  const auto reached = static_cast<uint8_t>(paint | kReached);
+  std::vector<Run> painted;
+  std::vector<int> seeds{Index(x, y)};
+  while (!seeds.empty()) {
+    const int at = seeds.back();
+    seeds.pop_back();
+    if (!Open(pixels[at], border)) continue;
+    const int row = at - at % kScreenWidth;
+    int left = at;
+    while (left > row && Open(pixels[left - 1], border)) --left;
+    const int right = NextPixel(pixels, at, row + kScreenWidth, border, false);
+    std::memset(pixels + left, reached, static_cast<size_t>(right - left));
+    painted.push_back({left, right - left});
+    // One seed for each run of open pixels above and below the painted run.
+    for (const int step : {-kScreenWidth, kScreenWidth}) {
+      if (row + step < 0 || row + step >= end) continue;
+      for (int i = left + step;
+           (i = NextPixel(pixels, i, right + step, border, true)) < right + step;) {
+        seeds.push_back(i);
+        i = NextPixel(pixels, i, right + step, border, false);
+      }
+    }
+  }
+  for (const Run& run : painted)
+    std::memset(pixels + run.start, paint, static_cast<size_t>(run.length));
 }
 
 }  // namespace
@@ -107,8 +162,9 @@ void FilledBox(int x1, int y1, int x2, int y2, int attribute) {
   const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
   const int top = std::max(std::min(y1, y2), 0);
   const int bottom = std::min(std::max(y1, y2), ScreenHeight() - 1);
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) Plot(x, y, attribute);
+  const auto colour = static_cast<uint8_t>(attribute & 0x0F);
+  for (int y = top; y <= bottom && left <= right; ++y) {
+    std::fill_n(&screen.pixels[Index(left, y)], right - left + 1, colour);
   }
   ++screen.changes;
 }
@@ -129,10 +185,9 @@ void Circle(int cx, int cy, double radius, int attribute) {
 
 void Paint(int x, int y, int paint, int border) {
   if (!Drawable() || !OnScreen(x, y)) return;
-  border &= 0x0F;
-  if (screen.pixels[Index(x, y)] == border) return;
-  const auto colour = static_cast<uint8_t>(paint & 0x0F);
-  FloodVisit(x, y, border, [colour](int at) { screen.pixels[at] = colour; });
+  const auto edge = static_cast<uint8_t>(border & 0x0F);
+  if (screen.pixels[Index(x, y)] == edge) return;
+  FloodFill(x, y, static_cast<uint8_t>(paint & 0x0F), edge);
   ++screen.changes;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "platform/glyphs.h"
@@ -83,6 +85,20 @@ const uint8_t* Glyph(uint8_t character) {
   return CellHeight() == 14 ? kGlyphs8x14[character] : kGlyphs8x16[character];
 }
 
+// A glyph row's eight pixels as the bytes of a word, leftmost lowest: 0xFF for ink, 0
+// around it. Text is printed on every pass of the waiting loops, a row at a time.
+static_assert(std::endian::native == std::endian::little, "the leftmost pixel is the low byte");
+static_assert(kGlyphWidth == sizeof(uint64_t), "a glyph row is written as one word");
+constexpr auto kRowWords = [] {
+  std::array<uint64_t, 256> words{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int c = 0; c < kGlyphWidth; ++c) {
+      if (bits & (0x80 >> c)) words[bits] |= uint64_t{0xFF} << (8 * c);
+    }
+  }
+  return words;
+}();
+
 // In graphics the whole cell is written: ink in the text colour, attribute 0 around it.
 void PutCell(uint8_t character) {
   if (TextMode()) {
@@ -91,11 +107,13 @@ void PutCell(uint8_t character) {
   }
   const int height = CellHeight();
   const uint8_t* glyph = Glyph(character);
-  const uint8_t ink = screen.foreground & 0x0F;
-  for (int r = 0; r < height; ++r) {
-    uint8_t* line = &screen.pixels[((screen.row - 1) * height + r) * kScreenWidth +
-                                   (screen.column - 1) * kGlyphWidth];
-    for (int c = 0; c < kGlyphWidth; ++c) line[c] = glyph[r] & (0x80 >> c) ? ink : 0;
+  const uint64_t* rows = kRowWords.data();
+  const uint64_t ink = (screen.foreground & 0x0F) * uint64_t{0x0101010101010101};
+  uint8_t* line =
+      &screen.pixels[(screen.row - 1) * height * kScreenWidth + (screen.column - 1) * kGlyphWidth];
+  for (int r = 0; r < height; ++r, line += kScreenWidth) {
+    const uint64_t pixels = rows[glyph[r]] & ink;
+    std::memcpy(line, &pixels, sizeof pixels);
   }
 }
 

@@ -1,0 +1,63 @@
+// The command interpreter on an arbitrary QUIRDEX.BAT in a sandbox directory: host
+// commands go to a recorder and the program's entry does nothing, so only the
+// interpreter's own work runs. Every input starts from the sandbox again.
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/command/command.h"
+#include "sandbox.h"
+
+namespace {
+
+constexpr char kBatchFileName[] = "QUIRDEX.BAT";
+// A batch file starts at most this many batch files, itself included, per typed line.
+constexpr size_t kMaxBatchStarts = 65;
+
+std::string sandbox;
+std::vector<std::string> hostCommands;
+size_t programRuns = 0;
+
+int RecordHostCommand(const std::string& line) {
+  hostCommands.push_back(line);
+  return 0;
+}
+
+void NoProgram() {
+  ++programRuns;
+}
+
+size_t LineCount(const std::string& text) {
+  size_t lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines + 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  sandbox = fuzz::EnterSandbox();
+  fuzz::SilenceStandardOutput();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (::chdir(sandbox.c_str()) != 0) fuzz::Broken("the sandbox is gone");
+  fuzz::WriteFile(kBatchFileName, data, size);
+  hostCommands.clear();
+  programRuns = 0;
+  const platform::command::Hooks hooks{NoProgram, RecordHostCommand};
+  fuzz::Check(platform::command::Interpret(kBatchFileName, hooks),
+              "the session ended without a closed window");
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const size_t mostLines = LineCount(text) * kMaxBatchStarts;
+  fuzz::Check(hostCommands.size() + programRuns <= mostLines, "more commands than lines");
+  for (const std::string& command : hostCommands) {
+    fuzz::Check(command.find('\n') == std::string::npos, "a host command holds a line feed");
+    fuzz::Check(!command.empty() && command.front() != ' ' && command.back() != ' ',
+                "a host command with blanks around it");
+  }
+  return 0;
+}
