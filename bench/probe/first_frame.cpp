@@ -30,21 +30,34 @@ constexpr int kLookMillis = 1;
 // Windows go away between the event and the look; that is no failure.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
+// A look at the whole window would cost the server time in proportion to its size and
+// so favour the smaller window; sixteen rows across it cost little and cross every
+// launcher's text.
+constexpr int kRowsLooked = 16;
+
 bool ShowsAFrame(Display* display, Window window) {
   XWindowAttributes attributes;
   if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
   if (attributes.map_state != IsViewable) return false;
   if (attributes.width < kLeastSide || attributes.height < kLeastSide) return false;
-  XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
-                            AllPlanes, ZPixmap);
-  if (image == nullptr) return false;
-  const unsigned long first = XGetPixel(image, 0, 0);
-  bool varied = false;
-  for (int y = 0; y < image->height && !varied; ++y) {
-    for (int x = 0; x < image->width && !varied; ++x) varied = XGetPixel(image, x, y) != first;
+  bool seen = false;
+  unsigned long first = 0;
+  for (int row = 0; row < kRowsLooked; ++row) {
+    const int y = (2 * row + 1) * attributes.height / (2 * kRowsLooked);
+    XImage* image = XGetImage(display, window, 0, y, attributes.width, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    for (int x = 0; x < image->width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, 0);
+      if (seen && pixel != first) {
+        XDestroyImage(image);
+        return true;
+      }
+      first = pixel;
+      seen = true;
+    }
+    XDestroyImage(image);
   }
-  XDestroyImage(image);
-  return varied;
+  return false;
 }
 
 pid_t Start(char** argv) {
