@@ -39,7 +39,10 @@ void BM_SelectionLoopPass(benchmark::State& state) {
   int second = 0;
   for (auto _ : state) {
     // The wall clock alone moves, so the relock never falls due.
-    if (ticking) sim::SetClock(7, 4, 1996, 9, second / 60 % 60, second % 60), ++second;
+    if (ticking) {
+      ++second;
+      sim::SetClock(7, 4, 1996, 9, second / 60 % 60, second % 60);
+    }
     Pass();
   }
 }

@@ -4,22 +4,36 @@
 #                     DISPLAY; its log goes to DIR/xvfb.log
 #   xvfb_stop         ends it
 #
-# A display counts as free when Xvfb can take its lock; two scripts starting at once
-# simply end up on different displays.
+# A display counts as free when it has neither a lock nor a socket. Scripts starting at
+# once take turns (flock) from the choice until their server is ready: two servers
+# trying one display would fail each other, the loser removing the winner's lock.
 
 # The server's screen: room for the window at twice its size.
 XVFB_SCREEN=1280x1024x24
 # The Xvfb process, once started.
 xvfb_pid=
 
+# Where the scripts of this machine take turns at choosing a display.
+XVFB_TURN=/tmp/tomerack-xvfb.turn
+
+# The turn is held on descriptor 9, which the server must not inherit.
 xvfb_start() {
+  exec 9>>"$XVFB_TURN"
+  flock 9
+  xvfb_choose "$@"
+  local chosen=$?
+  exec 9>&-
+  return $chosen
+}
+
+xvfb_choose() {
   local dir=$1 display ready
   for display in $(seq 50 99); do
-    [[ -e /tmp/.X$display-lock ]] && continue
+    [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
     ready="$dir/xvfb-ready"
     : >"$ready"
     Xvfb ":$display" -nolisten tcp -screen 0 "$XVFB_SCREEN" -displayfd 3 \
-      3>"$ready" >>"$dir/xvfb.log" 2>&1 &
+      3>"$ready" 9>&- >>"$dir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     # Xvfb writes the display's number once it accepts connections, or ends when the
     # display is taken.

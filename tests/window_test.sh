@@ -32,9 +32,21 @@ mkdir "$root/window" "$root/sim" "$root/expected"
 window_pid=
 window_id=
 
+# The window's process group: the program and what stands before it (faketime).
+stop_window() {
+  [[ -n $window_pid ]] || return 0
+  kill -- "-$window_pid" 2>/dev/null || true
+  for _ in $(seq 20); do
+    kill -0 "$window_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL -- "-$window_pid" 2>/dev/null || true
+  window_pid=
+}
+
 cleanup() {
   local status=$?
-  [[ -n $window_pid ]] && kill "$window_pid" 2>/dev/null
+  stop_window
   xvfb_stop
   if [[ $status -eq 0 ]]; then
     rm -rf "$root"
@@ -46,6 +58,9 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL ($scenario): $*" >&2
+  if [[ -n $window_id ]] && import -window "$window_id" "$root/at-failure.png" 2>/dev/null; then
+    echo "the window at the failure: $root/at-failure.png" >&2
+  fi
   if [[ -s $root/window/stderr ]]; then
     echo "the window's standard error:" >&2
     sed 's/^/  /' "$root/window/stderr" >&2
@@ -105,7 +120,7 @@ start_window() {
   # In a sanitizer build: the host's D-Bus library, which SDL loads, keeps a buffer to
   # the end; and faketime's library comes before the sanitizer's.
   printf 'leak:libdbus-1.so\n' >"$root/lsan.supp"
-  (cd "$root/window" && exec env SDL_AUDIODRIVER=dummy \
+  (cd "$root/window" && exec setsid env SDL_AUDIODRIVER=dummy \
     LSAN_OPTIONS="suppressions=$root/lsan.supp" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
     "$@" "$tomerack") >"$root/window/stdout" 2>"$root/window/stderr" &
@@ -202,6 +217,8 @@ await_end() {
 # --- steps --------------------------------------------------------------------------
 #
 #   move X Y, click X Y, type TEXT, key K, wait S   as tomerack-sim's script has them
+#   press X Y    for the window the left button goes down and stays; a click for the runner
+#   release      for the window the left button comes up again
 #   alt N        the character code N typed on the keypad with Alt held
 #   expect NAME  the window must show the runner's picture NAME
 #   window CMD   for the window only: a shell command (a check, a hand-over)
@@ -217,6 +234,7 @@ sim_script() {
     read -r verb rest <<<"$line"
     case $verb in
       move | click | type | key | wait) echo "$verb $rest" ;;
+      press) echo "click $rest" ;;
       alt) echo "key Alt+$rest" ;;
       expect) echo "shot $root/expected/$rest.png" ;;
       quit) echo "click $kStars" ;;
@@ -241,6 +259,8 @@ play_window() {
     case $verb in
       move) pointer_to $rest ;;
       click) pointer_to $rest && xdotool click 1 ;;
+      press) pointer_to $rest && xdotool mousedown 1 ;;
+      release) xdotool mouseup 1 ;;
       type) xdotool type --delay 30 -- "$rest" ;;
       key) xdotool key "$(host_key "$rest")" ;;
       alt) alt_code "$rest" ;;
@@ -337,11 +357,11 @@ await_command() {
   [[ $(cat launched) == "$root/window" ]] || fail "the book's command ran in $(cat launched)"
   grep -qF "@$kLaunchCommand" QUIRDEX.BAT || fail "QUIRDEX.BAT does not run the book's command"
   poll window_hidden || fail "the window stayed shown while the book's command ran"
-  touch resume
 }
 
 # A click on a book hides the window while its command runs in the book's directory;
-# then the batch file starts the program again and the window comes back.
+# then the batch file starts the program again, the window comes back and takes the next
+# click (the stars).
 launch() {
   seed_first_book window
   seed_first_book sim
@@ -349,8 +369,11 @@ launch() {
   touch "$root/sim/resume"
   step move $kRest
   step expect shelf
-  step click $kFirstBook
+  # The button comes up only once the window has gone, as a click's release comes late.
+  step press $kFirstBook
   step window await_command
+  step release
+  step window touch resume
   step window await_window
   step move $kRest
   step expect next-run

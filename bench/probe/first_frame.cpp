@@ -28,7 +28,9 @@ constexpr auto kPatience = std::chrono::seconds(30);
 constexpr int kLookMillis = 1;
 
 // Windows go away between the event and the look; that is no failure.
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreErrors(Display*, XErrorEvent*) {
+  return 0;
+}
 
 // A look at the whole window would cost the server time in proportion to its size and
 // so favour the smaller window; sixteen rows across it cost little and cross every

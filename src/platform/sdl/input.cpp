@@ -173,7 +173,16 @@ void OnPointer(int x, int y) {
   platform::MouseMoved(screenX, screenY);
 }
 
+// Buttons SDL takes for held although they are up. The click on a book hides the window
+// before its release, which then goes to another window; SDL drops the next press of the
+// button as a repeat and reports only its release, which then stands for the press.
+Uint32 stale = 0;
+
 void OnButton(const SDL_MouseButtonEvent& event) {
+  const Uint32 button = SDL_BUTTON(event.button);
+  const bool swallowed = event.state == SDL_RELEASED && (stale & button) != 0;
+  stale &= ~button;
+  if (event.state == SDL_RELEASED && !swallowed) return;
   OnPointer(event.x, event.y);
   if (event.button == SDL_BUTTON_LEFT) platform::MousePressed(platform::Button::Left);
   if (event.button == SDL_BUTTON_RIGHT) platform::MousePressed(platform::Button::Right);
@@ -181,9 +190,12 @@ void OnButton(const SDL_MouseButtonEvent& event) {
 
 void OnWindow(const SDL_WindowEvent& event) {
   switch (event.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+      stale = SDL_GetMouseState(nullptr, nullptr) & ~SDL_GetGlobalMouseState(nullptr, nullptr);
+      Invalidate();
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
       Invalidate();
       break;
@@ -208,6 +220,7 @@ bool Handle(const SDL_Event& event) {
       OnPointer(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
       OnButton(event.button);
       break;
     case SDL_WINDOWEVENT:
