@@ -31,8 +31,10 @@ root=$(mktemp -d /tmp/tomerack-window.XXXXXX)
 mkdir "$root/window" "$root/sim" "$root/expected"
 window_pid=
 window_id=
+# More options for a sanitizer build's runtime, for one scenario.
+sanitizer_options=
 
-# The window's process group: the program and what stands before it (faketime).
+# The window's process group: the program and what the test runs it under (faketime).
 stop_window() {
   [[ -n $window_pid ]] || return 0
   kill -- "-$window_pid" 2>/dev/null || true
@@ -58,7 +60,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL ($scenario): $*" >&2
-  if [[ -n $window_id ]] && import -window "$window_id" "$root/at-failure.png" 2>/dev/null; then
+  if window_alive && timeout 10 import -window "$window_id" "$root/at-failure.png" 2>/dev/null; then
     echo "the window at the failure: $root/at-failure.png" >&2
   fi
   if [[ -s $root/window/stderr ]]; then
@@ -122,7 +124,7 @@ start_window() {
   printf 'leak:libdbus-1.so\n' >"$root/lsan.supp"
   (cd "$root/window" && exec setsid env SDL_AUDIODRIVER=dummy \
     LSAN_OPTIONS="suppressions=$root/lsan.supp" \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0${sanitizer_options:+:$sanitizer_options}" \
     "$@" "$tomerack") >"$root/window/stdout" 2>"$root/window/stderr" &
   window_pid=$!
   await_window
@@ -394,6 +396,10 @@ relock() {
   step type A
   step expect shelf
   step quit
+  # A sanitizer build's leak check at the end would start its symbolizer, which aborts
+  # under faketime ("The futex facility returned an unexpected error code"); without
+  # symbols it needs none, and the D-Bus suppression matches by the library's name.
+  sanitizer_options=symbolize=0
   play faketime -f '+0 x20'
 }
 

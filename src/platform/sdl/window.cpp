@@ -211,11 +211,14 @@ bool Open() {
   return true;
 }
 
+// SDL_Quit is left to the end of the process. SDL ends its waits by an event sent to the
+// window on a second connection to the X server, and the server may take the last one
+// after the window is gone; SDL_Quit would then read the server's BadWindow on closing
+// that connection, and Xlib would end the program with status 1.
 void Close() {
   CloseSound();
   if (window != nullptr) SDL_DestroyWindow(window);
   window = nullptr;
-  SDL_Quit();
 }
 
 void Invalidate() {
