@@ -191,15 +191,4 @@ void Paint(int x, int y, int paint, int border) {
   ++screen.changes;
 }
 
-void PSet(int x, int y, int attribute) {
-  if (!Drawable()) return;
-  Plot(x, y, attribute);
-  ++screen.changes;
-}
-
-int Point(int x, int y) {
-  if (!Drawable() || !OnScreen(x, y)) return 0;
-  return screen.pixels[Index(x, y)];
-}
-
 }  // namespace platform

@@ -13,13 +13,6 @@ Screen screen;
 
 namespace {
 
-// Indexed by ScreenMode.
-constexpr std::array<ModeGeometry, 3> kGeometry = {{
-    {480, 30, 16},
-    {350, 25, 14},
-    {kTextModeRows * 16, kTextModeRows, 16},
-}};
-
 // What every mode set loads into the DAC: the sixteen colours of the VGA BIOS.
 constexpr std::array<Rgb6, kAttributes> kDefaultPalette = {{
     {0, 0, 0},
@@ -167,18 +160,6 @@ void PutText(std::string_view text) {
 
 }  // namespace
 
-const ModeGeometry& Geometry(ScreenMode mode) {
-  return kGeometry[static_cast<int>(mode)];
-}
-int ScreenHeight() {
-  return Geometry(screen.mode).height;
-}
-int TextRows() {
-  return Geometry(screen.mode).rows;
-}
-int CellHeight() {
-  return Geometry(screen.mode).cellHeight;
-}
 
 void ResetScreen() {
   screen.typingCursor = false;

@@ -69,11 +69,19 @@ struct ModeGeometry {
   int rows;
   int cellHeight;
 };
-const ModeGeometry& Geometry(ScreenMode mode);
+// Indexed by ScreenMode.
+inline constexpr std::array<ModeGeometry, 3> kModeGeometry{{
+    {480, 30, 16},
+    {350, 25, 14},
+    {kTextModeRows * 16, kTextModeRows, 16},
+}};
+inline const ModeGeometry& Geometry(ScreenMode mode) {
+  return kModeGeometry[static_cast<int>(mode)];
+}
 
-int ScreenHeight();  // 480, 350, or 400 for the text mode as the window shows it
-int TextRows();      // 30, 25 or 25
-int CellHeight();    // 16, 14 or 16
+inline int ScreenHeight() { return Geometry(screen.mode).height; }  // 480, 350 or 400
+inline int TextRows() { return Geometry(screen.mode).rows; }        // 30, 25 or 25
+inline int CellHeight() { return Geometry(screen.mode).cellHeight; }  // 16, 14 or 16
 
 // The operations of the facility. Rows and columns count from 1; pixels from (0, 0)
 // at the top left; everything off the screen is clipped, and a cursor position off the
@@ -99,8 +107,20 @@ void Box(int x1, int y1, int x2, int y2, int attribute);
 void FilledBox(int x1, int y1, int x2, int y2, int attribute);
 void Circle(int cx, int cy, double radius, int attribute);
 void Paint(int x, int y, int paint, int border);
-void PSet(int x, int y, int attribute);
+
+// Single pixels are inline: the pixel font reads and sets its glyphs a pixel at a time.
+inline bool OnGraphicsScreen(int x, int y) {
+  return screen.mode != ScreenMode::C && x >= 0 && x < kScreenWidth && y >= 0 &&
+         y < ScreenHeight();
+}
+inline void PSet(int x, int y, int attribute) {
+  if (!OnGraphicsScreen(x, y)) return;
+  screen.pixels[y * kScreenWidth + x] = static_cast<uint8_t>(attribute & 0x0F);
+  ++screen.changes;
+}
 // A pixel off the screen, or any pixel in the text mode, reads as 0: nothing is drawn there.
-int Point(int x, int y);
+inline int Point(int x, int y) {
+  return OnGraphicsScreen(x, y) ? screen.pixels[y * kScreenWidth + x] : 0;
+}
 
 }  // namespace platform
