@@ -12,6 +12,10 @@ void ResetMouse() {
   mouse = {};
 }
 
+void NewRunMouse() {
+  mouse = {false, mouse.x, mouse.y, {0, 0}};
+}
+
 void MouseShow() {
   mouse.visible = true;
 }

@@ -19,6 +19,9 @@ struct Mouse {
 extern Mouse mouse;
 
 void ResetMouse();
+// A new run of the program: the cursor hidden and no press counted; the pointer stays
+// where the hand left it.
+void NewRunMouse();
 
 // The program's side.
 void MouseShow();

@@ -111,7 +111,7 @@ void RunFlow(ProgramEntry entry) {
 void RunProgram(ProgramEntry entry) {
   for (;;) {
     ResetTimer();
-    ResetMouse();
+    NewRunMouse();
     backend::Report("run starts");
     try {
       RunFlow(entry);
