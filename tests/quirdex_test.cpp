@@ -63,13 +63,6 @@ void Write(const Writes& writes) {
   file.Close();
 }
 
-std::string Read(int32_t record) {
-  ShelfFile file(FileAccess::Read);
-  std::string text = file.ReadRecord(record);
-  file.Close();
-  return text;
-}
-
 // The configuration editor storing slot k: records 4k to 4k + 3 in one opening.
 void EditorStores(int slot, const std::string& name, const std::string& drive,
                   const std::string& directory, const std::string& command) {
@@ -156,11 +149,11 @@ TEST_F(QuirdexTest, ExportWritesBytesAsCharactersUpToU00ff) {
 TEST_F(QuirdexTest, ImportFillsAShelfFromAScript) {
   PutFileBytes("shelf.json", R"({"slots": [{"slot": 7, "name": "CALC", "command": "bc\u00e9"}]})");
   ASSERT_EQ(Quirdex({"import", "shelf.json"}).status, kSuccess);
-  EXPECT_EQ(Read(NameRecord(7)), "CALC");
-  EXPECT_EQ(Read(DriveRecord(7)), "");
-  EXPECT_EQ(Read(CommandRecord(7)), "bc\xe9");
-  EXPECT_EQ(Read(NameRecord(6)), "");
-  EXPECT_EQ(Read(kAccessCodeRecord), "");
+  EXPECT_EQ(ReadShelfRecord(NameRecord(7)), "CALC");
+  EXPECT_EQ(ReadShelfRecord(DriveRecord(7)), "");
+  EXPECT_EQ(ReadShelfRecord(CommandRecord(7)), "bc\xe9");
+  EXPECT_EQ(ReadShelfRecord(NameRecord(6)), "");
+  EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), "");
 }
 
 // The same shelf changed once by the editor and once by the tool must be the same file.
@@ -227,12 +220,12 @@ TEST_F(QuirdexTest, CodeIsSetFromTheTerminalAndNeverPrinted) {
   const Outcome set = Quirdex({"code", "--set"}, "#\n");
   EXPECT_EQ(set.status, kSuccess);
   EXPECT_EQ(set.out + set.err, "");
-  EXPECT_EQ(Read(kAccessCodeRecord), "#");
+  EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), "#");
 
   EXPECT_EQ(Quirdex({"code", "--clear"}).status, kSuccess);
-  EXPECT_EQ(Read(kAccessCodeRecord), "");
+  EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), "");
   EXPECT_EQ(Quirdex({"code", "--set"}, "\n").status, kSuccess);
-  EXPECT_EQ(Read(kAccessCodeRecord), "");
+  EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), "");
 }
 
 TEST_F(QuirdexTest, CodeTypedAtATerminalIsNotEchoed) {
@@ -259,7 +252,7 @@ TEST_F(QuirdexTest, CodeTypedAtATerminalIsNotEchoed) {
   ::close(terminal);
   EXPECT_EQ(WEXITSTATUS(status), kSuccess);
   EXPECT_EQ(shown.find('Q'), std::string::npos) << shown;
-  EXPECT_EQ(Read(kAccessCodeRecord), "Q");
+  EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), "Q");
 }
 
 TEST_F(QuirdexTest, FileNamesAShelfElsewhere) {
@@ -269,7 +262,7 @@ TEST_F(QuirdexTest, FileNamesAShelfElsewhere) {
   EXPECT_FALSE(fs::exists(kShelfFileName));
   fs::current_path("backup");
   fs::rename("OLD.ODF", kShelfFileName);
-  EXPECT_EQ(Read(NameRecord(4)), "TAX");
+  EXPECT_EQ(ReadShelfRecord(NameRecord(4)), "TAX");
 }
 
 TEST_F(QuirdexTest, CheckReportsWhatTomeRackWouldTripOver) {

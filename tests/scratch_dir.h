@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/program.h"
+#include "shelffile/shelffile.h"
 
 // Each test runs in a fresh, empty directory of its own, which it makes current.
 class ScratchDirTest : public ::testing::Test {
@@ -116,4 +117,12 @@ inline size_t OpenDescriptors() {
 
 inline void PutFileBytes(const std::filesystem::path& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// Record r of the shelf file in the current directory, read in an opening of its own.
+inline std::string ReadShelfRecord(int32_t record) {
+  ShelfFile file(platform::FileAccess::Read);
+  std::string text = file.ReadRecord(record);
+  file.Close();
+  return text;
 }

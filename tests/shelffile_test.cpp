@@ -22,13 +22,6 @@ void Write(int32_t record, const std::string& text) {
   file.Close();
 }
 
-std::string Read(int32_t record) {
-  ShelfFile file(FileAccess::Read);
-  std::string text = file.ReadRecord(record);
-  file.Close();
-  return text;
-}
-
 // The bytes of a record holding text, as the file stores them.
 std::string StoredRecord(const std::string& text) {
   return std::string{static_cast<char>(text.size()), '\0'} + text;
@@ -69,14 +62,14 @@ TEST_F(ShelfFileTest, TruncatedRecordReadsItsMissingBytesAsZero) {
     PutFileBytes(kShelfFileName, full.substr(0, length));
     std::string expected = full.substr(2, length > 2 ? length - 2 : 0);
     if (length > 0) expected.resize(5, '\0');
-    EXPECT_EQ(Read(1), expected) << "file of " << length << " bytes";
+    EXPECT_EQ(ReadShelfRecord(1), expected) << "file of " << length << " bytes";
   }
 }
 
 TEST_F(ShelfFileTest, LongestTextFitsAndOneMoreIsRefusedWritingNothing) {
   const std::string longest(kMaxRecordText, 'L');
   Write(kAccessCodeRecord, longest);
-  EXPECT_EQ(Read(kAccessCodeRecord), longest);
+  EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), longest);
 
   const std::string before = FileBytes(kShelfFileName);
   for (int32_t record : {kAccessCodeRecord, kLastRecord}) {
@@ -108,7 +101,7 @@ TEST_F(ShelfFileTest, ShorterTextLeavesTheOldBytesBehindIt) {
   Write(kAccessCodeRecord, "xy");
   EXPECT_EQ(FileBytes(kShelfFileName).substr(RecordStart(kAccessCodeRecord)),
             std::string("\2\0xyCDEF", 8));
-  EXPECT_EQ(Read(kAccessCodeRecord), "xy");
+  EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), "xy");
 }
 
 TEST_F(ShelfFileTest, EveryByteValueRoundTrips) {
@@ -117,7 +110,7 @@ TEST_F(ShelfFileTest, EveryByteValueRoundTrips) {
   for (size_t from = 0, slot = 1; from < all.size(); from += kMaxRecordText, ++slot) {
     const std::string text = all.substr(from, kMaxRecordText);
     Write(NameRecord(static_cast<int>(slot)), text);
-    EXPECT_EQ(Read(NameRecord(static_cast<int>(slot))), text) << "from byte " << from;
+    EXPECT_EQ(ReadShelfRecord(NameRecord(static_cast<int>(slot))), text) << "from byte " << from;
   }
 }
 
@@ -134,7 +127,7 @@ TEST_F(ShelfFileTest, StoredLengthAboveTheRecordIsBadRecordLength) {
   for (const auto& c : cases) {
     const std::string stored = c.length + std::string(kMaxRecordText, 'T');
     PutFileBytes(kShelfFileName, stored);
-    EXPECT_EQ(ErrorOf([] { Read(1); }), c.expected)
+    EXPECT_EQ(ErrorOf([] { ReadShelfRecord(1); }), c.expected)
         << static_cast<int>(static_cast<uint8_t>(c.length[0])) << ","
         << static_cast<int>(static_cast<uint8_t>(c.length[1]));
     EXPECT_EQ(FileBytes(kShelfFileName), stored);
@@ -155,7 +148,7 @@ TEST_F(ShelfFileTest, FullDiskKeepsTheRecordsWrittenBeforeIt) {
             }),
             "Disk full");
   EXPECT_EQ(fs::file_size(kShelfFileName), limit);
-  EXPECT_EQ(Read(NameRecord(kSlot)), "CHESS");
-  EXPECT_EQ(Read(DriveRecord(kSlot)), "C");
-  EXPECT_EQ(Read(CommandRecord(kSlot)), "");
+  EXPECT_EQ(ReadShelfRecord(NameRecord(kSlot)), "CHESS");
+  EXPECT_EQ(ReadShelfRecord(DriveRecord(kSlot)), "C");
+  EXPECT_EQ(ReadShelfRecord(CommandRecord(kSlot)), "");
 }
