@@ -42,7 +42,7 @@ class CalendarTest : public TextScreenTest {
     const auto [firstWeekday, days] = Chrono(year, month);
     for (int day = 1; day <= days; ++day) {
       const auto [row, column] = Place(firstWeekday, day);
-      char number[4];
+      char number[12];
       std::snprintf(number, sizeof number, "%2d ", day);
       EXPECT_EQ(Text(row, column, 3), number) << "day " << day;
       EXPECT_EQ(Foreground(row, column + 1), day == today ? 14 : 7) << "day " << day;

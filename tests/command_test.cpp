@@ -213,7 +213,7 @@ TEST_F(CommandTest, BatchFilesAreFoundWithoutRegardToCase) {
 
 TEST_F(CommandTest, LaunchBatchRunsTheBookAndComesBack) {
   fs::create_directories("Games/Chess");
-  PutFileBytes("QUIRDEX.BAT", LaunchBatch("C", Dos("Games/Chess"), "touch marker", "\\" + Dos("")));
+  PutFileBytes("QUIRDEX.BAT", LaunchBatch("C", Dos("Games/Chess"), "touch marker", std::string("\\").append(Dos(""))));
   const std::string said = Interpreted("QUIRDEX.BAT", kRealShell);
   EXPECT_TRUE(fs::exists(home_ / "Games" / "Chess" / "marker"));
   EXPECT_EQ(programRuns, std::vector<fs::path>{home_});
@@ -222,7 +222,7 @@ TEST_F(CommandTest, LaunchBatchRunsTheBookAndComesBack) {
 }
 
 TEST_F(CommandTest, UnconfiguredBookComesBackWithoutRunningAnything) {
-  PutFileBytes("QUIRDEX.BAT", LaunchBatch("", "", "", "\\" + Dos("")));
+  PutFileBytes("QUIRDEX.BAT", LaunchBatch("", "", "", std::string("\\").append(Dos(""))));
   const std::string said = Interpreted("QUIRDEX.BAT");
   EXPECT_TRUE(hostLines.empty());
   EXPECT_EQ(programRuns, std::vector<fs::path>{home_});
@@ -293,7 +293,7 @@ bool closeWindowAfterLaunch = false;
 void LaunchOnFirstRun() {
   RecordProgram();
   if (programRuns.size() > 1) return;
-  const std::string homeDir = "\\" + DosForm(fs::current_path());
+  const std::string homeDir = std::string("\\").append(DosForm(fs::current_path()));
   PutFileBytes("QUIRDEX.BAT", LaunchBatch("C", DosForm(bookDirectory), "touch marker", homeDir));
   Stuff("QUIRDEX.BAT\r");
   if (closeWindowAfterLaunch) platform::Quit();

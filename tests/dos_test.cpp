@@ -76,7 +76,7 @@ void EnterDirectoryOfLength(const fs::path& base, size_t length) {
   ASSERT_LE(path.size() + 1, length) << "scratch directory too deep for the test";
   while (path.size() - 1 < length) {
     const size_t left = length - (path.size() - 1);
-    path += "/" + std::string(left <= 101 ? left - 1 : 50, 'd');
+    path.append("/").append(left <= 101 ? left - 1 : 50, 'd');
   }
   fs::create_directories(path);
   fs::current_path(path);

@@ -42,7 +42,7 @@ class SessionTest : public ScratchDirTest {
 
   // Record 2 as the start writes it for the test's directory: "\" and its DOS form.
   std::string HomeDirRecord() const {
-    std::string dir = "\\" + dir_.string().substr(1);
+    std::string dir = std::string("\\").append(dir_.string(), 1);
     std::replace(dir.begin(), dir.end(), '/', '\\');
     return dir;
   }

@@ -44,7 +44,9 @@ void SHOWTIME(const int16_t& row, const int16_t& column, const int16_t& clockCol
   platform::Print(kGreetings[greeting].text, true);
 
   if (hour > kNoon) hour -= kNoon;
-  std::string line = " " + std::to_string(hour) + time.substr(time.size() - 6) + "  " + suffix;
+  // Appended piece by piece: GCC 12 at -O3 sees a false overlap in " " + std::string.
+  std::string line(1, ' ');
+  line.append(std::to_string(hour)).append(time, time.size() - 6).append("  ").append(suffix);
   line.resize(kTimeWidth, ' ');
   platform::SetTextColour(clockColour);
   platform::Locate(row + 1, column);

@@ -231,13 +231,16 @@ void PrintUsing(std::string_view pattern, int value) {
   const size_t start = std::min(pattern.find('#'), pattern.size());
   const size_t end = std::min(pattern.find_first_not_of('#', start), pattern.size());
   const size_t width = end - start;
-  std::string number = std::to_string(value);
+  const std::string number = std::to_string(value);
+  // Built by appends: GCC 12 at -O3 sees a false overlap in an insert at the front.
+  std::string line(pattern.substr(0, start));
   if (number.size() > width) {
-    number.insert(0, "%");
+    line.push_back('%');
   } else {
-    number.insert(0, width - number.size(), ' ');
+    line.append(width - number.size(), ' ');
   }
-  Print(std::string(pattern.substr(0, start)) + number + std::string(pattern.substr(end)), false);
+  line.append(number).append(pattern.substr(end));
+  Print(line, false);
 }
 
 }  // namespace platform

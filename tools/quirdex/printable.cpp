@@ -12,7 +12,7 @@ std::string Printable(std::string_view text) {
     if (code >= kFirstPrintable && code <= kLastPrintable) {
       shown += c;
     } else {
-      shown += "<" + std::to_string(code) + ">";
+      shown.append("<").append(std::to_string(code)).append(">");
     }
   }
   return shown;

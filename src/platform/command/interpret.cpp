@@ -42,7 +42,7 @@ std::string Escaped(std::string_view line) {
     if (code >= 32 && code < 127) {
       text += c;
     } else {
-      text += "<" + std::to_string(code) + ">";
+      text.append("<").append(std::to_string(code)).append(">");
     }
   }
   return text;
