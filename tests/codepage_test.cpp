@@ -1,0 +1,65 @@
+#include "platform/codepage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::GlyphByte;
+using platform::TextToUtf8;
+using platform::Utf8ToText;
+
+TEST(CodePage, EveryTextRoundTripsThroughUtf8) {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+  std::string back;
+  ASSERT_TRUE(Utf8ToText(TextToUtf8(bytes), back));
+  EXPECT_EQ(back, bytes);
+}
+
+TEST(CodePage, TextsReadAsTheirGlyphs) {
+  struct Case {
+    std::string utf8;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"M\xC3\xBCsik", "M\x81sik"},                      // Müsik
+      {"K\xC3\x84SE", "K\x8ESE"},                        // KÄSE
+      {"\xC3\xA9", "\x82"},                              // é
+      {"\xE2\x96\x91\xCF\x80\xC2\xA0", "\xB0\xE3\xFF"},  // ░π and the no-break space
+      {"a\tb\n\x7F", "a\tb\n\x7F"},                      // controls stand for themselves
+  };
+  for (const Case& c : cases) {
+    std::string bytes;
+    ASSERT_TRUE(Utf8ToText(c.utf8, bytes)) << c.utf8;
+    EXPECT_EQ(bytes, c.bytes) << c.utf8;
+    EXPECT_EQ(TextToUtf8(c.bytes), c.utf8);
+  }
+}
+
+TEST(CodePage, RefusesWhatNoByteWrites) {
+  const std::string refused[] = {
+      "\xE2\x82\xAC",      // the euro sign: no byte of code page 437
+      "\xE2\x98\xBA",      // the smiling face is byte 1's picture, not a text character
+      "\xC0\x80",          // overlong
+      "\xED\xA0\x80",      // a surrogate
+      "\xC3",              // cut short
+      "\x80",              // a continuation byte alone
+      "\xF4\x90\x80\x80",  // beyond U+10FFFF
+  };
+  for (const std::string& utf8 : refused) {
+    std::string bytes = "kept";
+    EXPECT_FALSE(Utf8ToText("ok" + utf8, bytes)) << testing::PrintToString(utf8);
+    EXPECT_EQ(bytes, "kept");
+  }
+}
+
+TEST(CodePage, GlyphsShowPicturesAndASubstitute) {
+  EXPECT_EQ(GlyphByte(U'\u263A'), 1);
+  EXPECT_EQ(GlyphByte(U'\u2302'), 127);
+  EXPECT_EQ(GlyphByte(U'\u2588'), 219);
+  EXPECT_EQ(GlyphByte(U'A'), 'A');
+  EXPECT_EQ(GlyphByte(U'\u20AC'), platform::kNoGlyph);
+  EXPECT_EQ(GlyphByte(U'\U0001F600'), platform::kNoGlyph);
+}
+
+}  // namespace
