@@ -1,5 +1,9 @@
-// The gate start's screen build: clear, mode, calendar, scene, 91 titles, prompt.
+// The gate start's screen build: clear, mode, calendar, scene, 91 titles, prompt; and the
+// copy of a whole screen, the yardstick the build is measured against.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
 
 #include "bench_fixture.h"
 #include "panels/calendar.h"
@@ -25,9 +29,26 @@ void BuildScreen() {
   CORNERFIX();
 }
 
+// One memcpy of the 640 x 480 screen's memory.
+void BM_ScreenCopy(benchmark::State& state) {
+  static decltype(platform::screen.pixels) copy;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(platform::screen.pixels.data());
+    std::memcpy(copy.data(), platform::screen.pixels.data(), copy.size());
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
+
+// Arg: the length of every title, eight letters or the record's 126.
+std::string Titles(const benchmark::State& state) {
+  return std::string(static_cast<size_t>(state.range(0)), 'W');
+}
+
 // From the text mode, as at every start of the program.
 void BM_ScreenBuild(benchmark::State& state) {
-  BenchShelf shelf;
+  BenchShelf shelf(Titles(state));
   StartOfRun();
   for (auto _ : state) {
     state.PauseTiming();
@@ -36,18 +57,22 @@ void BM_ScreenBuild(benchmark::State& state) {
     BuildScreen();
   }
 }
-BENCHMARK(BM_ScreenBuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenBuild)->Arg(8)->Arg(126)->Unit(benchmark::kMicrosecond);
 
 // The routine itself, up to the gate's first wait: the steps above, the timer, the code's
-// record and one pass of the gate with SHOWTIME.
+// record and one pass of the gate with SHOWTIME. Arg 0: from the text mode, as at a start;
+// 1: from the finished shelf, as at a relock.
 void BM_GateStart(benchmark::State& state) {
   BenchShelf shelf;
   shelf.SetAccessCode("A");
   StartOfRun();
+  const bool relock = state.range(0) != 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    platform::ResetScreen();
-    state.ResumeTiming();
+    if (!relock) {
+      state.PauseTiming();
+      platform::ResetScreen();
+      state.ResumeTiming();
+    }
     try {
       GATESTART();
     } catch (const sim::ScriptOver&) {
@@ -55,6 +80,6 @@ void BM_GateStart(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_GateStart)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GateStart)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
