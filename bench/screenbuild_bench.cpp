@@ -9,6 +9,8 @@
 #include "panels/calendar.h"
 #include "picture/p12vga.h"
 #include "picture/shelf.h"
+#include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 
 namespace {
@@ -59,27 +61,42 @@ void BM_ScreenBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenBuild)->Arg(8)->Arg(126)->Unit(benchmark::kMicrosecond);
 
-// The routine itself, up to the gate's first wait: the steps above, the timer, the code's
-// record and one pass of the gate with SHOWTIME. Arg 0: from the text mode, as at a start;
-// 1: from the finished shelf, as at a relock.
+// Runs the routine up to the gate's first wait.
+void UpToTheGate(void (*routine)()) {
+  try {
+    routine();
+  } catch (const sim::ScriptOver&) {
+    // The headless runner has no input for the gate: the build is done.
+  }
+}
+
+// The routine itself from the text mode, as at a start: the steps above, the timer, the
+// code's record and one pass of the gate with SHOWTIME.
 void BM_GateStart(benchmark::State& state) {
   BenchShelf shelf;
   shelf.SetAccessCode("A");
   StartOfRun();
-  const bool relock = state.range(0) != 0;
   for (auto _ : state) {
-    if (!relock) {
-      state.PauseTiming();
-      platform::ResetScreen();
-      state.ResumeTiming();
-    }
-    try {
-      GATESTART();
-    } catch (const sim::ScriptOver&) {
-      // The headless runner has no input for the gate: the build is done.
-    }
+    state.PauseTiming();
+    platform::ResetScreen();
+    state.ResumeTiming();
+    UpToTheGate(GATESTART);
   }
 }
-BENCHMARK(BM_GateStart)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GateStart)->Unit(benchmark::kMicrosecond);
+
+// A relock at the shelf: the screen blanked, a key read, the gate start. Arg: the length
+// of every title.
+void BM_Relock(benchmark::State& state) {
+  BenchShelf shelf(Titles(state));
+  shelf.SetAccessCode("A");
+  StartOfRun();
+  UpToTheGate(GATESTART);
+  for (auto _ : state) {
+    platform::AddKey(platform::KeyOfCharacter('x'));
+    UpToTheGate(RELOCK);
+  }
+}
+BENCHMARK(BM_Relock)->Arg(8)->Arg(126)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
