@@ -8,8 +8,9 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # pictures with ImageMagick and make time run fast with faketime.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
   xvfb xdotool imagemagick faketime)
-# The benchmarks measure rofi beside the window, under the same Xvfb.
-bench=("${test[@]}" libbenchmark-dev rofi)
+# The benchmarks measure rofi beside the window, under the same Xvfb, and count system
+# calls with strace.
+bench=("${test[@]}" libbenchmark-dev rofi strace)
 
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
