@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control/tomerack.h"
@@ -231,14 +233,17 @@ TEST_F(QuickDrawing, PixelFontEqualsTheStepwiseFontInEveryLayout) {
   std::string everyByte;
   for (int c = 0; c < 256; ++c) everyByte.push_back(static_cast<char>(c));
   const std::string texts[] = {"Wg\xDB ", everyByte, "A"};
-  const platform::ScreenMode screens[] = {platform::ScreenMode::A, platform::ScreenMode::B};
+  // The 640 x 350 mode's scratch cell is 14 rows high: there the font always goes step by
+  // step, and one anchor shows it.
+  const std::pair<platform::ScreenMode, std::span<const Anchor>> screens[] = {
+      {platform::ScreenMode::A, kAnchors}, {platform::ScreenMode::B, std::span(kAnchors, 1)}};
   std::mt19937 random(12);
-  for (const platform::ScreenMode mode : screens) {
+  for (const auto& [mode, anchors] : screens) {
     platform::SetMode(mode);
     // Each case draws over the one before, a picture with ink of every colour.
     Scatter(random);
     for (int16_t layout = 0; layout <= 13; ++layout) {
-      for (const Anchor& at : kAnchors) {
+      for (const Anchor& at : anchors) {
         for (const std::string& text : texts) {
           for (const int inForce : {6, 0, 31}) {
             SCOPED_TRACE("layout " + std::to_string(layout) + " at " + std::to_string(at.x) + ", " +
