@@ -6,6 +6,7 @@
 #include "image.h"
 #include "platform/program.h"
 #include "quirdex.h"
+#include "shelffile/accesscode.h"
 
 namespace {
 

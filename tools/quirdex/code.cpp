@@ -9,6 +9,7 @@
 #include <string>
 
 #include "quirdex.h"
+#include "shelffile/accesscode.h"
 #include "shelffile/shelffile.h"
 
 namespace {
@@ -66,14 +67,6 @@ void StoreCode(const std::string& code) {
 }
 
 }  // namespace
-
-// The text of one key as the gate reads it is one character, or code 0 and a scan code;
-// a lone character of code 0 never arrives, since the keyboard read takes that code as
-// the first half of an extended key.
-bool OpensTheGate(const std::string& code) {
-  if (code.size() == 1) return code[0] != '\0';
-  return code.empty() || (code.size() == 2 && code[0] == '\0');
-}
 
 void ClearCode() {
   StoreCode("");
