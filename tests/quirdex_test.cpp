@@ -32,14 +32,18 @@ struct Outcome {
   std::string err;
 };
 
-// Runs quirdex in the current directory with input as its standard input.
-Outcome Quirdex(const std::vector<std::string>& args, const std::string& input = "") {
+// Runs quirdex in the current directory with input as its standard input; inChild runs in
+// its process just before, with the standard streams in place.
+Outcome Quirdex(
+    const std::vector<std::string>& args, const std::string& input = "",
+    const std::function<void()>& inChild = [] {}) {
   PutFileBytes(".stdin", input);
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(::open(".stdin", O_RDONLY), STDIN_FILENO);
     ::dup2(::open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
     ::dup2(::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+    inChild();
     std::vector<char*> argv{const_cast<char*>(QUIRDEX)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -82,6 +86,16 @@ void UsedShelf() {
   EditorStores(2, std::string("N\0\xff\x80", 4), "C", "short", "\x01\x7f\"\\");
   EditorStores(45, "GAME", "", "", "\xb0\xb1\xb2");
 }
+
+// A JSON object of n distinct keys.
+std::string ManyKeys(int n) {
+  std::string json = "{";
+  for (int i = 0; i < n; ++i) json += (i == 0 ? "\"k" : ",\"k") + std::to_string(i) + "\": 1";
+  return json + "}";
+}
+
+// More than any shelf's export can be.
+constexpr size_t kMaxJson = size_t{4} << 20;
 
 const std::string kLongest(kMaxRecordText, 'x');
 const std::string kTooLong(kMaxRecordText + 1, 'x');
@@ -139,11 +153,12 @@ TEST_F(QuirdexTest, ExportLeavesTheCodeOutUnlessAskedFor) {
             std::string::npos);
 }
 
-TEST_F(QuirdexTest, ExportWritesBytesAsCharactersUpToU00ff) {
-  EditorStores(3, std::string("A\0\xff", 3), "", "", "");
+TEST_F(QuirdexTest, ExportWritesEachByteAsTheCharacterItShows) {
+  EditorStores(3, std::string("A\0\xff\x82\x7f\x8e", 6), "", "", "");
   const Outcome exported = Quirdex({"export"});
   ASSERT_EQ(exported.status, kSuccess);
-  EXPECT_NE(exported.out.find(R"("name": "A\u0000\u00ff")"), std::string::npos) << exported.out;
+  EXPECT_NE(exported.out.find("\"name\": \"A\\u0000\u00a0\u00e9\\u007f\u00c4\""), std::string::npos)
+      << exported.out;
 }
 
 TEST_F(QuirdexTest, ImportFillsAShelfFromAScript) {
@@ -151,9 +166,19 @@ TEST_F(QuirdexTest, ImportFillsAShelfFromAScript) {
   ASSERT_EQ(Quirdex({"import", "shelf.json"}).status, kSuccess);
   EXPECT_EQ(ReadShelfRecord(NameRecord(7)), "CALC");
   EXPECT_EQ(ReadShelfRecord(DriveRecord(7)), "");
-  EXPECT_EQ(ReadShelfRecord(CommandRecord(7)), "bc\xe9");
+  EXPECT_EQ(ReadShelfRecord(CommandRecord(7)), "bc\x82");
   EXPECT_EQ(ReadShelfRecord(NameRecord(6)), "");
   EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), "");
+  EXPECT_EQ(FileBytes(kShelfFileName).size(), static_cast<size_t>(kLastRecord) * kRecordSize);
+
+  // Earlier exports wrote each byte as the character of its value.
+  ASSERT_EQ(Quirdex({"import", "--bytes", "shelf.json"}).status, kSuccess);
+  EXPECT_EQ(ReadShelfRecord(CommandRecord(7)), "bc\xe9");
+
+  const Outcome piped = Quirdex({"import", "-"}, R"({"slots": [{"slot": 8, "name": "PIPE"}]})");
+  ASSERT_EQ(piped.status, kSuccess) << piped.err;
+  EXPECT_EQ(ReadShelfRecord(NameRecord(8)), "PIPE");
+  EXPECT_EQ(ReadShelfRecord(NameRecord(7)), "");
 }
 
 // The same shelf changed once by the editor and once by the tool must be the same file.
@@ -203,16 +228,19 @@ TEST_F(QuirdexTest, ListAndShowPrintEveryByteReadably) {
   EXPECT_EQ(list.status, kSuccess);
   EXPECT_EQ(list.out,
             "1\t1\tWORD\tC\thome\\me\\wp\twp.exe\n"
-            "2\t1\tN<0><255><128>\tC\tshort\t<1><127>\"\\\n"
-            "45\t2\tGAME\t\t\t<176><177><178>\n");
+            "2\t1\tN\u2400\u00a0\u00c7\tC\tshort\t\u2401\u2421\"\\\n"
+            "45\t2\tGAME\t\t\t\u2591\u2592\u2593\n");
   const Outcome all = Quirdex({"list", "--all"});
   EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), kSlots);
   EXPECT_NE(all.out.find("\n64\t5\t\t\t\t\n"), std::string::npos);
 
   const Outcome show = Quirdex({"show", "45"});
   EXPECT_EQ(show.status, kSuccess);
-  EXPECT_EQ(show.out,
-            "slot 45, shelf row 2\nname: GAME\ndrive: \ndirectory: \ncommand: <176><177><178>\n");
+  EXPECT_EQ(
+      show.out,
+      "slot 45, shelf row 2\nname: GAME\ndrive: \ndirectory: \ncommand: \u2591\u2592\u2593\n");
+  EXPECT_EQ(Quirdex({"show", "--bytes", "45"}).out,
+            "slot 45, shelf row 2\nname: GAME\ndrive: \ndirectory: \ncommand: \xb0\xb1\xb2\n");
 }
 
 TEST_F(QuirdexTest, CodeIsSetFromTheTerminalAndNeverPrinted) {
@@ -265,25 +293,53 @@ TEST_F(QuirdexTest, FileNamesAShelfElsewhere) {
   EXPECT_EQ(ReadShelfRecord(NameRecord(4)), "TAX");
 }
 
+// The scratch directory as a book's directory: from the root, with backslashes.
+std::string DosDirectory(const fs::path& directory) {
+  std::string dos = directory.string().substr(1);
+  std::ranges::replace(dos, '/', '\\');
+  return dos;
+}
+
 TEST_F(QuirdexTest, CheckReportsWhatTomeRackWouldTripOver) {
-  UsedShelf();
-  EXPECT_EQ(Quirdex({"clear", "2"}).status, kSuccess);
+  fs::create_directory("Games");
+  const std::string here = DosDirectory(fs::current_path());
+  Write({{kHomeDriveRecord, "C"}, {kHomeDirRecord, "\\" + here}});
+  EditorStores(1, "LIST", "C", here + "\\games", "ls -l");
+  EditorStores(2, "SHELL", "C", "", "cd /tmp && ls");
+  EditorStores(45, "GAME", "C", here, "START.BAT");
+  PutFileBytes("start.bat", "@echo\r\n");
   const Outcome sound = Quirdex({"check"});
   EXPECT_EQ(sound.status, kSuccess);
   EXPECT_EQ(sound.out, "");
 
   Write({{kAccessCodeRecord, "ab"}, {NameRecord(9), "A\tB"}});
+  EditorStores(10, "TENLETTERS", "C", here + "\\nowhere", "ls");
+  EditorStores(11, "X", "C", here, "no-such-program-here --help");
+  EditorStores(12, "Y", "C\r", here, "ls\nrm -rf x");
+  PutFileBytes("start.sh", "echo not executable\n");
+  EditorStores(46, "WIDE", "C", here, "./start.sh");
   std::string bytes = FileBytes(kShelfFileName);
   bytes.resize(static_cast<size_t>(kLastRecord) * kRecordSize + 1);
   bytes[static_cast<size_t>(DriveRecord(9) - 1) * kRecordSize] = kMaxRecordText + 1;
   PutFileBytes(kShelfFileName, bytes);
   const Outcome faulty = Quirdex({"check"});
   EXPECT_EQ(faulty.status, kShelfError);
-  EXPECT_EQ(faulty.out,
-            "QUIRDEX.ODF: 46977 bytes, longer than 367 records\n"
-            "record 3 (access code): not one key: the access gate can never open\n"
-            "record 36 (slot 9 name): control character 9 at byte 2\n"
-            "record 37 (slot 9 drive): Bad record length\n");
+  EXPECT_EQ(
+      faulty.out,
+      "QUIRDEX.ODF: 46977 bytes, longer than 367 records\n"
+      "record 3 (access code): not one key: the access gate can never open\n"
+      "record 36 (slot 9 name): control character 9 at byte 2\n"
+      "record 37 (slot 9 drive): Bad record length\n"
+      "record 40 (slot 10 name): 10 letters, of which the spine shows 8\n"
+      "record 42 (slot 10 directory): \"" +
+          here +
+          "\\nowhere\" does not exist on this machine\n"
+          "record 47 (slot 11 command): \"no-such-program-here --help\": no such command or "
+          "program on PATH\n"
+          "record 49 (slot 12 drive): a line break at byte 2: TomeRack refuses to start it\n"
+          "record 51 (slot 12 command): a line break at byte 3: TomeRack refuses to start it\n"
+          "record 184 (slot 46 name): 4 letters, of which the spine shows 3\n"
+          "record 187 (slot 46 command): \"./start.sh\": no such command or program on PATH\n");
 }
 
 TEST_F(QuirdexTest, RefusalsLeaveTheFileAsItWas) {
@@ -305,7 +361,15 @@ TEST_F(QuirdexTest, RefusalsLeaveTheFileAsItWas) {
       {{"code"}, "", "", kUsageError, "[--clear,--set]"},
       {{"code", "--clear", "--set"}, "", "", kUsageError, "excludes"},
       {{"code", "--set"}, "", "ab\n", kUsageError, "One key only"},
-      {{"code", "--set"}, "", std::string(1, '\0'), kUsageError, "One key only"},
+      {{"code", "--set"}, "", std::string("\0\n", 2), kUsageError, "One key only"},
+      // Code 0 with the scan code of Esc, which no key gives.
+      {{"code", "--set"}, "", std::string("\0\x01\n", 3), kUsageError, "One key only"},
+      {{"code", "--set"}, "", "\xe2\x82\xac\n", kUsageError, "code page 437"},
+      {{"code", "--set"}, "", "", kShelfError, "left as it was"},
+      {{"code", "--set"}, "", "#", kShelfError, "left as it was"},
+      {{"set", "1", "--name", "\xe2\x82\xac"}, "", "", kUsageError, "--name"},
+      {{"set", "1", "--command", "a\nb"}, "", "", kUsageError, "line break"},
+      {{"set", "1", "--dir", "a\rb"}, "", "", kUsageError, "line break"},
       {{"set", "1", "--name", kTooLong}, "", "", kShelfError, kBadRecordLength},
       {{"set", "1", "--drive", "C", "--command", kTooLong}, "", "", kShelfError, kBadRecordLength},
       {{"import", "missing.json"}, "", "", kUsageError, "missing.json"},
@@ -317,7 +381,42 @@ TEST_F(QuirdexTest, RefusalsLeaveTheFileAsItWas) {
        "",
        kUsageError,
        "slot 1 given twice"},
-      {{"import", "shelf.json"}, R"({"accessCode": "\u0100"})", "", kUsageError, "above \\u00ff"},
+      {{"import", "shelf.json"}, R"({"accessCode": "\u0100"})", "", kUsageError, "code page 437"},
+      {{"import", "--bytes", "shelf.json"},
+       R"({"accessCode": "\u0100"})",
+       "",
+       kUsageError,
+       "above \\u00ff"},
+      {{"import", "shelf.json"}, R"({"length": 1e999})", "", kUsageError, "number overflow"},
+      {{"import", "shelf.json"}, R"({"length": 46977})", "", kUsageError, "length is not"},
+      {{"import", "shelf.json"}, R"({"length": -1})", "", kUsageError, "length is not"},
+      {{"import", "shelf.json"},
+       R"({"length": 18446744073709551615})",
+       "",
+       kUsageError,
+       "length is not"},
+      {{"import", "shelf.json"}, R"({"length": 1.5})", "", kUsageError, "length is not"},
+      {{"import", "shelf.json"}, R"({"accessCode": "ABC"})", "", kUsageError, "not one key"},
+      {{"import", "shelf.json"},
+       R"({"accessCode": "\u0000\u0001"})",
+       "",
+       kUsageError,
+       "not one key"},
+      {{"import", "shelf.json"},
+       R"({"slots": [{"slot": 1, "slot": 2}]})",
+       "",
+       kUsageError,
+       "\"slot\" twice"},
+      {{"import", "shelf.json"}, R"({"length": 1, "length": 1})", "", kUsageError, "twice"},
+      {{"import", "shelf.json"}, ManyKeys(100000), "", kUsageError, "members"},
+      {{"import", "shelf.json"}, std::string(kMaxJson + 1, '['), "", kUsageError, "MiB"},
+      {{"import", "shelf.json"}, std::string(1000, '['), "", kUsageError, "deeper"},
+      {{"import", "shelf.json"}, "[]", "", kUsageError, "not an object"},
+      {{"import", "shelf.json"},
+       R"({"slots": [{"slot": 1, "name": "A"}], "length": 385})",
+       "",
+       kUsageError,
+       "record 4 reaches past the length"},
       {{"import", "shelf.json"},
        R"({"length": 130, "accessCode": "A"})",
        "",

@@ -12,20 +12,6 @@ constexpr unsigned char kLowBits = 0x3F;
 constexpr int kLowBitCount = 6;
 }  // namespace
 
-std::string LatinOfBytes(std::string_view bytes) {
-  std::string utf8;
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < kFirstNonAscii) {
-      utf8 += c;
-    } else {
-      utf8 += static_cast<char>(kTwoByteLead | b >> kLowBitCount);
-      utf8 += static_cast<char>(kContinuation | (b & kLowBits));
-    }
-  }
-  return utf8;
-}
-
 std::string BytesOfLatin(std::string_view utf8, const std::string& where) {
   std::string bytes;
   for (size_t i = 0; i < utf8.size(); ++i) {

@@ -78,25 +78,27 @@ bool FindEntry(const std::string& directory, std::string_view name, Entry kind,
   return !found.empty();
 }
 
-void ChangeDirectory(std::string_view path) {
-  if (path.empty()) {
-    ShowCurrentDirectory();
-    return;
-  }
-  std::string target = kSeparators.find(path.front()) != std::string_view::npos ? "/" : ".";
+bool FindDirectory(std::string_view path, std::string& target) {
+  target = !path.empty() && kSeparators.find(path.front()) != std::string_view::npos ? "/" : ".";
   while (!path.empty()) {
     const size_t end = std::min(path.size(), path.find_first_of(kSeparators));
     const std::string_view name = path.substr(0, end);
     path.remove_prefix(std::min(path.size(), end + 1));
     if (name.empty()) continue;
     std::string found;
-    if (!FindEntry(target, name, Entry::Directory, found)) {
-      Say("Invalid directory");
-      return;
-    }
+    if (!FindEntry(target, name, Entry::Directory, found)) return false;
     target = Join(target, found);
   }
-  if (chdir(target.c_str()) != 0) Say("Invalid directory");
+  return true;
+}
+
+void ChangeDirectory(std::string_view path) {
+  if (path.empty()) {
+    ShowCurrentDirectory();
+    return;
+  }
+  std::string target;
+  if (!FindDirectory(path, target) || chdir(target.c_str()) != 0) Say("Invalid directory");
 }
 
 }  // namespace platform::command
