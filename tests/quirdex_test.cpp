@@ -484,3 +484,155 @@ TEST_F(QuirdexTest, EveryCommandHasHelp) {
   }
   EXPECT_EQ(Quirdex({"--help"}).status, kSuccess);
 }
+
+TEST_F(QuirdexTest, OutputThatCannotBeWrittenIsAFailure) {
+  UsedShelf();
+  const auto toFullDisk = [] {
+    const int full = ::open("/dev/full", O_WRONLY);
+    ::dup2(full, STDOUT_FILENO);
+  };
+  const std::vector<std::string> commands[] = {
+      {"list"}, {"list", "--all"}, {"show", "1"}, {"export"}, {"check"}, {"--help"}, {"--version"},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[0]);
+    const Outcome outcome = Quirdex(args, "", toFullDisk);
+    EXPECT_EQ(outcome.status, kShelfError);
+    EXPECT_EQ(outcome.err, "quirdex: standard output: Disk full\n");
+  }
+}
+
+// A file-size limit stands for a disk that fills up during the import.
+TEST_F(QuirdexTest, ImportThatRunsOutOfRoomLeavesTheShelfAsItWas) {
+  UsedShelf();
+  const std::string exported = Quirdex({"export", "--include-code"}).out;
+  EditorStores(3, "OTHER", "D", "elsewhere", "other");
+  const std::string before = FileBytes(kShelfFileName);
+  // The limit holds for the tool's messages too, which need a few bytes.
+  for (const rlim_t limit :
+       {rlim_t{100}, rlim_t{200}, rlim_t{4096}, static_cast<rlim_t>(before.size() - 1)}) {
+    SCOPED_TRACE(limit);
+    const Outcome outcome = Quirdex({"import", "-"}, exported, [limit] { LimitFileSize(limit); });
+    EXPECT_EQ(outcome.status, kShelfError);
+    EXPECT_EQ(outcome.err, "quirdex: Disk full\n");
+    EXPECT_EQ(FileBytes(kShelfFileName), before);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(".")) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{kShelfFileName});
+  }
+}
+
+// TomeRack's own "Disk full" can end a write anywhere, inside a text or its length. (Cut
+// inside a code, the code would be one no key gives, which import refuses.)
+TEST_F(QuirdexTest, ExportOfAFileCutAnywhereImportsByteForByte) {
+  Write({{kHomeDriveRecord, "C"}, {kHomeDirRecord, "\\a long home directory"}});
+  Write({{kHomeDirRecord, "\\x"}, {kAccessCodeRecord, "\x82"}});
+  Write({{kAccessCodeRecord, ""}});
+  Write({{NameRecord(1), std::string("N\0M", 3)}});
+  const std::string whole = FileBytes(kShelfFileName);
+  for (size_t length = 0; length <= whole.size(); ++length) {
+    SCOPED_TRACE(length);
+    const std::string cut = whole.substr(0, length);
+    PutFileBytes(kShelfFileName, cut);
+    const Outcome exported = Quirdex({"export", "--include-code"});
+    ASSERT_EQ(exported.status, kSuccess) << exported.err;
+    PutFileBytes(kShelfFileName, whole);
+    const Outcome imported = Quirdex({"import", "-"}, exported.out);
+    ASSERT_EQ(imported.status, kSuccess) << imported.err;
+    ASSERT_EQ(FileBytes(kShelfFileName), cut);
+  }
+}
+
+TEST_F(QuirdexTest, ImportKeepsThePermissionsAndWaitsForNoReader) {
+  UsedShelf();
+  const std::string exported = Quirdex({"export"}).out;
+  fs::permissions(kShelfFileName,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const std::string before = FileBytes(kShelfFileName);
+  {
+    ShelfFile reading(FileAccess::Read);
+    const Outcome shut = Quirdex({"import", "-"}, exported);
+    EXPECT_EQ(shut.status, kShelfError);
+    EXPECT_EQ(shut.err, "quirdex: Permission denied\n");
+    EXPECT_EQ(FileBytes(kShelfFileName), before);
+  }
+  ASSERT_EQ(Quirdex({"import", "-"}, exported).status, kSuccess);
+  EXPECT_EQ(fs::status(kShelfFileName).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), "");
+}
+
+TEST_F(QuirdexTest, PathsThatCannotBeReachedEndWithAMessage) {
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec | fs::perms::others_read);
+  fs::create_directory("locked");
+  Write({{NameRecord(1), "A"}});
+  fs::copy_file(kShelfFileName, "locked/QUIRDEX.ODF");
+  fs::permissions("locked", fs::perms::none);
+  PutFileBytes("shelf.json", "{}");
+  fs::permissions("shelf.json", fs::perms::all);
+  const std::string longName(300, 'x');
+  const std::vector<std::string> commands[] = {
+      {"list"},
+      {"show", "1"},
+      {"export"},
+      {"check"},
+      {"set", "1", "--name", "B"},
+      {"clear", "1"},
+      {"code", "--clear"},
+      {"import", "shelf.json"},
+  };
+  for (const std::string& file : {std::string("locked/QUIRDEX.ODF"), longName}) {
+    for (const auto& args : commands) {
+      SCOPED_TRACE(file.substr(0, 10) + " " + args[0]);
+      std::vector<std::string> withFile{"--file", file};
+      withFile.insert(withFile.end(), args.begin(), args.end());
+      const Outcome outcome = Quirdex(withFile, "", BecomeOrdinaryUser);
+      EXPECT_EQ(outcome.status, kShelfError);
+      EXPECT_EQ(outcome.err, "quirdex: Path/File access error\n");
+    }
+  }
+  fs::permissions("locked", fs::perms::owner_all);
+  EXPECT_EQ(FileBytes("locked/QUIRDEX.ODF"), FileBytes(kShelfFileName));
+}
+
+TEST_F(QuirdexTest, TextsAreUtf8AtTheTerminalAndCodePage437InTheFile) {
+  ASSERT_EQ(Quirdex({"set", "3", "--name", "KÄSE", "--dir", "α\\ß"}).status, kSuccess);
+  EXPECT_EQ(ReadShelfRecord(NameRecord(3)), "K\x8eSE");
+  EXPECT_EQ(ReadShelfRecord(DirectoryRecord(3)), "\xe0\\\xe1");
+  EXPECT_EQ(Quirdex({"list"}).out, "3\t1\tKÄSE\t\tα\\ß\t\n");
+  EXPECT_NE(Quirdex({"export"}).out.find("\"name\": \"KÄSE\""), std::string::npos);
+
+  ASSERT_EQ(Quirdex({"set", "4", "--bytes", "--name", "K\x8eSE\x01"}).status, kSuccess);
+  EXPECT_EQ(ReadShelfRecord(NameRecord(4)), "K\x8eSE\x01");
+  const std::string shown = "slot 4, shelf row 1\nname: KÄSE␁\n";
+  EXPECT_EQ(Quirdex({"show", "4"}).out.substr(0, shown.size()), shown);
+
+  ASSERT_EQ(Quirdex({"code", "--set"}, "é\n").status, kSuccess);
+  EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), "\x82");
+  ASSERT_EQ(Quirdex({"code", "--set", "--bytes"}, "\xe9\n").status, kSuccess);
+  EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), "\xe9");
+  // F1: code 0 and its scan code.
+  ASSERT_EQ(Quirdex({"code", "--set"}, std::string("\0\x3b\n", 3)).status, kSuccess);
+  EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), std::string("\0\x3b", 2));
+}
+
+// A tab and the three characters "<9>" differ in the list as on the spine.
+TEST_F(QuirdexTest, ListShowsControlBytesDistinctly) {
+  EditorStores(1, "a\tb", "", "", "");
+  EditorStores(2, "a<9>b", "", "", "");
+  EXPECT_EQ(Quirdex({"list"}).out, "1\t1\ta␉b\t\t\t\n2\t1\ta<9>b\t\t\t\n");
+}
+
+TEST_F(QuirdexTest, CommandLineOfALinuxTool) {
+  for (const char* flag : {"--version", "-V"}) {
+    const Outcome version = Quirdex({flag});
+    EXPECT_EQ(version.status, kSuccess);
+    EXPECT_EQ(version.out, std::string("quirdex ") + TOMERACK_VERSION + "\n");
+  }
+  const Outcome misspelt = Quirdex({"--file", "x.odf", "lsit"});
+  EXPECT_EQ(misspelt.status, kUsageError);
+  EXPECT_EQ(misspelt.err,
+            "quirdex: \"lsit\" is no subcommand; the subcommands are list, show, set, clear, "
+            "code, export, import, check\n");
+  EXPECT_FALSE(fs::exists("x.odf"));
+}

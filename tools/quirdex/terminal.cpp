@@ -1,8 +1,11 @@
 #include "terminal.h"
 
+#include <unistd.h>
+
+#include <array>
 #include <cerrno>
-#include <cstdio>
 #include <iostream>
+#include <streambuf>
 
 #include "platform/codepage.h"
 #include "platform/program.h"
@@ -28,6 +31,46 @@ const char* WriteMessage(int error) {
                                                               : "Path/File access error";
 }
 
+// Standard output written with the host's write, every failure kept with its reason: a
+// stream only remembers that it failed.
+class CheckedOutput : public std::streambuf {
+ public:
+  CheckedOutput() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+
+  // The error of the first write that failed, or 0.
+  int Error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (sync() != 0) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) sputc(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+
+  int sync() override {
+    const char* at = pbase();
+    while (at < pptr() && error_ == 0) {
+      const ssize_t wrote = ::write(STDOUT_FILENO, at, static_cast<size_t>(pptr() - at));
+      if (wrote > 0) {
+        at += wrote;
+      } else if (wrote == 0 || errno != EINTR) {
+        error_ = wrote == 0 ? ENOSPC : errno;
+      }
+    }
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return error_ == 0 ? 0 : -1;
+  }
+
+ private:
+  std::array<char, 4096> buffer_{};
+  int error_ = 0;
+};
+
+CheckedOutput& Output() {
+  static CheckedOutput output;
+  return output;
+}
+
 }  // namespace
 
 std::string TextOfTyped(const std::string& typed, const std::string& where) {
@@ -46,12 +89,17 @@ std::string ShownText(std::string_view text) {
   return shown;
 }
 
+void CheckOutput() {
+  std::cout.rdbuf(&Output());
+}
+
 void FinishOutput() {
-  errno = 0;
   std::cout.flush();
-  const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
-  const int error = errno;
-  if (std::fclose(stdout) != 0 || failed) {
-    platform::Fail(std::string("standard output: ") + WriteMessage(failed ? error : errno));
+  Output().pubsync();
+  if (Output().Error() == 0 && ::close(STDOUT_FILENO) != 0 && errno != EBADF) {
+    platform::Fail(std::string("standard output: ") + WriteMessage(errno));
+  }
+  if (Output().Error() != 0) {
+    platform::Fail(std::string("standard output: ") + WriteMessage(Output().Error()));
   }
 }

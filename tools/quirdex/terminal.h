@@ -17,6 +17,9 @@ std::string TextOfTyped(const std::string& typed, const std::string& where);
 // character can be confused with.
 std::string ShownText(std::string_view text);
 
+// From here on std::cout writes standard output through a buffer that keeps why a write
+// failed.
+void CheckOutput();
 // Standard output flushed and closed; a failure to write it ends the tool as a shelf-file
 // error with the file table's message.
 void FinishOutput();
