@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -635,4 +636,42 @@ TEST_F(QuirdexTest, CommandLineOfALinuxTool) {
             "quirdex: \"lsit\" is no subcommand; the subcommands are list, show, set, clear, "
             "code, export, import, check\n");
   EXPECT_FALSE(fs::exists("x.odf"));
+}
+
+// What bash offers after the words typed so far, with the installed completion.
+std::string Completions(const std::string& typed) {
+  const std::string script = "source " TOMERACK_SOURCE_DIR
+                             "/tools/quirdex/quirdex.bash; "
+                             "COMP_WORDS=(" +
+                             typed +
+                             "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
+                             "_quirdex; echo \"${COMPREPLY[*]}\"";
+  PutFileBytes("complete.sh", script);
+  FILE* bash = ::popen("bash complete.sh", "r");
+  std::string offered;
+  char buffer[256];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, bash)) > 0;)
+    offered.append(buffer, got);
+  ::pclose(bash);
+  return offered;
+}
+
+TEST_F(QuirdexTest, BashCompletesSubcommandsOptionsAndFiles) {
+  // The subcommands as the tool itself lists them.
+  const std::string err = Quirdex({"lsit"}).err;
+  std::string subcommands = err.substr(err.find("are ") + 4);
+  subcommands.erase(subcommands.find('\n'));
+  std::erase(subcommands, ',');
+  PutFileBytes("shelf.json", "{}");
+  const struct {
+    std::string typed, offered;
+  } cases[] = {
+      {"quirdex ''", subcommands + " --file --help --version\n"},
+      {"quirdex --file x.odf s", "show set\n"},
+      {"quirdex set 3 --d", "--drive --dir\n"},
+      {"quirdex code --", "--clear --set --bytes --help\n"},
+      {"quirdex import sh", "shelf.json\n"},
+      {"quirdex --file sh", "shelf.json\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Completions(c.typed), c.offered) << c.typed;
 }

@@ -7,7 +7,6 @@ constexpr unsigned char kFirstNonAscii = 0x80;
 // U+0080 to U+00FF take two UTF-8 bytes: 110000hh 10llllll.
 constexpr unsigned char kTwoByteLead = 0xC0;
 constexpr unsigned char kLastLead = 0xC3;
-constexpr unsigned char kContinuation = 0x80;
 constexpr unsigned char kLowBits = 0x3F;
 constexpr int kLowBitCount = 6;
 }  // namespace

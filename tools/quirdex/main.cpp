@@ -10,8 +10,6 @@
 #include "shelffile/shelffile.h"
 #include "terminal.h"
 
-std::string shelfName = kShelfFileName;
-
 namespace {
 
 constexpr char kFooter[] =

@@ -11,6 +11,8 @@
 #include "quirdex.h"
 #include "terminal.h"
 
+std::string shelfName = kShelfFileName;
+
 namespace {
 
 constexpr char kLineBreaks[] = "\r\n";
