@@ -37,6 +37,9 @@ void PowerOn() {
   ResetTimer();
   quitRequested = false;
 }
+void Warn(const std::string& message) {
+  std::fprintf(stderr, "TomeRack: %s\n", message.c_str());
+}
 void Restart() {
   throw ProgramRestart{};
 }
