@@ -383,6 +383,22 @@ launch() {
   play
 }
 
+# Keys typed at the open shelf, which reads none, are no command line once the stars
+# have ended the program.
+typeahead() {
+  step move $kRest
+  step expect shelf
+  step type touch pwned
+  step key Enter
+  step quit
+  step window check_nothing_ran
+  play
+}
+
+check_nothing_ran() {
+  [[ ! -e pwned ]] || fail "the keys typed at the shelf ran as a command after the stars"
+}
+
 # Time runs twenty times as fast: the relock blanks the window, a key brings the gate back.
 relock() {
   write_record "$root/window/QUIRDEX.ODF" 3 A
@@ -405,8 +421,8 @@ relock() {
 
 cd "$root/window"
 case $scenario in
-  first_start | configure | launch | relock) ;;
-  *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM first_start|configure|launch|relock" >&2
+  first_start | configure | launch | relock | typeahead) ;;
+  *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM first_start|configure|launch|relock|typeahead" >&2
      exit 2 ;;
 esac
 xvfb_start "$root" || exit 1
