@@ -9,6 +9,7 @@ namespace {
 
 // Book 1 on the top shelf, book 91 at the right of the sixth.
 constexpr char kBook1[] = "click 14 40\n";
+constexpr char kBook2[] = "click 28 40\n";
 constexpr char kBook91[] = "click 196 380\n";
 constexpr char kStars[] = "click 440 310\n";
 
@@ -190,6 +191,28 @@ TEST_F(LaunchTest, BookWhoseDriveOrDirectoryIsNotThereIsRefused) {
     }
     EXPECT_EQ(fs::current_path(), dir_);
   }
+}
+
+// A refusal is a waiting loop: the clock runs on, the relock falls due on time and takes
+// the message with it, and a press made while it stands does not act afterwards.
+TEST_F(LaunchTest, RefusalKeepsTimeAndSwallowsItsPresses) {
+  namespace fs = std::filesystem;
+  fs::create_directory("games");
+  const std::string games = DosDir(dir_ / "games");
+  const std::string image =
+      ShelfImage({{5, "C"}, {6, "no\\such"}, {9, "C"}, {10, games}, {11, "touch ran"}});
+  PutFileBytes("QUIRDEX.ODF", image);
+  Run(std::string("wait 10\n") + kBook1 + "wait 0.2\ndump early\nwait 1\ndump later\n" + kBook2 +
+      "wait 5\n");
+  EXPECT_TRUE(probe::ShowsMessage(FileBytes("later"), 269, 273, " directory"));
+  EXPECT_TRUE(FileBytes("early") != FileBytes("later")) << "the clock stood still";
+  EXPECT_TRUE(ComparableDump(FileBytes("early")) == ComparableDump(FileBytes("later")));
+  EXPECT_FALSE(fs::exists("games/ran"));
+  EXPECT_FALSE(fs::exists("QUIRDEX.BAT"));
+
+  // Due at 180 s, the relock does not wait for the message's three seconds to pass.
+  Run(std::string("wait 178.5\n") + kBook1 + "wait 2\ndump relocked\n");
+  EXPECT_TRUE(FileBytes("relocked") == std::string(640 * 480, '\0'));
 }
 
 // Texts are code page 437 in the shelf and UTF-8 at the host: a directory typed as

@@ -1,8 +1,10 @@
 // The launch: QUIRDEX.BAT runs the book's program and brings TomeRack back.
 #include "control/monitor.h"
 #include "control/tomerack.h"
+#include "panels/showtime.h"
 #include "picture/p12vga.h"
 #include "platform/bios.h"
+#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -17,7 +19,7 @@ constexpr char kBatchFileName[] = "QUIRDEX.BAT";
 constexpr size_t kStuffedCharacters = 14;
 
 // How long the refusal of a book stands in the monitor, unless a key is pressed.
-constexpr double kRefusalSeconds = 3;
+constexpr int64_t kRefusalMicros = 3'000'000;
 
 // A line break inside a field would give the batch file lines the book never asked for.
 constexpr MonitorMessage kLineBreak{{" This book's", " entries hold", " a line break"}};
@@ -51,6 +53,21 @@ const MonitorMessage* Refusal(const Book& book) {
   return nullptr;
 }
 
+// The message stands for its time, or until a key, which it takes. It is a waiting loop
+// like the shelf's: the clock goes on and the relock is taken when it falls due. Presses
+// made meanwhile were meant for the message, not for the shelf under it.
+void StandAWhile() {
+  const int64_t end = platform::Now() + kRefusalMicros;
+  while (platform::Now() < end) {
+    platform::CheckPoint();
+    SHOWTIME(26, 65, 7, 5, 4, 8);
+    if (!platform::Inkey().empty()) break;
+    platform::Idle(end);
+  }
+  platform::MousePresses(platform::Button::Left);
+  platform::MousePresses(platform::Button::Right);
+}
+
 // The book cannot be started: say so in the monitor, then go on waiting at the shelf.
 void RefuseBook(const MonitorMessage& message) {
   WIPEMONITOR();
@@ -58,8 +75,7 @@ void RefuseBook(const MonitorMessage& message) {
   P12VGA(message.lines[1], 269, 273, 0, 9);
   P12VGA(message.lines[2], 269, 304, 0, 9);
   CORNERFIX();
-  platform::Pause(kRefusalSeconds);
-  platform::CheckPoint();
+  StandAWhile();
   WIPEMONITOR();
   MAKESELECTION();
   platform::MouseShow();
