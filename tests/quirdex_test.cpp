@@ -317,6 +317,7 @@ TEST_F(QuirdexTest, CheckReportsWhatTomeRackWouldTripOver) {
   EditorStores(10, "TENLETTERS", "C", here + "\\nowhere", "ls");
   EditorStores(11, "X", "C", here, "no-such-program-here --help");
   EditorStores(12, "Y", "C\r", here, "ls\nrm -rf x");
+  EditorStores(13, "Z", "D", here, "ls");
   PutFileBytes("start.sh", "echo not executable\n");
   EditorStores(46, "WIDE", "C", here, "./start.sh");
   std::string bytes = FileBytes(kShelfFileName);
@@ -339,6 +340,7 @@ TEST_F(QuirdexTest, CheckReportsWhatTomeRackWouldTripOver) {
           "program on PATH\n"
           "record 49 (slot 12 drive): a line break at byte 2: TomeRack refuses to start it\n"
           "record 51 (slot 12 command): a line break at byte 3: TomeRack refuses to start it\n"
+          "record 53 (slot 13 drive): \"D\" is no drive of this machine (only C is)\n"
           "record 184 (slot 46 name): 4 letters, of which the spine shows 3\n"
           "record 187 (slot 46 command): \"./start.sh\": no such command or program on PATH\n");
 }

@@ -8,6 +8,7 @@
 #include "hostcheck.h"
 #include "image.h"
 #include "picture/spinetable.h"
+#include "platform/dos.h"
 #include "platform/program.h"
 #include "quirdex.h"
 #include "shelffile/accesscode.h"
@@ -65,11 +66,16 @@ std::string TextFault(int record, const std::string& text) {
 
 // What the launch of a configured book meets on this machine.
 std::string HostFault(int record, const std::array<std::optional<std::string>, 4>& slot) {
-  if (!slot[2] || !slot[3]) return "";
-  const std::optional<std::string> directory = HostDirectory(*slot[2]);
-  if (record % 4 == 2 && !directory) {
+  if (!slot[1] || !slot[2] || !slot[3]) return "";
+  const std::string& drive = *slot[1];
+  const bool namesADrive = drive.empty() || (drive.size() == 1 && platform::DriveExists(drive[0]));
+  if (record % 4 == 1 && !namesADrive) {
+    return "\"" + ShownText(drive) + "\" is no drive of this machine (only C is)";
+  }
+  if (record % 4 == 2 && !platform::DirectoryExists("\\" + *slot[2])) {
     return "\"" + ShownText(*slot[2]) + "\" does not exist on this machine";
   }
+  const std::optional<std::string> directory = HostDirectory(*slot[2]);
   if (record % 4 == 3 && directory && !CommandFound(*slot[3], *directory)) {
     return "\"" + ShownText(*slot[3]) + "\": no such command or program on PATH";
   }

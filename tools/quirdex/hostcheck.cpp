@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/codepage.h"
 #include "platform/command/command.h"
 
 namespace {
@@ -64,7 +65,8 @@ std::optional<std::string> HostDirectory(const std::string& directory) {
 bool CommandFound(const std::string& command, const std::string& hostDirectory) {
   const size_t start = command.find_first_not_of(kBlanks);
   if (start == std::string::npos) return true;
-  const std::string word = command.substr(start, command.find_first_of(kBlanks, start) - start);
+  const std::string word =
+      platform::TextToUtf8(command.substr(start, command.find_first_of(kBlanks, start) - start));
   const auto same = [&](std::string_view name) { return SameName(word, name); };
   const bool driveChange = word.size() == 2 && word[1] == ':';
   if (driveChange || std::ranges::any_of(kInterpreterCommands, same)) return true;

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/program.h"
+#include "platform/userdir.h"
 #include "quirdex.h"
 #include "shelffile/shelffile.h"
 #include "terminal.h"
@@ -25,6 +26,7 @@ constexpr const char* kFieldHelp[] = {"the name on the spine", "the drive, such 
 
 // What the command line asks for.
 struct Request {
+  bool user = false;
   int slot = 0;
   bool all = false;
   bool clearCode = false;
@@ -107,6 +109,13 @@ int Run(const std::string& command, const Request& request) {
   return kSuccess;
 }
 
+// --user: the shelf that TomeRack keeps when the menu starts it.
+void ChooseUserShelf() {
+  const std::string dir = platform::UserShelfDirectory();
+  if (dir.empty()) throw UsageError{"no shelf directory of yours: HOME is not set"};
+  shelfName = dir + "/" + kShelfFileName;
+}
+
 std::string CommandList(const CLI::App& app) {
   std::string names;
   for (const CLI::App* command : app.get_subcommands({})) {
@@ -147,6 +156,7 @@ int Parse(CLI::App& app, int argc, char** argv) {
 int RunChecked(CLI::App& app, const Request& request, int argc, char** argv) {
   try {
     const int parsed = Parse(app, argc, argv);
+    if (parsed < 0 && request.user) ChooseUserShelf();
     const int status =
         parsed >= 0 ? parsed : Run(app.get_subcommands().front()->get_name(), request);
     FinishOutput();
@@ -171,8 +181,12 @@ int main(int argc, char** argv) {
   app.fallthrough();
   app.require_subcommand(1);
   app.set_version_flag("-V,--version", "quirdex " TOMERACK_VERSION);
-  app.add_option("--file", shelfName, "the shelf file (default: QUIRDEX.ODF here)");
+  CLI::Option* file =
+      app.add_option("--file", shelfName, "the shelf file (default: QUIRDEX.ODF here)");
   Request request;
+  app.add_flag("--user", request.user,
+               "the menu's shelf, in $XDG_CONFIG_HOME/tomerack (~/.config/tomerack)")
+      ->excludes(file);
   AddCommands(app, request);
   return RunChecked(app, request, argc, argv);
 }
