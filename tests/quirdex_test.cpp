@@ -677,3 +677,27 @@ TEST_F(QuirdexTest, BashCompletesSubcommandsOptionsAndFiles) {
   };
   for (const auto& c : cases) EXPECT_EQ(Completions(c.typed), c.offered) << c.typed;
 }
+
+// The length is the file's, also where it ends inside a record or a record's length.
+TEST_F(QuirdexTest, ImportMakesTheFileExactlyAsLongAsItsLength) {
+  using namespace std::string_literals;
+  const struct {
+    std::string json;
+    std::string file;
+  } cases[] = {
+      {R"({"length": 0})", ""},
+      {R"({"length": 129})", std::string(129, '\0')},
+      // Cut after the length of a text of one byte, and inside that length.
+      {R"({"length": 130, "homeDirectory": "\u0000"})", std::string(128, '\0') + "\x01\0"s},
+      {R"({"length": 129, "homeDirectory": "\u0000"})", std::string(128, '\0') + "\x01"s},
+      {R"({"length": 2, "homeDrive": "\u0000\u0000"})", "\x02\0"s},
+      {R"({"length": 5, "homeDrive": "C", "leftover": {"1": "\u0000D"}})", "\x01\0C\0D"s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    fs::remove(kShelfFileName);
+    const Outcome imported = Quirdex({"import", "-"}, c.json);
+    ASSERT_EQ(imported.status, kSuccess) << imported.err;
+    EXPECT_EQ(FileBytes(kShelfFileName), c.file);
+  }
+}
