@@ -668,7 +668,7 @@ TEST_F(QuirdexTest, BashCompletesSubcommandsOptionsAndFiles) {
   const struct {
     std::string typed, offered;
   } cases[] = {
-      {"quirdex ''", subcommands + " --file --help --version\n"},
+      {"quirdex ''", subcommands + " --file --user --help --version\n"},
       {"quirdex --file x.odf s", "show set\n"},
       {"quirdex set 3 --d", "--drive --dir\n"},
       {"quirdex code --", "--clear --set --bytes --help\n"},

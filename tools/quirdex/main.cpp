@@ -138,7 +138,9 @@ void RequireKnownCommand(const CLI::App& app, int argc, char** argv) {
   }
 }
 
+// What a command printed before it failed still goes out, then why it failed.
 int Report(const std::string& message, int status) {
+  std::cout.flush();
   std::cerr << "quirdex: " << message << '\n';
   return status;
 }

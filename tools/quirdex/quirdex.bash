@@ -12,7 +12,7 @@ _quirdex() {
   done
   local words
   case $command in
-    "") words="list show set clear code export import check --file --help --version" ;;
+    "") words="list show set clear code export import check --file --user --help --version" ;;
     list) words="--all --bytes --help" ;;
     show) words="--bytes --help" ;;
     set) words="--name --drive --dir --command --bytes --help" ;;
