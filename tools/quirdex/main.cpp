@@ -177,7 +177,7 @@ int RunChecked(CLI::App& app, const Request& request, int argc, char** argv) {
 int main(int argc, char** argv) {
   // A file-size limit is to fail a write with "Disk full", not to kill the tool.
   std::signal(SIGXFSZ, SIG_IGN);
-  CheckOutput();
+  const OutputCheck checked;
   CLI::App app{"Reads and writes TomeRack's shelf file.", "quirdex"};
   app.footer(kFooter);
   app.fallthrough();

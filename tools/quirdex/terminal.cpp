@@ -89,8 +89,10 @@ std::string ShownText(std::string_view text) {
   return shown;
 }
 
-void CheckOutput() {
-  std::cout.rdbuf(&Output());
+OutputCheck::OutputCheck() : standard_(std::cout.rdbuf(&Output())) {}
+
+OutputCheck::~OutputCheck() {
+  std::cout.rdbuf(standard_);
 }
 
 void FinishOutput() {

@@ -2,6 +2,7 @@
 // prompts and output, crossed with the window's own table; --bytes takes them as bytes.
 #pragma once
 
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,18 @@ std::string TextOfTyped(const std::string& typed, const std::string& where);
 // character can be confused with.
 std::string ShownText(std::string_view text);
 
-// From here on std::cout writes standard output through a buffer that keeps why a write
-// failed.
-void CheckOutput();
+// While this lives std::cout writes standard output through a buffer that keeps why a
+// write failed; the stream's own buffer is back before the program's statics are gone.
+class OutputCheck {
+ public:
+  OutputCheck();
+  ~OutputCheck();
+  OutputCheck(const OutputCheck&) = delete;
+  OutputCheck& operator=(const OutputCheck&) = delete;
+
+ private:
+  std::streambuf* standard_;
+};
 // Standard output flushed and closed; a failure to write it ends the tool as a shelf-file
 // error with the file table's message.
 void FinishOutput();
