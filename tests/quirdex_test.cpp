@@ -154,6 +154,16 @@ TEST_F(QuirdexTest, ExportLeavesTheCodeOutUnlessAskedFor) {
             std::string::npos);
 }
 
+// Such a shelf never opens; its backup says so, since import will not restore that code.
+TEST_F(QuirdexTest, ExportOfACodeNoKeyGivesWarnsOfIt) {
+  Write({{kAccessCodeRecord, "ab"}});
+  const Outcome exported = Quirdex({"export", "--include-code"});
+  EXPECT_EQ(exported.status, kSuccess);
+  EXPECT_NE(exported.err.find("not one key"), std::string::npos) << exported.err;
+  EXPECT_EQ(Quirdex({"import", "-"}, exported.out).status, kUsageError);
+  EXPECT_EQ(Quirdex({"export"}).err, "");
+}
+
 TEST_F(QuirdexTest, ExportWritesEachByteAsTheCharacterItShows) {
   EditorStores(3, std::string("A\0\xff\x82\x7f\x8e", 6), "", "", "");
   const Outcome exported = Quirdex({"export"});

@@ -189,7 +189,12 @@ ShelfImage ImageOfJson(const Json& doc) {
 }  // namespace
 
 void Export(bool includeCode) {
-  std::cout << EscapeDeletes(JsonOfImage(ReadImage(), includeCode).dump(2)) << '\n';
+  const ShelfImage image = ReadImage();
+  if (includeCode && !OpensTheGate(image.texts[kAccessCodeRecord])) {
+    std::cerr << "quirdex: the access code is not one key, which import refuses; "
+                 "quirdex code --set mends it\n";
+  }
+  std::cout << EscapeDeletes(JsonOfImage(image, includeCode).dump(2)) << '\n';
 }
 
 void Import(const std::string& jsonPath) {
