@@ -64,20 +64,33 @@ std::string TextFault(int record, const std::string& text) {
          " at byte " + std::to_string(at);
 }
 
+// A text as the terminal shows it, in double quotes. Built by appends: GCC 12 at -O2 takes
+// a literal in front of a string for an overlap (its bug 105329).
+std::string Quoted(const std::string& text) {
+  std::string quoted(1, '"');
+  quoted.append(ShownText(text)).push_back('"');
+  return quoted;
+}
+
+// A book's directory as the launch's "CD\" line names it.
+std::string FromRoot(const std::string& directory) {
+  std::string path(1, '\\');
+  return path.append(directory);
+}
+
 // What the launch of a configured book meets on this machine.
 std::string HostFault(int record, const std::array<std::optional<std::string>, 4>& slot) {
   if (!slot[1] || !slot[2] || !slot[3]) return "";
   const std::string& drive = *slot[1];
   const bool namesADrive = drive.empty() || (drive.size() == 1 && platform::DriveExists(drive[0]));
-  if (record % 4 == 1 && !namesADrive) {
-    return "\"" + ShownText(drive) + "\" is no drive of this machine (only C is)";
-  }
-  if (record % 4 == 2 && !platform::DirectoryExists("\\" + *slot[2])) {
-    return "\"" + ShownText(*slot[2]) + "\" does not exist on this machine";
+  if (record % 4 == 1 && !namesADrive)
+    return Quoted(drive) + " is no drive of this machine (only C is)";
+  if (record % 4 == 2 && !platform::DirectoryExists(FromRoot(*slot[2]))) {
+    return Quoted(*slot[2]) + " does not exist on this machine";
   }
   const std::optional<std::string> directory = HostDirectory(*slot[2]);
   if (record % 4 == 3 && directory && !CommandFound(*slot[3], *directory)) {
-    return "\"" + ShownText(*slot[3]) + "\": no such command or program on PATH";
+    return Quoted(*slot[3]) + ": no such command or program on PATH";
   }
   return "";
 }

@@ -114,12 +114,13 @@ std::string Text(const Json& value, const std::string& where) {
   return text;
 }
 
+// The JSON library keeps a number without a sign as unsigned, one with a minus as signed.
 int Number(const Json& value, int64_t first, int64_t last, const std::string& where) {
-  const bool whole = value.is_number_integer();
-  const bool signedValue = value.is_number_unsigned() ? false : whole;
-  const bool inRange =
-      whole && (signedValue ? value.get<int64_t>() >= first && value.get<int64_t>() <= last
-                            : value.get<uint64_t>() <= static_cast<uint64_t>(last));
+  const bool inRange = value.is_number_unsigned()
+                           ? value.get<uint64_t>() >= static_cast<uint64_t>(first) &&
+                                 value.get<uint64_t>() <= static_cast<uint64_t>(last)
+                           : value.is_number_integer() && value.get<int64_t>() >= first &&
+                                 value.get<int64_t>() <= last;
   if (!inRange) {
     RefuseJson(where + " is not a whole number from " + std::to_string(first) + " to " +
                std::to_string(last));
