@@ -317,6 +317,7 @@ TEST_F(QuirdexTest, CheckReportsWhatTomeRackWouldTripOver) {
   Write({{kHomeDriveRecord, "C"}, {kHomeDirRecord, "\\" + here}});
   EditorStores(1, "LIST", "C", here + "\\games", "ls -l");
   EditorStores(2, "SHELL", "C", "", "cd /tmp && ls");
+  EditorStores(3, "CD", "C", "", "CD\\tmp");
   EditorStores(45, "GAME", "C", here, "START.BAT");
   PutFileBytes("start.bat", "@echo\r\n");
   const Outcome sound = Quirdex({"check"});

@@ -19,8 +19,12 @@ using platform::command::SameName;
 constexpr std::string_view kBlanks = " \t";
 constexpr char kDefaultPath[] = "/usr/local/bin:/usr/bin:/bin";
 
-// What the interpreter runs itself, before any host command.
-constexpr std::string_view kInterpreterCommands[] = {"CD", "CHDIR", "TOMERACK", "TOMERACK.EXE"};
+// What the interpreter runs itself, before any host command; CD's argument may follow its
+// name without a blank, as in "CD\GAMES".
+constexpr std::string_view kInterpreterCommands[] = {"TOMERACK", "TOMERACK.EXE"};
+constexpr std::string_view kDirectoryCommands[] = {"CD", "CHDIR"};
+constexpr std::string_view kArgumentStarts = "\\/.";
+constexpr std::string_view kBatchExtension = ".BAT";
 // The commands /bin/sh knows without a program.
 constexpr std::string_view kShellCommands[] = {
     ".",      "alias",  "bg",    "break", "cd",      "command", "continue", "eval",  "exec",
@@ -33,6 +37,24 @@ std::string Joined(std::string directory, std::string_view name) {
   if (directory.empty() || directory.back() != '/') directory.push_back('/');
   directory.append(name);
   return directory;
+}
+
+bool IsInterpreterCommand(std::string_view word) {
+  const bool driveChange = word.size() == 2 && word[1] == ':';
+  const auto same = [&](std::string_view name) { return SameName(word, name); };
+  const auto directoryCommand = [&](std::string_view name) {
+    return word.size() >= name.size() && SameName(word.substr(0, name.size()), name) &&
+           (word.size() == name.size() || kArgumentStarts.find(word[name.size()]) != word.npos);
+  };
+  return driveChange || std::ranges::any_of(kInterpreterCommands, same) ||
+         std::ranges::any_of(kDirectoryCommands, directoryCommand);
+}
+
+bool IsBatchFile(const std::string& directory, std::string_view word) {
+  std::string found;
+  return word.size() > kBatchExtension.size() &&
+         SameName(word.substr(word.size() - kBatchExtension.size()), kBatchExtension) &&
+         FindEntry(directory, word, Entry::File, found);
 }
 
 bool IsProgram(const std::string& path) {
@@ -67,14 +89,7 @@ bool CommandFound(const std::string& command, const std::string& hostDirectory) 
   if (start == std::string::npos) return true;
   const std::string word =
       platform::TextToUtf8(command.substr(start, command.find_first_of(kBlanks, start) - start));
-  const auto same = [&](std::string_view name) { return SameName(word, name); };
-  const bool driveChange = word.size() == 2 && word[1] == ':';
-  if (driveChange || std::ranges::any_of(kInterpreterCommands, same)) return true;
-  std::string batch;
-  if (FindEntry(hostDirectory, word, Entry::File, batch) && word.size() > 4 &&
-      SameName(word.substr(word.size() - 4), ".BAT")) {
-    return true;
-  }
+  if (IsInterpreterCommand(word) || IsBatchFile(hostDirectory, word)) return true;
   if (std::ranges::find(kShellCommands, word) != std::end(kShellCommands)) return true;
   if (word.find('/') != std::string::npos) {
     return IsProgram(word[0] == '/' ? word : Joined(hostDirectory, word));
