@@ -60,7 +60,10 @@ class RandomFile {
   int fd_ = -1;
 };
 
-// A text file for writing, created or emptied; each line ends with bytes 13 and 10.
+// A text file for writing, made anew; each line ends with bytes 13 and 10. The lines
+// take the file's place only at Close, whole; a file abandoned before (a failure, a relock)
+// stays as it was. A symlink in the file's place is replaced, never written through; any
+// other kind of file there than a regular one is an access error.
 class TextFile {
  public:
   explicit TextFile(std::string_view name);
@@ -72,6 +75,10 @@ class TextFile {
   void Close();
 
  private:
+  void Discard();
+
+  std::string name_;
+  std::string draft_;  // where the lines go until Close
   int fd_ = -1;
 };
 
