@@ -1,6 +1,7 @@
 #include "platform/dos.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -215,6 +216,22 @@ bool CurrentDirectory(int drive, std::string& path) {
 
 bool DriveExists(char letter) {
   return letter == 'A' + kDriveC || letter == 'a' + kDriveC;
+}
+
+// A directory or file system that takes no lock holds nothing against another copy; the
+// session goes on, as DOS's did.
+DirectoryHold::DirectoryHold() {
+  fd_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  int locked;
+  do {
+    locked = ::flock(fd_, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  held_ = locked == 0 || errno != EWOULDBLOCK;
+}
+
+DirectoryHold::~DirectoryHold() {
+  CloseFd(fd_);
 }
 
 RandomFile::RandomFile(std::string_view name, FileAccess access) {
