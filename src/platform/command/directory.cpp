@@ -85,7 +85,8 @@ namespace {
 
 // The host directory a DOS path names, found name by name; false when one is missing.
 bool FindDirectory(std::string_view path, std::string& target) {
-  target = kSeparators.find(path.front()) != std::string_view::npos ? "/" : ".";
+  // Assigned as characters: GCC 12 at -O3 sees a false overlap in assigning a literal here.
+  target.assign(1, kSeparators.find(path.front()) != std::string_view::npos ? '/' : '.');
   while (!path.empty()) {
     const size_t end = std::min(path.size(), path.find_first_of(kSeparators));
     const std::string_view name = path.substr(0, end);
