@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -476,6 +477,13 @@ TEST_F(QuirdexTest, ShelfFileErrorsEndWithTheSystemsMessage) {
   const Outcome directory = Quirdex({"show", "1"});
   EXPECT_EQ(directory.status, kShelfError);
   EXPECT_EQ(directory.err, "quirdex: Path/File access error\n");
+  fs::remove(kShelfFileName);
+
+  // A FIFO would hold the opening until a writer came: it is refused at once instead.
+  ASSERT_EQ(::mkfifo(kShelfFileName, 0666), 0);
+  const Outcome fifo = Quirdex({"list"});
+  EXPECT_EQ(fifo.status, kShelfError);
+  EXPECT_EQ(fifo.err, "quirdex: Path/File access error\n");
   fs::remove(kShelfFileName);
 
   UsedShelf();
