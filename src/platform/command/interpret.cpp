@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/command/command.h"
+#include "platform/console/console.h"
 
 namespace platform::command {
 
@@ -147,8 +148,8 @@ class Interpreter {
       StartBatch(file);
       return;
     }
-    backend::ShowWindow(false);
     hooks_.host(std::string(command));
+    goOn_ = !QuitRequested();
   }
 
   void StartBatch(const std::string& file) {
@@ -178,6 +179,7 @@ void Say(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+  console::Say(line);
 }
 
 bool Interpret(std::string_view line, const Hooks& hooks) {

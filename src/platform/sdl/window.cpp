@@ -253,7 +253,6 @@ int64_t NextBlinkChange() {
 namespace backend {
 
 void Present() {
-  if ((SDL_GetWindowFlags(sdl::window) & SDL_WINDOW_HIDDEN) != 0) return;
   const sdl::Frame now = sdl::Current();
   if (now == sdl::shown && !sdl::invalid) return;
   sdl::shown = now;
@@ -267,12 +266,16 @@ void Present() {
   if (rows.first <= rows.last) sdl::ShowRows(rows, whole);
 }
 
-void ShowWindow(bool shown) {
-  if (shown) {
-    SDL_ShowWindow(sdl::window);
-    sdl::Invalidate();
-  } else {
-    SDL_HideWindow(sdl::window);
+// Leaves full screen for the command and goes back to it after: a window manager keeps
+// a full-screen window above the windows the command opens.
+void HostCommandRuns(bool running) {
+  static bool wasFull = false;
+  const bool full = (SDL_GetWindowFlags(sdl::window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (running) {
+    wasFull = full;
+    if (full) sdl::ToggleFullscreen();
+  } else if (wasFull && !full) {
+    sdl::ToggleFullscreen();
   }
 }
 

@@ -1,0 +1,231 @@
+#include "platform/console/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "platform/backend.h"
+
+extern char** environ;
+
+namespace platform::console {
+
+namespace {
+
+// What the command is told it runs on: the emulator speaks xterm's sequences.
+constexpr std::string_view kTerminalType = "TERM=xterm";
+constexpr size_t kReadSize = 4096;
+// After the shell's end, output already written may still be on its way through the
+// terminal; a program the shell left behind may hold the terminal open, so the wait for
+// the terminal's end is short.
+constexpr int kLastOutputMillis = 50;
+// A command hung up gets this long to end before it is killed.
+constexpr auto kHangUpGrace = std::chrono::seconds(1);
+constexpr int kStartFailed = 127;
+
+// The signals the program leaves to the command while it runs.
+constexpr std::array kTerminalSignals{SIGINT, SIGQUIT, SIGTSTP};
+// The program's own handling of them, put back when the command has ended.
+std::array<struct sigaction, kTerminalSignals.size()> programHandling;
+
+// The environment for the command, made before the fork: the child may call nothing that
+// allocates.
+std::vector<std::string> CommandEnvironment() {
+  std::vector<std::string> variables;
+  for (char** at = environ; *at != nullptr; ++at) {
+    if (!std::string_view(*at).starts_with("TERM=")) variables.emplace_back(*at);
+  }
+  variables.emplace_back(kTerminalType);
+  return variables;
+}
+
+// In the child, between fork and exec: only calls that are safe there.
+[[noreturn]] void ExecShell(const char* line, char* const* environment) {
+  // Ignored signals and the blocked mask would pass to the command; it gets the defaults.
+  struct sigaction defaults {};
+  defaults.sa_handler = SIG_DFL;
+  for (int s = 1; s < NSIG; ++s) sigaction(s, &defaults, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  // The window's connection and every other descriptor of the program stay its own.
+  close_range(STDERR_FILENO + 1, ~0U, 0);
+  const char* argv[] = {"sh", "-c", line, nullptr};
+  execve("/bin/sh", const_cast<char* const*>(argv), environment);
+  _exit(kStartFailed);
+}
+
+}  // namespace
+
+HostProcess::HostProcess(const std::string& line, int rows, int columns) {
+  Start(line, rows, columns);
+  if (failure_.empty()) reader_ = std::thread(&HostProcess::Read, this);
+}
+
+void HostProcess::Start(const std::string& line, int rows, int columns) {
+  std::vector<std::string> variables = CommandEnvironment();
+  std::vector<char*> environment;
+  for (std::string& variable : variables) environment.push_back(variable.data());
+  environment.push_back(nullptr);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  // What the program has buffered must come before what the command writes.
+  std::fflush(nullptr);
+  pid_ = forkpty(&terminal_, nullptr, nullptr, &size);
+  if (pid_ == 0) ExecShell(line.c_str(), environment.data());
+  if (pid_ < 0) {
+    failure_ = std::string("cannot open a terminal for the command: ") + std::strerror(errno);
+    return;
+  }
+  // Debian 12's C library declares pidfd_open without C linkage; the call itself is plain.
+  pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  if (pidfd_ < 0) {
+    failure_ = std::string("cannot watch the command: ") + std::strerror(errno);
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    return;
+  }
+  // Typing into a command that does not read must not stop the program.
+  fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
+}
+
+HostProcess::~HostProcess() {
+  if (reader_.joinable()) {
+    HangUp();
+    reader_.join();
+  }
+  if (pidfd_ >= 0) close(pidfd_);
+  if (terminal_ >= 0) close(terminal_);
+}
+
+void HostProcess::HangUp() {
+  std::unique_lock lock(mutex_);
+  // Once reaped, the shell's number may already be another process's.
+  if (reaped_) {
+    changed_.wait(lock, [this] { return over_; });
+    return;
+  }
+  // The shell leads its own process group; what it started is in the group too.
+  kill(-pid_, SIGHUP);
+  kill(-pid_, SIGCONT);
+  if (changed_.wait_for(lock, kHangUpGrace, [this] { return over_; })) return;
+  kill(-pid_, SIGKILL);
+  changed_.wait(lock, [this] { return over_; });
+}
+
+void HostProcess::Append(const char* bytes, size_t length) {
+  bool first = false;
+  {
+    const std::lock_guard lock(mutex_);
+    first = output_.empty();
+    output_.append(bytes, length);
+  }
+  changed_.notify_all();
+  // One wake for output not yet taken is enough.
+  if (first) backend::Wake();
+}
+
+// The reader thread: output until the shell ends, then what it left on its way.
+void HostProcess::Read() {
+  std::array<pollfd, 2> watched{{{terminal_, POLLIN, 0}, {pidfd_, POLLIN, 0}}};
+  std::array<char, kReadSize> buffer;
+  while (watched[1].revents == 0) {
+    if (poll(watched.data(), watched.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (watched[0].revents == 0) continue;
+    const ssize_t got = read(terminal_, buffer.data(), buffer.size());
+    if (got > 0) {
+      Append(buffer.data(), static_cast<size_t>(got));
+    } else if (got == 0 || errno != EAGAIN) {
+      // Every holder of the terminal has closed it: only the shell's end is left.
+      watched[0].fd = -1;
+    }
+  }
+  Reap();
+  Drain();
+  {
+    const std::lock_guard lock(mutex_);
+    over_ = true;
+  }
+  changed_.notify_all();
+  backend::Wake();
+}
+
+void HostProcess::Reap() {
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  const std::lock_guard lock(mutex_);
+  reaped_ = true;
+  if (WIFSIGNALED(status)) {
+    signal_ = WTERMSIG(status);
+  } else {
+    exitStatus_ = WEXITSTATUS(status);
+  }
+}
+
+void HostProcess::Drain() {
+  pollfd watched{terminal_, POLLIN, 0};
+  std::array<char, kReadSize> buffer;
+  while (poll(&watched, 1, kLastOutputMillis) > 0) {
+    const ssize_t got = read(terminal_, buffer.data(), buffer.size());
+    if (got <= 0) return;
+    Append(buffer.data(), static_cast<size_t>(got));
+  }
+}
+
+std::string HostProcess::TakeOutput() {
+  const std::lock_guard lock(mutex_);
+  return std::exchange(output_, {});
+}
+
+bool HostProcess::Ended() {
+  if (!failure_.empty()) return true;
+  const std::lock_guard lock(mutex_);
+  return over_ && output_.empty();
+}
+
+void HostProcess::Write(std::string_view bytes) {
+  if (terminal_ < 0) return;
+  while (!bytes.empty()) {
+    const ssize_t put = write(terminal_, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(put));
+  }
+}
+
+bool HostProcess::Await(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_until(lock, deadline, [this] { return over_ || !output_.empty(); });
+  return !over_;
+}
+
+SignalsToCommand::SignalsToCommand() {
+  struct sigaction ignored {};
+  ignored.sa_handler = SIG_IGN;
+  for (size_t i = 0; i < kTerminalSignals.size(); ++i) {
+    sigaction(kTerminalSignals[i], &ignored, &programHandling[i]);
+  }
+}
+
+SignalsToCommand::~SignalsToCommand() {
+  for (size_t i = 0; i < kTerminalSignals.size(); ++i) {
+    sigaction(kTerminalSignals[i], &programHandling[i], nullptr);
+  }
+}
+
+}  // namespace platform::console
