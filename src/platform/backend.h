@@ -28,10 +28,6 @@ void Wake();
 // The bell: a short tone, or nothing where there is no sound.
 void Beep();
 
-// A host command starts (true) or has ended (false). The window stays, showing the
-// console, but leaves full screen meanwhile so that a window the command opens comes up
-// in front of it.
-void HostCommandRuns(bool running);
 
 // What the session does, line by line: runs starting and ending, commands interpreted.
 void Report(std::string_view line);

@@ -47,15 +47,11 @@ void ShowLine(std::string_view utf8) {
 
 // Back to idle whichever way the command's run ends, the window's close included.
 struct Session {
-  Session() {
-    backend::HostCommandRuns(true);
-    ConnectTerminal(ToCommand);
-  }
+  Session() { ConnectTerminal(ToCommand); }
   ~Session() {
     running = nullptr;
     state = State::Idle;
     ShowTerminalCursor(false);
-    backend::HostCommandRuns(false);
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/program.h"
+#include "platform/screen.h"
 #include "platform/sdl/window.h"
 
 namespace sdl {
@@ -178,11 +179,28 @@ void OnKeyDown(const SDL_KeyboardEvent& event) {
   }
 }
 
+// Where the pointer was last seen in the window, and the screen height it was mapped to.
+struct WindowPointer {
+  int x = 0;
+  int y = 0;
+  int height = 0;
+};
+WindowPointer lastPointer;
+
 void OnPointer(int x, int y) {
   int screenX = 0;
   int screenY = 0;
   PointerAt(x, y, screenX, screenY);
   platform::MouseMoved(screenX, screenY);
+  lastPointer = {x, y, platform::ScreenHeight()};
+}
+
+// A mode of another height puts the same place of the monitor at another screen row: the
+// pointer stays where it is on the monitor.
+void FollowModeChange() {
+  if (lastPointer.height != 0 && lastPointer.height != platform::ScreenHeight()) {
+    OnPointer(lastPointer.x, lastPointer.y);
+  }
 }
 
 void OnButton(const SDL_MouseButtonEvent& event) {
@@ -258,6 +276,7 @@ bool WaitEvent(int64_t deadline, SDL_Event& event) {
 namespace backend {
 
 void WaitForInput(int64_t deadline) {
+  sdl::FollowModeChange();
   const int64_t blink = sdl::NextBlinkChange();
   if (blink >= 0 && (deadline < 0 || blink < deadline)) deadline = blink;
   SDL_Event event;

@@ -266,19 +266,6 @@ void Present() {
   if (rows.first <= rows.last) sdl::ShowRows(rows, whole);
 }
 
-// Leaves full screen for the command and goes back to it after: a window manager keeps
-// a full-screen window above the windows the command opens.
-void HostCommandRuns(bool running) {
-  static bool wasFull = false;
-  const bool full = (SDL_GetWindowFlags(sdl::window) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (running) {
-    wasFull = full;
-    if (full) sdl::ToggleFullscreen();
-  } else if (wasFull && !full) {
-    sdl::ToggleFullscreen();
-  }
-}
-
 // The window shows the session; it has nothing to say about it in words.
 void Report(std::string_view) {}
 

@@ -35,9 +35,8 @@ void Beep() {
   ++sim::beeps;
 }
 
-// The runner waits for a command itself (console::AwaitCommand) and has no full screen.
+// The runner waits for a command itself (console::AwaitCommand).
 void Wake() {}
-void HostCommandRuns(bool) {}
 
 void Report(std::string_view line) {
   std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
