@@ -474,6 +474,25 @@ gui() {
   play
 }
 
+# The window closed (SIGTERM, as a session's end sends it) while a book's command runs:
+# the command is hung up and TomeRack ends, with status 0 and nothing of the command left.
+close_during_command() {
+  seed_first_book window 'echo $$ >shell.pid; sleep 30'
+  seed_first_book sim 'true'
+  step move $kRest
+  step expect shelf
+  step click $kFirstBook
+  step window poll test -s shell.pid
+  step window close_window
+  play
+}
+
+close_window() {
+  kill -TERM "$window_pid"
+  await_end
+  ! kill -0 "$(cat shell.pid)" 2>/dev/null || fail "the book's command outlived the window"
+}
+
 start_window_manager() {
   openbox --sm-disable >"$root/openbox.log" 2>&1 &
   window_manager_pid=$!
@@ -523,9 +542,9 @@ relock() {
 
 cd "$root/window"
 case $scenario in
-  first_start | configure | launch | relock | console | interrupt | gui) ;;
+  first_start | configure | launch | relock | console | interrupt | gui | close_during_command) ;;
   *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM" \
-    "first_start|configure|launch|relock|console|interrupt|gui" >&2
+    "first_start|configure|launch|relock|console|interrupt|gui|close_during_command" >&2
      exit 2 ;;
 esac
 xvfb_start "$root" || exit 1
