@@ -4,12 +4,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -31,15 +33,13 @@ constexpr size_t kReadSize = 4096;
 constexpr int kLastOutputMillis = 50;
 // A command hung up gets this long to end before it is killed.
 constexpr auto kHangUpGrace = std::chrono::seconds(1);
-constexpr int kStartFailed = 127;
 
 // The signals the program leaves to the command while it runs.
 constexpr std::array kTerminalSignals{SIGINT, SIGQUIT, SIGTSTP};
 // The program's own handling of them, put back when the command has ended.
 std::array<struct sigaction, kTerminalSignals.size()> programHandling;
 
-// The environment for the command, made before the fork: the child may call nothing that
-// allocates.
+// The environment for the command: TERM replaced by the emulator's.
 std::vector<std::string> CommandEnvironment() {
   std::vector<std::string> variables;
   for (char** at = environ; *at != nullptr; ++at) {
@@ -49,20 +49,49 @@ std::vector<std::string> CommandEnvironment() {
   return variables;
 }
 
-// In the child, between fork and exec: only calls that are safe there.
-[[noreturn]] void ExecShell(const char* line, char* const* environment) {
-  // Ignored signals and the blocked mask would pass to the command; it gets the defaults.
-  struct sigaction defaults {};
-  defaults.sa_handler = SIG_DFL;
-  for (int s = 1; s < NSIG; ++s) sigaction(s, &defaults, nullptr);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  // The window's connection and every other descriptor of the program stay its own.
-  close_range(STDERR_FILENO + 1, ~0U, 0);
-  const char* argv[] = {"sh", "-c", line, nullptr};
-  execve("/bin/sh", const_cast<char* const*>(argv), environment);
-  _exit(kStartFailed);
+// How the shell is started: in a session of its own, so that the terminal it opens first
+// becomes its controlling terminal, with the default handling of every signal (the
+// program's ignored ones would pass on) and none blocked, and with no descriptor of the
+// program's but the terminal as its standard streams.
+class Spawn {
+ public:
+  explicit Spawn(const char* terminalName) {
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, terminalName, O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions_, STDIN_FILENO, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions_, STDIN_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
+    posix_spawnattr_init(&attributes_);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigdefault(&attributes_, &all);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes_, &none);
+    posix_spawnattr_setflags(&attributes_,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  ~Spawn() {
+    posix_spawnattr_destroy(&attributes_);
+    posix_spawn_file_actions_destroy(&actions_);
+  }
+  Spawn(const Spawn&) = delete;
+  Spawn& operator=(const Spawn&) = delete;
+
+  // The shell's process number; 0 with errno's value when it did not start.
+  int Shell(const std::string& line, char* const* environment, pid_t& pid) {
+    const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
+    return posix_spawn(&pid, "/bin/sh", &actions_, &attributes_, const_cast<char* const*>(argv),
+                       environment);
+  }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+};
+
+std::string Failed(const char* what, int error) {
+  return std::string(what) + ": " + std::strerror(error);
 }
 
 }  // namespace
@@ -80,18 +109,25 @@ void HostProcess::Start(const std::string& line, int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
+  int commandSide = -1;
+  std::array<char, PATH_MAX> name{};
+  if (openpty(&terminal_, &commandSide, name.data(), nullptr, &size) != 0) {
+    failure_ = Failed("cannot open a terminal for the command", errno);
+    return;
+  }
+  // The command opens its side by name, which makes it its controlling terminal.
+  close(commandSide);
+  fcntl(terminal_, F_SETFD, FD_CLOEXEC);
   // What the program has buffered must come before what the command writes.
   std::fflush(nullptr);
-  pid_ = forkpty(&terminal_, nullptr, nullptr, &size);
-  if (pid_ == 0) ExecShell(line.c_str(), environment.data());
-  if (pid_ < 0) {
-    failure_ = std::string("cannot open a terminal for the command: ") + std::strerror(errno);
+  if (const int error = Spawn(name.data()).Shell(line, environment.data(), pid_); error != 0) {
+    failure_ = Failed("cannot start /bin/sh", error);
     return;
   }
   // Debian 12's C library declares pidfd_open without C linkage; the call itself is plain.
   pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
   if (pidfd_ < 0) {
-    failure_ = std::string("cannot watch the command: ") + std::strerror(errno);
+    failure_ = Failed("cannot watch the command", errno);
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     return;
