@@ -130,6 +130,15 @@ TEST_F(ConsoleTest, SuccessComesStraightBack) {
   EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
 }
 
+TEST_F(ConsoleTest, ProgramLeftWritingBehindDoesNotHoldTheShelfBack) {
+  // The writer leaves the command's session, so the shell's end does not hang it up; it
+  // goes once the console closes the terminal under it.
+  Book("setsid sh -c 'while echo left behind; do :; done' & sleep 0.2");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 10\nwait 1\n" + kStars), 0);
+  EXPECT_EQ(Count(output_, "run starts"), 2u) << output_.substr(0, 200);
+  EXPECT_NE(output_.find("session over"), std::string::npos);
+}
+
 TEST_F(ConsoleTest, CtrlCEndsTheCommandThroughItsTerminal) {
   Book("sleep 30");
   ASSERT_EQ(Run(std::string(kBook1) + "wait 0.5\nkey Ctrl+C\nwait 10\ndump held\nkey x\nwait 1\n" +

@@ -46,15 +46,15 @@ void ShowLine(std::string_view utf8) {
 }
 
 // Back to idle whichever way the command's run ends, the window's close included.
-struct Session {
-  Session() { ConnectTerminal(ToCommand); }
-  ~Session() {
+struct ConsoleInUse {
+  ConsoleInUse() { ConnectTerminal(ToCommand); }
+  ~ConsoleInUse() {
     running = nullptr;
     state = State::Idle;
     ShowTerminalCursor(false);
   }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  ConsoleInUse(const ConsoleInUse&) = delete;
+  ConsoleInUse& operator=(const ConsoleInUse&) = delete;
 };
 
 int RunToEnd(HostProcess& command) {
@@ -88,7 +88,7 @@ void Hold(const std::string& line) {
 }  // namespace
 
 int Run(const std::string& line) {
-  const Session session;
+  const ConsoleInUse inUse;
   Feed({});
   HostProcess command(line, kTextModeRows, kTextColumns);
   if (!command.Failure().empty()) {

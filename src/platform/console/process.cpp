@@ -30,7 +30,7 @@ constexpr size_t kReadSize = 4096;
 // After the shell's end, output already written may still be on its way through the
 // terminal; a program the shell left behind may hold the terminal open, so the wait for
 // the terminal's end is short.
-constexpr int kLastOutputMillis = 50;
+constexpr auto kLastOutput = std::chrono::milliseconds(50);
 // A command hung up gets this long to end before it is killed.
 constexpr auto kHangUpGrace = std::chrono::seconds(1);
 
@@ -216,7 +216,12 @@ void HostProcess::Reap() {
 void HostProcess::Drain() {
   pollfd watched{terminal_, POLLIN, 0};
   std::array<char, kReadSize> buffer;
-  while (poll(&watched, 1, kLastOutputMillis) > 0) {
+  // A program left behind may write on without end; the wait for the rest is bounded.
+  const auto end = std::chrono::steady_clock::now() + kLastOutput;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || poll(&watched, 1, static_cast<int>(left.count())) <= 0) return;
     const ssize_t got = read(terminal_, buffer.data(), buffer.size());
     if (got <= 0) return;
     Append(buffer.data(), static_cast<size_t>(got));
