@@ -43,11 +43,11 @@ struct TextDump {
 
 class ConsoleTest : public SessionTest {
  protected:
-  // Book 1 runs the command (code page 437) in the test's directory.
-  void Book(const std::string& command) {
+  // Book 1 runs the command (code page 437) in the test's directory or below it.
+  void Book(const std::string& command, const std::string& below = "") {
     std::string dir = dir_.string().substr(1);
     std::replace(dir.begin(), dir.end(), '/', '\\');
-    PutFileBytes("QUIRDEX.ODF", ShelfImage({{5, "C"}, {6, dir}, {7, command}}));
+    PutFileBytes("QUIRDEX.ODF", ShelfImage({{5, "C"}, {6, dir + below}, {7, command}}));
   }
   TextDump Dump(const std::string& name) { return {FileBytes(name)}; }
   static size_t Count(const std::string& text, const std::string& what) {
@@ -148,11 +148,12 @@ TEST_F(ConsoleTest, CtrlCEndsTheCommandThroughItsTerminal) {
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
 }
 
-TEST_F(ConsoleTest, CodePage437CommandReachesTheShellAsUtf8) {
+TEST_F(ConsoleTest, CodePage437DirectoryAndCommandReachTheHostAsUtf8) {
   // "Müsik" and "äöü" as the editor stores them, in code page 437.
-  Book("echo \x84\x94\x81 > M\x81sik");
+  std::filesystem::create_directory("M\xc3\xbcsik");
+  Book("echo \x84\x94\x81 > \x84", "\\M\x81sik");
   ASSERT_EQ(Run(std::string(kBook1) + "wait 10\n"), 0);
-  EXPECT_EQ(FileBytes("M\xc3\xbcsik"), "\xc3\xa4\xc3\xb6\xc3\xbc\n");
+  EXPECT_EQ(FileBytes("M\xc3\xbcsik/\xc3\xa4"), "\xc3\xa4\xc3\xb6\xc3\xbc\n");
 }
 
 TEST_F(ConsoleTest, InterpretersOwnLinesAppearOnTheConsole) {

@@ -129,6 +129,10 @@ void OnNamedKey(const SDL_Keysym& keysym) {
   }
 }
 
+bool IsEnter(SDL_Scancode scancode) {
+  return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+}
+
 bool IsAlt(SDL_Scancode scancode) {
   return scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT;
 }
@@ -141,7 +145,7 @@ void OnAltKey(const SDL_KeyboardEvent& event) {
   if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_0) {
     // SDL numbers the keypad 1 to 9, then 0.
     platform::AltKeypadDigit(scancode == SDL_SCANCODE_KP_0 ? 0 : scancode - SDL_SCANCODE_KP_1 + 1);
-  } else if (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) {
+  } else if (IsEnter(scancode)) {
     ToggleFullscreen();
   }
 }
@@ -171,7 +175,12 @@ void OnKeyDown(const SDL_KeyboardEvent& event) {
   if (IsAlt(event.keysym.scancode)) {
     if (event.repeat == 0) platform::AltDown();
   } else if (platform::console::TakesKeys()) {
-    OnConsoleKey(event.keysym);
+    // Alt+Enter stays the window's, as in DOS emulators.
+    if (platform::AltHeld() && IsEnter(event.keysym.scancode)) {
+      if (event.repeat == 0) ToggleFullscreen();
+    } else {
+      OnConsoleKey(event.keysym);
+    }
   } else if (platform::AltHeld()) {
     OnAltKey(event);
   } else {
