@@ -148,6 +148,25 @@ TEST_F(ConsoleTest, CtrlCEndsTheCommandThroughItsTerminal) {
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
 }
 
+// Nothing here could bring a stopped command back: it goes on.
+TEST_F(ConsoleTest, StoppedCommandGoesOn) {
+  const struct {
+    const char* command;
+    const char* keys;
+  } cases[] = {
+      {"sleep 1; echo went on > after", "wait 0.3\nkey Ctrl+Z\n"},
+      {"kill -STOP $$; echo went on > after", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::filesystem::remove("after");
+    Book(c.command);
+    ASSERT_EQ(Run(std::string(kBook1) + c.keys + "wait 10\nwait 1\n" + kStars), 0);
+    EXPECT_EQ(FileBytes("after"), "went on\n");
+    EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+  }
+}
+
 TEST_F(ConsoleTest, CodePage437DirectoryAndCommandReachTheHostAsUtf8) {
   // "Müsik" and "äöü" as the editor stores them, in code page 437.
   std::filesystem::create_directory("M\xc3\xbcsik");

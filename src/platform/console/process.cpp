@@ -5,7 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/syscall.h>
+#include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,7 +98,9 @@ std::string Failed(const char* what, int error) {
 
 HostProcess::HostProcess(const std::string& line, int rows, int columns) {
   Start(line, rows, columns);
-  if (failure_.empty()) reader_ = std::thread(&HostProcess::Read, this);
+  if (!failure_.empty()) return;
+  reader_ = std::thread(&HostProcess::Read, this);
+  watcher_ = std::thread(&HostProcess::Watch, this);
 }
 
 void HostProcess::Start(const std::string& line, int rows, int columns) {
@@ -124,9 +126,8 @@ void HostProcess::Start(const std::string& line, int rows, int columns) {
     failure_ = Failed("cannot start /bin/sh", error);
     return;
   }
-  // Debian 12's C library declares pidfd_open without C linkage; the call itself is plain.
-  pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
-  if (pidfd_ < 0) {
+  shellEnded_ = eventfd(0, EFD_CLOEXEC);
+  if (shellEnded_ < 0) {
     failure_ = Failed("cannot watch the command", errno);
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
@@ -140,15 +141,16 @@ HostProcess::~HostProcess() {
   if (reader_.joinable()) {
     HangUp();
     reader_.join();
+    watcher_.join();
   }
-  if (pidfd_ >= 0) close(pidfd_);
+  if (shellEnded_ >= 0) close(shellEnded_);
   if (terminal_ >= 0) close(terminal_);
 }
 
 void HostProcess::HangUp() {
   std::unique_lock lock(mutex_);
-  // Once reaped, the shell's number may already be another process's.
-  if (reaped_) {
+  // Once the shell is gone, its number may soon be another process's.
+  if (shellGone_) {
     changed_.wait(lock, [this] { return over_; });
     return;
   }
@@ -174,7 +176,7 @@ void HostProcess::Append(const char* bytes, size_t length) {
 
 // The reader thread: output until the shell ends, then what it left on its way.
 void HostProcess::Read() {
-  std::array<pollfd, 2> watched{{{terminal_, POLLIN, 0}, {pidfd_, POLLIN, 0}}};
+  std::array<pollfd, 2> watched{{{terminal_, POLLIN, 0}, {shellEnded_, POLLIN, 0}}};
   std::array<char, kReadSize> buffer;
   while (watched[1].revents == 0) {
     if (poll(watched.data(), watched.size(), -1) < 0) {
@@ -190,7 +192,6 @@ void HostProcess::Read() {
       watched[0].fd = -1;
     }
   }
-  Reap();
   Drain();
   {
     const std::lock_guard lock(mutex_);
@@ -200,16 +201,36 @@ void HostProcess::Read() {
   backend::Wake();
 }
 
-void HostProcess::Reap() {
+// The watcher thread: the shell's stops and its end. There is no job control here to bring
+// a stopped command back (Ctrl+Z stops the terminal's processes), so it goes on at once.
+void HostProcess::Watch() {
+  for (;;) {
+    siginfo_t info{};
+    // Looked at first without taking it: once taken, the shell's number is free for reuse.
+    if (waitid(P_PID, pid_, &info, WEXITED | WSTOPPED | WNOWAIT) != 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (info.si_code != CLD_STOPPED) break;
+    waitid(P_PID, pid_, &info, WSTOPPED | WNOHANG);
+    kill(-pid_, SIGCONT);
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    shellGone_ = true;
+  }
   int status = 0;
   while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   const std::lock_guard lock(mutex_);
-  reaped_ = true;
   if (WIFSIGNALED(status)) {
     signal_ = WTERMSIG(status);
   } else {
     exitStatus_ = WEXITSTATUS(status);
+  }
+  // The reader takes the rest of the output and tells the console.
+  const uint64_t one = 1;
+  while (write(shellEnded_, &one, sizeof one) < 0 && errno == EINTR) {
   }
 }
 

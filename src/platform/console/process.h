@@ -1,7 +1,7 @@
 // A host command on a pseudo-terminal of its own: /bin/sh -c LINE as the leader of a new
 // session whose controlling terminal is the pseudo-terminal, its output read by a thread
-// so that the backends can wait for it beside their own input. The host's calls for
-// processes, terminals and signals are all in process.cpp.
+// so that the backends can wait for it beside their own input, its end awaited by another. The
+// host's calls for processes, terminals and signals are all in process.cpp.
 #pragma once
 
 #include <sys/types.h>
@@ -42,24 +42,25 @@ class HostProcess {
  private:
   void Start(const std::string& line, int rows, int columns);
   void Read();
-  void Reap();
+  void Watch();
   void Drain();
   void Append(const char* bytes, size_t length);
   void HangUp();
 
   std::string failure_;
   pid_t pid_ = -1;
-  int terminal_ = -1;  // the pseudo-terminal's master side
-  int pidfd_ = -1;     // readable once the shell has ended
+  int terminal_ = -1;    // the pseudo-terminal's master side
+  int shellEnded_ = -1;  // an event, readable once the shell has ended
   int exitStatus_ = 0;
   int signal_ = 0;
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::string output_;   // written by the reader, taken by the console
-  bool reaped_ = false;  // the shell has ended and its status is in
-  bool over_ = false;    // the reader is done: the shell ended and its output is read
+  std::string output_;      // written by the reader, taken by the console
+  bool shellGone_ = false;  // the shell has ended: it may no longer be signalled
+  bool over_ = false;       // the reader is done: the shell ended and its output is read
   std::thread reader_;
+  std::thread watcher_;
 };
 
 // While a command runs the program leaves the keys that signal a terminal's processes
