@@ -27,6 +27,8 @@ namespace {
 // What the command is told it runs on: the emulator speaks xterm's sequences.
 constexpr std::string_view kTerminalType = "TERM=xterm";
 constexpr size_t kReadSize = 4096;
+// The most output read ahead of the console's drawing.
+constexpr size_t kMostPending = 64 * 1024;
 // After the shell's end, output already written may still be on its way through the
 // terminal; a program the shell left behind may hold the terminal open, so the wait for
 // the terminal's end is short.
@@ -149,6 +151,9 @@ HostProcess::~HostProcess() {
 
 void HostProcess::HangUp() {
   std::unique_lock lock(mutex_);
+  // Nobody takes the output any more.
+  hangingUp_ = true;
+  taken_.notify_all();
   // Once the shell is gone, its number may soon be another process's.
   if (shellGone_) {
     changed_.wait(lock, [this] { return over_; });
@@ -165,7 +170,11 @@ void HostProcess::HangUp() {
 void HostProcess::Append(const char* bytes, size_t length) {
   bool first = false;
   {
-    const std::lock_guard lock(mutex_);
+    // A command that writes faster than the console draws waits for it, as on a terminal,
+    // instead of piling its output up here.
+    std::unique_lock lock(mutex_);
+    taken_.wait(lock, [this] { return output_.size() < kMostPending || hangingUp_; });
+    if (hangingUp_) return;
     first = output_.empty();
     output_.append(bytes, length);
   }
@@ -250,8 +259,13 @@ void HostProcess::Drain() {
 }
 
 std::string HostProcess::TakeOutput() {
-  const std::lock_guard lock(mutex_);
-  return std::exchange(output_, {});
+  std::string output;
+  {
+    const std::lock_guard lock(mutex_);
+    output = std::exchange(output_, {});
+  }
+  taken_.notify_all();
+  return output;
 }
 
 bool HostProcess::Ended() {

@@ -55,10 +55,12 @@ class HostProcess {
   int signal_ = 0;
 
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::string output_;      // written by the reader, taken by the console
-  bool shellGone_ = false;  // the shell has ended: it may no longer be signalled
-  bool over_ = false;       // the reader is done: the shell ended and its output is read
+  std::condition_variable changed_;  // output came, or the reader is done
+  std::condition_variable taken_;    // the console took the output, or hangs up
+  std::string output_;               // written by the reader, taken by the console
+  bool shellGone_ = false;           // the shell has ended: it may no longer be signalled
+  bool over_ = false;                // the reader is done: the shell ended and its output is read
+  bool hangingUp_ = false;           // the command is hung up: its output goes nowhere
   std::thread reader_;
   std::thread watcher_;
 };
