@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "platform/console/process.h"
+#include "platform/console/terminal.h"
 #include "platform/screen.h"
 
 namespace {
@@ -41,5 +43,14 @@ void BM_CommandStartToEnd(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CommandStartToEnd)->Unit(benchmark::kMicrosecond);
+
+// Output drawn into the text mode: a megabyte of 79-character lines, scrolling all the way.
+void BM_TerminalDrawsAMegabyte(benchmark::State& state) {
+  std::string lines;
+  while (lines.size() < (1 << 20)) lines.append(79, 'x').append("\r\n");
+  for (auto _ : state) platform::console::Feed(lines);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
+}
+BENCHMARK(BM_TerminalDrawsAMegabyte)->Unit(benchmark::kMillisecond);
 
 }  // namespace
