@@ -119,12 +119,14 @@ void HostProcess::Start(const std::string& line, int rows, int columns) {
     failure_ = Failed("cannot open a terminal for the command", errno);
     return;
   }
-  // The command opens its side by name, which makes it its controlling terminal.
-  close(commandSide);
   fcntl(terminal_, F_SETFD, FD_CLOEXEC);
   // What the program has buffered must come before what the command writes.
   std::fflush(nullptr);
-  if (const int error = Spawn(name.data()).Shell(line, environment.data(), pid_); error != 0) {
+  // The command opens its side by name, which makes it its controlling terminal; the
+  // program's stays open until then, so that the terminal is never without a user.
+  const int error = Spawn(name.data()).Shell(line, environment.data(), pid_);
+  close(commandSide);
+  if (error != 0) {
     failure_ = Failed("cannot start /bin/sh", error);
     return;
   }
