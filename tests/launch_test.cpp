@@ -72,7 +72,8 @@ TEST_F(LaunchTest, UnconfiguredBookLaunchesAndComesBack) {
 
 TEST_F(LaunchTest, CommandThatIsNotFoundStillComesBack) {
   PutFileBytes("QUIRDEX.ODF", ShelfImage({{5, "C"}, {7, "no-such-command-anywhere"}}));
-  EXPECT_EQ(Run(std::string("wait 1\n") + kBook1 + "wait 1\n" + kStars), 0);
+  // The failure is held on the console until a key.
+  EXPECT_EQ(Run(std::string("wait 1\n") + kBook1 + "wait 1\nkey Enter\nwait 1\n" + kStars), 0);
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
 }
 
