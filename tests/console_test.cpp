@@ -115,6 +115,14 @@ TEST_F(ConsoleTest, FailureIsHeldWithItsStatusUntilAKey) {
   }
 }
 
+TEST_F(ConsoleTest, PicturesAreNamedFromTheStartDirectoryWhileTheBooksDirectoryIsCurrent) {
+  std::filesystem::create_directory(dir_ / "sub");
+  Book("exit 1", "\\sub");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 10\ndump held\nkey x\nwait 1\n" + kStars), 0);
+  EXPECT_TRUE(Dump("held").Shows("Exit status 1"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "sub" / "held"));
+}
+
 TEST_F(ConsoleTest, MissingProgramsMessageStaysOnTheScreen) {
   Book("no-such-program-anywhere");
   ASSERT_EQ(Run(std::string(kBook1) + "wait 10\ndump held\n"), 0);

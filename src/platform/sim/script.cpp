@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -209,6 +210,11 @@ std::vector<Command> ParseScript(const std::string& text) {
 }
 
 void LoadScript(std::vector<Command> commands) {
+  // A picture's file is named from where the session starts: the batch file changes the
+  // current directory while a book's command runs.
+  for (Command& c : commands) {
+    if (c.verb == "shot" || c.verb == "dump") c.words[0] = std::filesystem::absolute(c.words[0]);
+  }
   progress = {std::move(commands), 0, -1, {}, {}};
   while (progress.next < progress.commands.size() &&
          progress.commands[progress.next].verb == "clock") {

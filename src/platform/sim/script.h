@@ -5,7 +5,7 @@
 //   key K                       one key: a character, a name (Enter, F5, Ctrl+Left, Ctrl+C...), Alt+N
 //   type TEXT                   the characters of the rest of the line as keys
 //   move X Y / click X Y / rclick X Y
-//   shot FILE                   PNG of the screen as shown
+//   shot FILE                   PNG of the screen as shown (FILE from the start directory)
 //   dump FILE                   the screen memory
 //
 // While a book's command runs, key and type go to its terminal and wait S is S seconds of
