@@ -4,11 +4,17 @@ set -euo pipefail
 
 # The window has the X server scale its picture: Xlib, XRender and XCB on SDL's connection.
 build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-data
-  libcli11-dev nlohmann-json3-dev libx11-dev libx11-xcb-dev libxcb-render0-dev libxrender-dev)
+  libcli11-dev nlohmann-json3-dev libvterm-dev libx11-dev libx11-xcb-dev libxcb-render0-dev
+  libxrender-dev)
 # The window tests run the real window under Xvfb, drive it with xdotool, take its
-# pictures with ImageMagick and make time run fast with faketime.
+# pictures with ImageMagick and make time run fast with faketime; openbox is the window
+# manager that a command's own window must come up in front under, and x11-apps has
+# the window it opens. The install check validates the menu entry, the metainfo and the
+# man pages, and builds the Debian package (dpkg-shlibdeps and file find its
+# dependencies) for lintian.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
-  xvfb xdotool imagemagick faketime)
+  xvfb xdotool imagemagick faketime openbox x11-apps
+  desktop-file-utils appstream mandoc dpkg-dev file lintian)
 # The benchmarks measure rofi beside the window, under the same Xvfb, and count system
 # calls with strace.
 bench=("${test[@]}" libbenchmark-dev rofi strace)

@@ -14,9 +14,15 @@ struct NamedKey {
   Key key;
 };
 
-// The key of a name such as "Enter", "F5" or "Ctrl+Left"; nothing for an unknown name.
+// The key of a name such as "Enter", "F5", "Ctrl+Left" or "Ctrl+C" (Ctrl+A to Ctrl+Z);
+// nothing for an unknown name.
 std::optional<Key> KeyByName(std::string_view name);
 // The key a printable character gives on a US keyboard (character and scan code).
 Key KeyOfCharacter(uint8_t character);
+
+// Whether a text is what Inkey reads for a key this keyboard can give: one character 1-255
+// (each can be typed with Alt on the numeric keypad), or code 0 and the scan code of an
+// extended key of the table above. Alt with the number 0 gives code 0 and scan code 0.
+bool IsOneKey(std::string_view text);
 
 }  // namespace platform
