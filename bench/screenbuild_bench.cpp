@@ -10,7 +10,7 @@
 #include "picture/p12vga.h"
 #include "picture/shelf.h"
 #include "platform/keyboard.h"
-#include "platform/keys.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
 
 namespace {
@@ -85,17 +85,22 @@ void BM_GateStart(benchmark::State& state) {
 }
 BENCHMARK(BM_GateStart)->Unit(benchmark::kMicrosecond);
 
-// A relock at the shelf: the screen blanked, a key read, the gate start. Arg: the length
-// of every title.
+// A relock at the shelf as RELOCK takes it once the key at the blank screen has come: the
+// pointer hidden, the screen blanked, the keys typed ahead dropped, the gate start. Arg:
+// the length of every title.
+void RelockWithTheKey() {
+  platform::MouseHide();
+  platform::ClearScreen();
+  platform::DropKeys();
+  GATESTART();
+}
+
 void BM_Relock(benchmark::State& state) {
   BenchShelf shelf(Titles(state));
   shelf.SetAccessCode("A");
   StartOfRun();
   UpToTheGate(GATESTART);
-  for (auto _ : state) {
-    platform::AddKey(platform::KeyOfCharacter('x'));
-    UpToTheGate(RELOCK);
-  }
+  for (auto _ : state) UpToTheGate(RelockWithTheKey);
 }
 BENCHMARK(BM_Relock)->Arg(8)->Arg(126)->Unit(benchmark::kMicrosecond);
 
