@@ -192,10 +192,15 @@ void ServerShowRows(const platform::Picture& picture, platform::RowBand rows,
                     const AreaPlacement& at, int width, int height, bool whole) {
   PutRows(picture, rows);
   // Modes B and C are stretched over the area, so a picture row covers area rows
-  // y * 480 / height onwards.
+  // y * 480 / height onwards. The transform is the whole picture's, so a band comes out as
+  // the whole picture would there; a window row at the band's edge may show the picture
+  // row beside it, so those rows are composited as well.
   ScaleBy(at.scale, static_cast<double>(kPictureHeight) * at.scale / picture.height);
-  const int top = rows.first * kPictureHeight / picture.height * at.scale;
-  const int bottom = (rows.last + 1) * kPictureHeight / picture.height * at.scale;
+  const bool stretched = picture.height != kPictureHeight;
+  const int first = stretched ? std::max(rows.first - 1, 0) : rows.first;
+  const int last = stretched ? std::min(rows.last + 1, picture.height - 1) : rows.last;
+  const int top = first * kPictureHeight / picture.height * at.scale;
+  const int bottom = (last + 1) * kPictureHeight / picture.height * at.scale;
   if (whole) PaintBars(at, width, height);
   xcb_render_composite(server.connection, XCB_RENDER_PICT_OP_SRC, server.source,
                        XCB_RENDER_PICTURE_NONE, server.target, 0, static_cast<int16_t>(top), 0, 0,

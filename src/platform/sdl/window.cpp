@@ -248,8 +248,10 @@ void Present() {
   if (now.pointer) pointer = platform::PointerTip{now.x, now.y};
   const platform::RowBand changed =
       platform::RenderChanges(platform::screen, now.blinkOn, pointer, sdl::picture, sdl::presented);
-  // Stretched modes are shown whole: a band's rows would not fall where a whole picture's do.
-  const bool whole = sdl::invalid || sdl::picture.height != sdl::kAreaHeight;
+  // Stretched modes are shown whole where the window scales them itself: a band's rows
+  // would not fall where a whole picture's do. The server's transform puts them there.
+  const bool stretched = sdl::picture.height != sdl::kAreaHeight;
+  const bool whole = sdl::invalid || (stretched && !sdl::ServerScales());
   sdl::invalid = false;
   const platform::RowBand rows = whole ? platform::RowBand{0, sdl::picture.height - 1} : changed;
   if (!rows.Empty()) sdl::ShowRows(rows, whole);
