@@ -13,7 +13,7 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # man pages, and builds the Debian package (dpkg-shlibdeps and file find its
 # dependencies) for lintian.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
-  xvfb xdotool imagemagick faketime openbox x11-apps
+  xvfb xdotool x11-utils imagemagick faketime openbox x11-apps
   desktop-file-utils appstream mandoc dpkg-dev file lintian)
 # The benchmarks measure rofi beside the window, under the same Xvfb, and count system
 # calls with strace.
