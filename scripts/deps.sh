@@ -6,10 +6,11 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
   libcli11-dev nlohmann-json3-dev)
 # The window tests run the real window under Xvfb, drive it with xdotool, take its
 # pictures with ImageMagick and make time run fast with faketime. The install check
-# validates the menu entry, the metainfo and the man pages, and builds the Debian package
-# (dpkg-shlibdeps and file find its dependencies) for lintian.
+# validates the menu entry, the metainfo and the man pages, reads the window's icon with
+# xprop, and builds the Debian package (dpkg-shlibdeps and file find its dependencies)
+# for lintian.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
-  xvfb xdotool imagemagick faketime
+  xvfb xdotool x11-utils imagemagick faketime
   desktop-file-utils appstream mandoc dpkg-dev file lintian)
 # The benchmarks measure rofi beside the window, under the same Xvfb.
 bench=("${test[@]}" libbenchmark-dev rofi)
