@@ -1,6 +1,7 @@
 #include "platform/dos.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,11 +83,13 @@ void IgnoreFileSizeSignal() {
   std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
 }
 
+// Without waiting: a FIFO in a file's place would otherwise hold the opening until
+// another process opened its other end. Regular files ignore the flag.
 int OpenFd(const std::string& name, int flags) {
   IgnoreFileSizeSignal();
   int fd;
   do {
-    fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+    fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -97,13 +100,28 @@ int OpenOrFail(const std::string& name, int flags) {
   return fd;
 }
 
-// Opens an existing file, or creates it empty first and opens it again.
+// Opens an existing file, or creates it empty first and opens it again. A symlink to a
+// file is followed, as users keep settings as links; a dangling one is not followed to
+// make its target, since the creation asks for a name nothing holds (O_EXCL). It is an
+// access error. Another process creating the file at the same moment is no error.
 int OpenOrCreate(const std::string& name, int flags) {
   const int fd = OpenFd(name, flags);
   if (fd >= 0) return fd;
   if (errno != ENOENT) Fail(OpenMessage(errno));
-  ::close(OpenOrFail(name, O_WRONLY | O_CREAT));
+  const int created = OpenFd(name, O_WRONLY | O_CREAT | O_EXCL);
+  if (created >= 0) {
+    ::close(created);
+  } else if (errno != EEXIST) {
+    Fail(OpenMessage(errno));
+  }
   return OpenOrFail(name, flags);
+}
+
+// Only a regular file holds records or lines: a FIFO, socket, device or directory in its
+// place is an access error at once.
+void FailUnlessRegular(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Fail(kAccessError);
 }
 
 struct flock Marker(short type, off_t start, off_t length) {
@@ -200,12 +218,27 @@ bool DriveExists(char letter) {
   return letter == 'A' + kDriveC || letter == 'a' + kDriveC;
 }
 
+// A directory or file system that takes no lock holds nothing against another copy; the
+// session goes on, as DOS's did.
+DirectoryHold::DirectoryHold() {
+  fd_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  int locked;
+  do {
+    locked = ::flock(fd_, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  held_ = locked == 0 || errno != EWOULDBLOCK;
+}
+
+DirectoryHold::~DirectoryHold() {
+  CloseFd(fd_);
+}
+
 RandomFile::RandomFile(std::string_view name, FileAccess access) {
   const bool reading = access == FileAccess::Read;
   fd_ = OpenOrCreate(std::string(name), reading ? O_RDONLY : O_WRONLY);
   try {
-    struct stat st;
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) Fail(kAccessError);
+    FailUnlessRegular(fd_);
     if (reading) {
       TakeReaderShare(fd_);
     } else {
@@ -246,12 +279,35 @@ void RandomFile::Close() {
   CloseFd(fd_);
 }
 
-TextFile::TextFile(std::string_view name) {
-  fd_ = OpenOrFail(std::string(name), O_WRONLY | O_CREAT | O_TRUNC);
+// The lines go into a new file of a name of this process's own, which then takes the
+// file's name. So the file is never written through a symlink in its place (the link is
+// replaced, its target untouched), and a failure before the end leaves it as it was.
+TextFile::TextFile(std::string_view name) : name_(name) {
+  struct stat st;
+  if (::lstat(name_.c_str(), &st) == 0) {
+    const bool readOnly =
+        S_ISREG(st.st_mode) && ::faccessat(AT_FDCWD, name_.c_str(), W_OK, AT_EACCESS) != 0;
+    if (readOnly || (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))) Fail(kAccessError);
+  }
+  draft_ = name_ + ".new-" + std::to_string(::getpid());
+  constexpr int kFresh = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+  fd_ = OpenFd(draft_, kFresh);
+  if (fd_ < 0 && errno == EEXIST) {
+    // A draft left by an earlier process of the same number, which died writing it.
+    ::unlink(draft_.c_str());
+    fd_ = OpenFd(draft_, kFresh);
+  }
+  if (fd_ < 0) Fail(OpenMessage(errno));
 }
 
 TextFile::~TextFile() {
-  Close();
+  Discard();
+}
+
+void TextFile::Discard() {
+  if (fd_ < 0) return;
+  CloseFd(fd_);
+  ::unlink(draft_.c_str());
 }
 
 void TextFile::WriteLine(std::string_view line) {
@@ -262,7 +318,14 @@ void TextFile::WriteLine(std::string_view line) {
 }
 
 void TextFile::Close() {
-  CloseFd(fd_);
+  if (fd_ < 0) return;
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (!closed || ::rename(draft_.c_str(), name_.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(draft_.c_str());
+    Fail(WriteMessage(error));
+  }
 }
 
 }  // namespace platform

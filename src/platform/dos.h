@@ -36,6 +36,26 @@ bool DriveExists(char letter);
 // interpreter drops them. Lives beside CD, which takes the same walk.
 bool DirectoryExists(std::string_view path);
 
+// One TomeRack per shelf directory: the current directory held for a session. The hold
+// is a lock on the directory itself, not on a file in it, so no file replaced by a rename
+// (as the shelf tool imports) can lose it, and no lock file is left behind. It belongs to
+// this process's opening of the directory: it ends with the process however that ends,
+// and the programs of the books do not inherit it.
+class DirectoryHold {
+ public:
+  DirectoryHold();
+  ~DirectoryHold();
+  DirectoryHold(const DirectoryHold&) = delete;
+  DirectoryHold& operator=(const DirectoryHold&) = delete;
+
+  // False when another process holds the directory.
+  bool Held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = true;
+};
+
 enum class FileAccess : uint8_t { Read, Write };
 
 // A file opened for random access, with DOS's sharing honoured against other
@@ -60,7 +80,10 @@ class RandomFile {
   int fd_ = -1;
 };
 
-// A text file for writing, created or emptied; each line ends with bytes 13 and 10.
+// A text file for writing, made anew; each line ends with bytes 13 and 10. The lines
+// take the file's place only at Close, whole; a file abandoned before (a failure, a relock)
+// stays as it was. A symlink in the file's place is replaced, never written through; any
+// other kind of file there than a regular one is an access error.
 class TextFile {
  public:
   explicit TextFile(std::string_view name);
@@ -72,6 +95,10 @@ class TextFile {
   void Close();
 
  private:
+  void Discard();
+
+  std::string name_;
+  std::string draft_;  // where the lines go until Close
   int fd_ = -1;
 };
 

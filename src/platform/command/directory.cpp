@@ -81,9 +81,6 @@ bool FindEntry(const std::string& directory, std::string_view name, Entry kind,
   return !found.empty();
 }
 
-namespace {
-
-// The host directory a DOS path names, found name by name; false when one is missing.
 bool FindDirectory(std::string_view path, std::string& target) {
   // Assigned as characters: GCC 12 at -O3 sees a false overlap in assigning a literal here.
   target.assign(1, kSeparators.find(path.front()) != std::string_view::npos ? '/' : '.');
@@ -98,8 +95,6 @@ bool FindDirectory(std::string_view path, std::string& target) {
   }
   return true;
 }
-
-}  // namespace
 
 void ChangeDirectory(std::string_view path) {
   if (path.empty()) {
