@@ -251,7 +251,8 @@ RandomFile::RandomFile(std::string_view name, FileAccess access) {
 }
 
 RandomFile::~RandomFile() {
-  Close();
+  // Abandoned work: the writes that were made have been checked one by one.
+  CloseFd(fd_);
 }
 
 void RandomFile::Read(int64_t offset, uint8_t* out, size_t n) {
@@ -275,8 +276,12 @@ void RandomFile::Write(int64_t offset, const uint8_t* data, size_t n) {
   });
 }
 
+// A file system may report a write it deferred only when the file is closed.
 void RandomFile::Close() {
-  CloseFd(fd_);
+  if (fd_ < 0) return;
+  const bool closed = ::close(fd_) == 0 || errno == EINTR;
+  fd_ = -1;
+  if (!closed) Fail(WriteMessage(errno));
 }
 
 // The lines go into a new file of a name of this process's own, which then takes the
@@ -319,7 +324,10 @@ void TextFile::WriteLine(std::string_view line) {
 
 void TextFile::Close() {
   if (fd_ < 0) return;
-  const bool closed = ::close(fd_) == 0;
+  // Synced before the rename, so that after a crash the name holds the old lines or the
+  // new ones, never an empty file.
+  const bool synced = ::fdatasync(fd_) == 0;
+  const bool closed = ::close(fd_) == 0 && synced;
   fd_ = -1;
   if (!closed || ::rename(draft_.c_str(), name_.c_str()) != 0) {
     const int error = errno;

@@ -33,7 +33,7 @@ const char* OpenMessage(int error) {
 // The new shelf beside the old one, removed again unless it was renamed over it.
 class NewShelf {
  public:
-  NewShelf() : path_(shelfName) {
+  explicit NewShelf(const std::string& name) : path_(name) {
     path_.append(kTemporarySuffix);
     fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
     if (fd_ < 0) platform::Fail(OpenMessage(errno));
@@ -95,14 +95,23 @@ mode_t ModeOf(const std::string& name) {
   return info.st_mode & kPermissionBits;
 }
 
+// The file a symlinked shelf names: the shelf lives there, and the link stays as it is.
+std::string Resolved(const std::string& name) {
+  std::error_code failed;
+  const std::filesystem::path path = std::filesystem::canonical(name, failed);
+  if (failed) platform::Fail(kAccessError);
+  return path.string();
+}
+
 }  // namespace
 
 void ReplaceShelf(const std::vector<FilePiece>& pieces, int64_t length) {
   ShelfFile held(platform::FileAccess::Write, shelfName);
-  NewShelf shelf;
+  const std::string name = Resolved(shelfName);
+  NewShelf shelf(name);
   for (const FilePiece& piece : pieces) shelf.Write(piece);
-  shelf.Finish(length, ModeOf(shelfName));
-  shelf.RenameOver(shelfName);
-  SyncDirectoryOf(shelfName);
+  shelf.Finish(length, ModeOf(name));
+  shelf.RenameOver(name);
+  SyncDirectoryOf(name);
   held.Close();
 }
