@@ -10,10 +10,10 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # pictures with ImageMagick and make time run fast with faketime; openbox is the window
 # manager that a command's own window must come up in front under, and x11-apps has
 # the window it opens. The install check validates the menu entry, the metainfo and the
-# man pages, and builds the Debian package (dpkg-shlibdeps and file find its
-# dependencies) for lintian.
+# man pages, reads the window's icon with xprop (x11-utils), and builds the Debian
+# package (dpkg-shlibdeps and file find its dependencies) for lintian.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
-  xvfb xdotool x11-utils imagemagick faketime openbox x11-apps
+  xvfb xdotool imagemagick faketime openbox x11-apps x11-utils
   desktop-file-utils appstream mandoc dpkg-dev file lintian)
 # The benchmarks measure rofi beside the window, under the same Xvfb, and count system
 # calls with strace.

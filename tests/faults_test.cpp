@@ -86,18 +86,31 @@ class FaultTest : public SessionTest {
     return image;
   }
 
-  // A session on the script: its standard error, and whether it ended as sessions end,
-  // with the run's end reported and no command left.
+  // A session on the script: its standard error, its exit status, and whether it ended
+  // as sessions end, with the run's end reported and no command left.
   std::string Session(const std::string& script) {
     testing::internal::CaptureStderr();
-    Run(script);
+    status_ = Run(script);
     ended_ = output_.find("run ends") != std::string::npos &&
              output_.find("session over") != std::string::npos;
     return testing::internal::GetCapturedStderr();
   }
 
+  // Standard error's line for an error on the shelf file: the message as the screen
+  // shows it, then the file and the system's reason.
+  static std::string ShelfError(const std::string& message, const std::string& reason) {
+    std::string line =
+        "TomeRack: " + message + ": " + (fs::current_path() / kShelfFileName).string();
+    if (!reason.empty()) line += ": " + reason;
+    return line + "\n";
+  }
+
   bool ended_ = false;
+  int status_ = -1;
 };
+
+// The exit status after "Hit any key to return to system".
+constexpr int kErrorStatus = 1;
 
 TEST_F(FaultTest, StoredLengthAboveTheRecordIsBadRecordLengthAndChangesNothing) {
   const struct {
@@ -125,6 +138,7 @@ TEST_F(FaultTest, StoredLengthAboveTheRecordIsBadRecordLengthAndChangesNothing) 
       EXPECT_EQ(Session(c.script), "TomeRack: Bad record length\n");
       EXPECT_TRUE(ScreenShows(FileBytes("screen"), kBadRecordLength));
       EXPECT_TRUE(ended_) << output_;
+      EXPECT_EQ(status_, kErrorStatus);
       EXPECT_TRUE(FileBytes(kShelfFileName) == image);
       EXPECT_FALSE(fs::exists("QUIRDEX.BAT"));
     }
@@ -154,9 +168,23 @@ TEST_F(FaultTest, ReadOnlyShelfFileAtStartIsPathFileAccessError) {
     BecomeOrdinaryUser();
     return Session(kShowError);
   });
-  EXPECT_EQ(errors, "TomeRack: Path/File access error\n");
+  EXPECT_EQ(errors, ShelfError("Path/File access error", "Permission denied"));
   EXPECT_TRUE(ScreenShows(FileBytes("screen"), "Path/File access error"));
   EXPECT_TRUE(FileBytes(kShelfFileName) == image);
+}
+
+// The first start in a directory the user may not write, where no shelf file can be made.
+TEST_F(FaultTest, UnwritableStartDirectoryNamesTheShelfFileAndEndsWithStatusOne) {
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  const std::string report = ChildReport([&] {
+    BecomeOrdinaryUser();
+    const std::string errors = Session("wait 1\nkey x\nwait 1\n");
+    return errors + "status " + std::to_string(status_);
+  });
+  EXPECT_EQ(report, ShelfError("Path/File access error", "Permission denied") + "status 1");
+  EXPECT_FALSE(fs::exists(kShelfFileName));
 }
 
 // Only a regular file is a shelf file. A FIFO in its place would hold the start until
@@ -167,17 +195,19 @@ TEST_F(FaultTest, ShelfFileIsARegularFileOrAnAccessError) {
     const char* situation;
     std::function<void()> setup;
     const char* error;
+    const char* reason;  // on standard error
   } cases[] = {
-      {"FIFO", [] { ASSERT_EQ(::mkfifo(kShelfFileName, 0666), 0); }, "Path/File access error"},
+      {"FIFO", [] { ASSERT_EQ(::mkfifo(kShelfFileName, 0666), 0); }, "Path/File access error",
+       "No such device or address"},
       {"dangling symlink", [] { fs::create_symlink("kept/QUIRDEX.ODF", kShelfFileName); },
-       "Path/File access error"},
+       "Path/File access error", "No such file or directory"},
       {"symlink to a shelf file",
        [] {
          fs::create_directory("kept");
          fs::create_symlink("kept/QUIRDEX.ODF", kShelfFileName);
          PutFileBytes("kept/QUIRDEX.ODF", "");
        },
-       nullptr},
+       nullptr, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);
@@ -187,11 +217,13 @@ TEST_F(FaultTest, ShelfFileIsARegularFileOrAnAccessError) {
     const std::string errors = Session(std::string(kShowError) + "click 440 310\n");
     EXPECT_TRUE(ended_) << output_;
     if (c.error) {
-      EXPECT_EQ(errors, "TomeRack: " + std::string(c.error) + "\n");
+      EXPECT_EQ(errors, ShelfError(c.error, c.reason));
+      EXPECT_EQ(status_, kErrorStatus);
       EXPECT_TRUE(ScreenShows(FileBytes("screen"), c.error));
       EXPECT_FALSE(fs::exists("kept/QUIRDEX.ODF"));
     } else {
       EXPECT_EQ(errors, "");
+      EXPECT_EQ(status_, 0);
       EXPECT_EQ(Record(FileBytes("kept/QUIRDEX.ODF"), 2), HomeDirRecord());
       EXPECT_TRUE(fs::is_symlink(kShelfFileName));
     }
@@ -230,7 +262,8 @@ TEST_F(FaultTest, FullDiskWhileASlotIsStoredKeepsWhatWasWrittenBeforeIt) {
       const std::string screen(platform::screen.pixels.begin(), platform::screen.pixels.end());
       return errors + (ScreenShows(screen, "Disk full") ? "shown" : "not shown");
     });
-    EXPECT_EQ(report, "TomeRack: Disk full\nshown");
+    // The file-size limit's reason: the program cannot know it stands for a full disk.
+    EXPECT_EQ(report, ShelfError("Disk full", "File too large") + "shown");
     EXPECT_TRUE(FileBytes(kShelfFileName) == WrittenUpTo(image, c.limit,
                                                          {{NameRecord(1), "CHESS"},
                                                           {DriveRecord(1), "C"},
@@ -294,7 +327,9 @@ TEST_F(FaultTest, FileHeldInAConflictingWayIsPermissionDenied) {
       HeldElsewhere holder(c.held);
       errors = Session(kShowError);
     }
-    EXPECT_EQ(errors, "TomeRack: Permission denied\n");
+    // The sharing's refusal is its own reason.
+    EXPECT_EQ(errors, ShelfError("Permission denied", ""));
+    EXPECT_EQ(status_, kErrorStatus);
     EXPECT_TRUE(ScreenShows(FileBytes("screen"), "Permission denied"));
     EXPECT_TRUE(ended_) << output_;
     EXPECT_TRUE(FileBytes(kShelfFileName) == c.stored);

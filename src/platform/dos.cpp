@@ -28,6 +28,8 @@ constexpr char kAccessError[] = "Path/File access error";
 constexpr char kTooManyFiles[] = "Too many files";
 constexpr char kDiskFull[] = "Disk full";
 constexpr char kNoSharing[] = "Advanced feature unavailable";
+// The reason standard error gives for a directory, FIFO, socket or device in a file's place.
+constexpr char kNotRegular[] = "not a regular file";
 
 // DOS's sharing is modelled with open-file-description locks on marker bytes far beyond
 // any offset the file really uses. A reader holds a shared lock on the reader marker; each
@@ -94,9 +96,25 @@ int OpenFd(const std::string& name, int flags) {
   return fd;
 }
 
+// Where a name of the current directory lies, as standard error names it.
+std::string HostPath(const std::string& name) {
+  char cwd[PATH_MAX];
+  if (name.starts_with('/') || ::getcwd(cwd, sizeof cwd) == nullptr) return name;
+  const std::string dir = cwd;
+  return dir + (dir == "/" ? "" : "/") + name;
+}
+
+// DOS's message on the screen; the file and the system's reason on standard error.
+[[noreturn]] void FailOn(const char* message, const std::string& name, const char* reason) {
+  Fail(message, HostPath(name) + ": " + reason);
+}
+[[noreturn]] void FailOn(const char* message, const std::string& name, int error) {
+  FailOn(message, name, std::strerror(error));
+}
+
 int OpenOrFail(const std::string& name, int flags) {
   const int fd = OpenFd(name, flags);
-  if (fd < 0) Fail(OpenMessage(errno));
+  if (fd < 0) FailOn(OpenMessage(errno), name, errno);
   return fd;
 }
 
@@ -107,21 +125,22 @@ int OpenOrFail(const std::string& name, int flags) {
 int OpenOrCreate(const std::string& name, int flags) {
   const int fd = OpenFd(name, flags);
   if (fd >= 0) return fd;
-  if (errno != ENOENT) Fail(OpenMessage(errno));
+  if (errno != ENOENT) FailOn(OpenMessage(errno), name, errno);
   const int created = OpenFd(name, O_WRONLY | O_CREAT | O_EXCL);
   if (created >= 0) {
     ::close(created);
   } else if (errno != EEXIST) {
-    Fail(OpenMessage(errno));
+    FailOn(OpenMessage(errno), name, errno);
   }
   return OpenOrFail(name, flags);
 }
 
 // Only a regular file holds records or lines: a FIFO, socket, device or directory in its
 // place is an access error at once.
-void FailUnlessRegular(int fd) {
+void FailUnlessRegular(int fd, const std::string& name) {
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Fail(kAccessError);
+  if (::fstat(fd, &st) != 0) FailOn(kAccessError, name, errno);
+  if (!S_ISREG(st.st_mode)) FailOn(kAccessError, name, kNotRegular);
 }
 
 struct flock Marker(short type, off_t start, off_t length) {
@@ -158,17 +177,18 @@ void TakeWriterShare(int fd) {
 }
 
 // Writes all n bytes through write(at, data, left), which returns what one call wrote.
+// A write that takes nothing is the disk's end.
 template <typename WriteCall>
-void WriteAll(const uint8_t* data, size_t n, WriteCall write) {
+void WriteAll(const std::string& name, const uint8_t* data, size_t n, WriteCall write) {
   size_t done = 0;
   while (done < n) {
     const ssize_t wrote = write(done, data + done, n - done);
     if (wrote > 0) {
       done += static_cast<size_t>(wrote);
     } else if (wrote == 0) {
-      Fail(kDiskFull);
+      FailOn(kDiskFull, name, ENOSPC);
     } else if (errno != EINTR) {
-      Fail(WriteMessage(errno));
+      FailOn(WriteMessage(errno), name, errno);
     }
   }
 }
@@ -234,16 +254,21 @@ DirectoryHold::~DirectoryHold() {
   CloseFd(fd_);
 }
 
-RandomFile::RandomFile(std::string_view name, FileAccess access) {
+RandomFile::RandomFile(std::string_view name, FileAccess access) : name_(name) {
   const bool reading = access == FileAccess::Read;
-  fd_ = OpenOrCreate(std::string(name), reading ? O_RDONLY : O_WRONLY);
+  fd_ = OpenOrCreate(name_, reading ? O_RDONLY : O_WRONLY);
   try {
-    FailUnlessRegular(fd_);
+    FailUnlessRegular(fd_, name_);
     if (reading) {
       TakeReaderShare(fd_);
     } else {
       TakeWriterShare(fd_);
     }
+  } catch (ProgramError& error) {
+    // The sharing's refusals are their own reason: the file is named.
+    if (error.cause.empty()) error.cause = HostPath(name_);
+    Close();
+    throw;
   } catch (...) {
     Close();
     throw;
@@ -265,13 +290,13 @@ void RandomFile::Read(int64_t offset, uint8_t* out, size_t n) {
       std::memset(out + done, 0, n - done);
       return;
     } else if (errno != EINTR) {
-      Fail(kAccessError);
+      FailOn(kAccessError, name_, errno);
     }
   }
 }
 
 void RandomFile::Write(int64_t offset, const uint8_t* data, size_t n) {
-  WriteAll(data, n, [&](size_t done, const uint8_t* from, size_t left) {
+  WriteAll(name_, data, n, [&](size_t done, const uint8_t* from, size_t left) {
     return ::pwrite(fd_, from, left, offset + static_cast<int64_t>(done));
   });
 }
@@ -281,7 +306,7 @@ void RandomFile::Close() {
   if (fd_ < 0) return;
   const bool closed = ::close(fd_) == 0 || errno == EINTR;
   fd_ = -1;
-  if (!closed) Fail(WriteMessage(errno));
+  if (!closed) FailOn(WriteMessage(errno), name_, errno);
 }
 
 // The lines go into a new file of a name of this process's own, which then takes the
@@ -292,7 +317,8 @@ TextFile::TextFile(std::string_view name) : name_(name) {
   if (::lstat(name_.c_str(), &st) == 0) {
     const bool readOnly =
         S_ISREG(st.st_mode) && ::faccessat(AT_FDCWD, name_.c_str(), W_OK, AT_EACCESS) != 0;
-    if (readOnly || (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))) Fail(kAccessError);
+    if (readOnly) FailOn(kAccessError, name_, EACCES);
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) FailOn(kAccessError, name_, kNotRegular);
   }
   draft_ = name_ + ".new-" + std::to_string(::getpid());
   constexpr int kFresh = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
@@ -302,7 +328,7 @@ TextFile::TextFile(std::string_view name) : name_(name) {
     ::unlink(draft_.c_str());
     fd_ = OpenFd(draft_, kFresh);
   }
-  if (fd_ < 0) Fail(OpenMessage(errno));
+  if (fd_ < 0) FailOn(OpenMessage(errno), name_, errno);
 }
 
 TextFile::~TextFile() {
@@ -318,7 +344,7 @@ void TextFile::Discard() {
 void TextFile::WriteLine(std::string_view line) {
   std::string bytes(line);
   bytes += "\r\n";
-  WriteAll(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+  WriteAll(name_, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
            [&](size_t, const uint8_t* from, size_t left) { return ::write(fd_, from, left); });
 }
 
@@ -332,7 +358,7 @@ void TextFile::Close() {
   if (!closed || ::rename(draft_.c_str(), name_.c_str()) != 0) {
     const int error = errno;
     ::unlink(draft_.c_str());
-    Fail(WriteMessage(error));
+    FailOn(WriteMessage(error), name_, error);
   }
 }
 

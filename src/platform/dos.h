@@ -77,6 +77,7 @@ class RandomFile {
   void Close();
 
  private:
+  std::string name_;  // for the cause of a failure on standard error
   int fd_ = -1;
 };
 

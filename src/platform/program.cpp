@@ -16,6 +16,8 @@ namespace platform {
 namespace {
 // Set when the window was closed; the session ends after this run.
 bool quitRequested = false;
+// Set when the latest run ended with an untrapped error; the session's exit status.
+bool runFailed = false;
 }  // namespace
 
 void End() {
@@ -43,8 +45,11 @@ void Warn(const std::string& message) {
 void Restart() {
   throw ProgramRestart{};
 }
-void Fail(const std::string& message) {
-  throw ProgramError{message};
+void Fail(const std::string& message, const std::string& cause) {
+  throw ProgramError{message, cause};
+}
+bool RunFailed() {
+  return runFailed;
 }
 
 void Idle(int64_t deadline) {
@@ -83,8 +88,14 @@ void ReportEnd() {
 }
 
 // An untrapped error as the BASIC runtime reports it: the message, then a key to go on.
-void ReportError(const std::string& message) {
-  std::fprintf(stderr, "TomeRack: %s\n", message.c_str());
+void ReportError(const ProgramError& error) {
+  const std::string& message = error.message;
+  if (error.cause.empty()) {
+    std::fprintf(stderr, "TomeRack: %s\n", message.c_str());
+  } else {
+    std::fprintf(stderr, "TomeRack: %s: %s\n", message.c_str(), error.cause.c_str());
+  }
+  runFailed = true;
   ResetTimer();
   MouseHide();
   SetTextColour(15);
@@ -115,6 +126,7 @@ void RunProgram(ProgramEntry entry) {
   for (;;) {
     ResetTimer();
     NewRunMouse();
+    runFailed = false;
     backend::Report("run starts");
     try {
       RunFlow(entry);
@@ -123,7 +135,7 @@ void RunProgram(ProgramEntry entry) {
       continue;
     } catch (const ProgramEnd&) {
     } catch (const ProgramError& error) {
-      ReportError(error.message);
+      ReportError(error);
     }
     ReportEnd();
     return;

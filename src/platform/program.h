@@ -13,8 +13,12 @@ using ProgramEntry = void (*)();
 // Ends the run and starts the program anew from the current directory.
 [[noreturn]] void Restart();
 // An untrapped error: the run ends with the message, printed on standard error and
-// shown on the screen until a key is pressed.
-[[noreturn]] void Fail(const std::string& message);
+// shown on the screen until a key is pressed. The cause, when there is one, names the
+// file or directory and the system's reason; it goes to standard error only, so that
+// the screen says what DOS would have said.
+[[noreturn]] void Fail(const std::string& message, const std::string& cause = {});
+// Whether the latest run ended with an untrapped error.
+bool RunFailed();
 
 // A note on standard error that does not end the run.
 void Warn(const std::string& message);
@@ -42,6 +46,7 @@ struct ProgramEnd {};
 struct ProgramRestart {};
 struct ProgramError {
   std::string message;
+  std::string cause;
 };
 
 }  // namespace platform

@@ -16,7 +16,12 @@ void AlreadyRunning() {
   Fail("Another TomeRack is running in this directory");
 }
 
-constexpr int kRefused = 1;
+// The exit status of a session refused its directory, or whose last run an error ended.
+constexpr int kFailed = 1;
+
+int EndStatus() {
+  return RunFailed() ? kFailed : 0;
+}
 
 }  // namespace
 
@@ -24,14 +29,14 @@ int Session(ProgramEntry program) {
   const DirectoryHold hold;
   if (!hold.Held()) {
     command::RunTomeRack(AlreadyRunning);
-    return kRefused;
+    return kFailed;
   }
   const command::Hooks hooks{program, command::RunHostCommand};
-  if (!command::RunTomeRack(program)) return 0;
+  if (!command::RunTomeRack(program)) return EndStatus();
   for (std::string line; command::TakeCommandLine(line);) {
     if (!command::Interpret(line, hooks)) break;
   }
-  return 0;
+  return EndStatus();
 }
 
 }  // namespace platform
