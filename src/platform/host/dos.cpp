@@ -1,0 +1,113 @@
+// DOS's drives, directories and files over the host interface: the host's failures
+// become DOS's messages here, and nowhere else.
+#include <cstring>
+
+#include "platform/dos.h"
+#include "platform/host/host.h"
+#include "platform/program.h"
+
+namespace platform {
+
+namespace {
+
+// DOS numbers drives from 1 (A) when 0 means the current one.
+constexpr int kCurrentDrive = 0;
+
+const char* Message(host::Failure failure) {
+  switch (failure) {
+    case host::Failure::Locked:
+      return "Permission denied";
+    case host::Failure::TooMany:
+      return "Too many files";
+    case host::Failure::DiskFull:
+      return "Disk full";
+    case host::Failure::NoSharing:
+      return "Advanced feature unavailable";
+    default:
+      return "Path/File access error";
+  }
+}
+
+void FailIf(host::Failure failure) {
+  if (failure != host::Failure::None) Fail(Message(failure));
+}
+
+host::Access HostAccess(FileAccess access) {
+  return access == FileAccess::Read ? host::Access::Read : host::Access::Write;
+}
+
+}  // namespace
+
+int CurrentDrive() {
+  int drive = kDriveC;
+  std::string path;
+  host::CurrentDirectory(drive, path);
+  return drive;
+}
+
+bool CurrentDirectory(int drive, std::string& path) {
+  int current = 0;
+  std::string dos;
+  if (!host::CurrentDirectory(current, dos)) return false;
+  if (drive != kCurrentDrive && drive != current + 1) return false;
+  if (dos.size() > kMaxDirectory) return false;
+  path = dos;
+  return true;
+}
+
+RandomFile::RandomFile(std::string_view name, FileAccess access) {
+  const std::string host(name);
+  host::File file;
+  host::Failure failure = host::OpenShared(host, HostAccess(access), file);
+  if (failure == host::Failure::Missing) {
+    FailIf(host::CreateEmpty(host));
+    failure = host::OpenShared(host, HostAccess(access), file);
+  }
+  FailIf(failure);
+  fd_ = static_cast<int>(file.handle);
+}
+
+RandomFile::~RandomFile() {
+  Close();
+}
+
+void RandomFile::Read(int64_t offset, uint8_t* out, size_t n) {
+  size_t got = 0;
+  FailIf(host::ReadAt(host::File{fd_}, offset, out, n, got));
+  std::memset(out + got, 0, n - got);
+}
+
+void RandomFile::Write(int64_t offset, const uint8_t* data, size_t n) {
+  FailIf(host::WriteAt(host::File{fd_}, offset, data, n));
+}
+
+void RandomFile::Close() {
+  host::File file{fd_};
+  host::Close(file);
+  fd_ = -1;
+}
+
+TextFile::TextFile(std::string_view name) {
+  host::File file;
+  FailIf(host::OpenEmptied(std::string(name), file));
+  fd_ = static_cast<int>(file.handle);
+}
+
+TextFile::~TextFile() {
+  Close();
+}
+
+void TextFile::WriteLine(std::string_view line) {
+  std::string bytes(line);
+  bytes += "\r\n";
+  FailIf(
+      host::Append(host::File{fd_}, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+void TextFile::Close() {
+  host::File file{fd_};
+  host::Close(file);
+  fd_ = -1;
+}
+
+}  // namespace platform

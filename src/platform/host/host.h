@@ -1,0 +1,77 @@
+// The host under DOS's services: everything that differs between a POSIX system and
+// Windows. One side is linked into each program, host/posix or host/win32; the DOS
+// services, the command interpreter and the backends' clocks call this and nothing of
+// the host itself. Names and paths are UTF-8 and may use "/" or the host's own separator.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// Why a host call failed, in the terms DOS's messages need.
+enum class Failure : uint8_t {
+  None,
+  Missing,    // no such file
+  Denied,     // the file's permissions, or not a regular file
+  Locked,     // another opening's sharing excludes this one
+  TooMany,    // no handle or directory entry left
+  DiskFull,   // no room for the bytes, or a file-size limit
+  NoSharing,  // the file system cannot enforce DOS's sharing
+  Other,
+};
+
+// An open file. Destroying it does not close it: the DOS services own their files.
+struct File {
+  intptr_t handle = -1;
+  bool IsOpen() const { return handle != -1; }
+};
+
+// DOS's sharing of a file opened for random access, against every other opening,
+// in this process or another: while a file is open for reading others may read but not
+// write it; while it is open for writing others may write but not read it.
+enum class Access : uint8_t { Read, Write };
+
+// Opens an existing regular file with DOS's sharing; Missing when there is none.
+Failure OpenShared(const std::string& name, Access access, File& file);
+// Creates the file empty when it is missing; an existing file is left as it is.
+Failure CreateEmpty(const std::string& name);
+// Opens a file for writing from its start, created or emptied.
+Failure OpenEmptied(const std::string& name, File& file);
+
+// Reads up to n bytes at offset; got is less than n only at the end of the file.
+Failure ReadAt(File file, int64_t offset, uint8_t* out, size_t n, size_t& got);
+// Writes all n bytes at offset, or fails.
+Failure WriteAt(File file, int64_t offset, const uint8_t* data, size_t n);
+// Writes all n bytes where the last write ended, or fails.
+Failure Append(File file, const uint8_t* data, size_t n);
+void Close(File& file);
+
+// The current drive (0 = A) and its current directory in DOS's form: names separated
+// by "\", without drive and leading "\". False when the host's current directory has no
+// such form, as a network path has none.
+bool CurrentDirectory(int& drive, std::string& path);
+// Makes the drive current, with the directory it last had; false when there is no such
+// drive. A POSIX host has one drive, C, its root directory.
+bool SelectDrive(int drive);
+bool ChangeDirectory(const std::string& path);
+
+enum class Kind : uint8_t { None, File, Directory };
+Kind KindOf(const std::string& path);
+// The names in a directory, "." and ".." left out; false when it cannot be read.
+bool ListDirectory(const std::string& directory, std::vector<std::string>& names);
+
+// A monotonic clock in microseconds.
+int64_t Now();
+// The local wall clock: microseconds since 1970-01-01 00:00:00 local time, so that
+// calendar arithmetic on it (without a time zone) gives the local date and time.
+int64_t WallClock();
+
+// Runs a command line by the host's shell (/bin/sh -c, or cmd.exe /c) in the current
+// directory with this process's standard streams, and waits for it. Returns its exit
+// status; 127 when the shell could not be started, 128 plus the signal that ended it.
+int RunCommandLine(const std::string& line);
+
+}  // namespace host

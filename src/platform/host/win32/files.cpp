@@ -1,0 +1,119 @@
+// Files on Windows. DOS's sharing is Windows's own: the share mode of CreateFile lets
+// other openings read, or write, while this one is open, whichever process they are in,
+// so no lock of our own is needed.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/host/host.h"
+#include "platform/host/win32/wide.h"
+
+namespace host {
+
+namespace {
+
+// Larger transfers are split: ReadFile and WriteFile count in 32 bits.
+constexpr size_t kMaxTransfer = 1u << 30;
+
+HANDLE Handle(File file) {
+  return reinterpret_cast<HANDLE>(file.handle);
+}
+
+File Wrap(HANDLE handle) {
+  return File{reinterpret_cast<intptr_t>(handle)};
+}
+
+OVERLAPPED At(int64_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
+  return at;
+}
+
+// A name that opens a device (CON, NUL, COM1) or a directory is no file of DOS's.
+bool IsRegular(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info;
+  return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+Failure Open(const std::string& name, DWORD access, DWORD share, DWORD disposition, File& file) {
+  const HANDLE handle = CreateFileW(win32::Wide(name).c_str(), access, share, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return win32::LastFailure();
+  if (!IsRegular(handle)) {
+    CloseHandle(handle);
+    return Failure::Denied;
+  }
+  file = Wrap(handle);
+  return Failure::None;
+}
+
+// Writes all n bytes, at the offset when there is one.
+Failure WriteAll(File file, const int64_t* offset, const uint8_t* data, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    const auto chunk = static_cast<DWORD>(std::min(n - done, kMaxTransfer));
+    OVERLAPPED at = offset ? At(*offset + static_cast<int64_t>(done)) : OVERLAPPED{};
+    DWORD wrote = 0;
+    if (!WriteFile(Handle(file), data + done, chunk, &wrote, offset ? &at : nullptr)) {
+      return win32::LastFailure();
+    }
+    if (wrote == 0) return Failure::DiskFull;
+    done += wrote;
+  }
+  return Failure::None;
+}
+
+}  // namespace
+
+Failure OpenShared(const std::string& name, Access access, File& file) {
+  const bool reading = access == Access::Read;
+  return Open(name, reading ? GENERIC_READ : GENERIC_WRITE,
+              reading ? FILE_SHARE_READ : FILE_SHARE_WRITE, OPEN_EXISTING, file);
+}
+
+Failure CreateEmpty(const std::string& name) {
+  // No access asked for, so no other opening's sharing stands in the way.
+  const HANDLE handle = CreateFileW(win32::Wide(name).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return win32::LastFailure();
+  CloseHandle(handle);
+  return Failure::None;
+}
+
+Failure OpenEmptied(const std::string& name, File& file) {
+  return Open(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, file);
+}
+
+Failure ReadAt(File file, int64_t offset, uint8_t* out, size_t n, size_t& got) {
+  got = 0;
+  while (got < n) {
+    const auto chunk = static_cast<DWORD>(std::min(n - got, kMaxTransfer));
+    OVERLAPPED at = At(offset + static_cast<int64_t>(got));
+    DWORD read = 0;
+    if (!ReadFile(Handle(file), out + got, chunk, &read, &at)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) return Failure::None;
+      return win32::LastFailure();
+    }
+    if (read == 0) return Failure::None;
+    got += read;
+  }
+  return Failure::None;
+}
+
+Failure WriteAt(File file, int64_t offset, const uint8_t* data, size_t n) {
+  return WriteAll(file, &offset, data, n);
+}
+
+Failure Append(File file, const uint8_t* data, size_t n) {
+  return WriteAll(file, nullptr, data, n);
+}
+
+void Close(File& file) {
+  if (file.IsOpen()) CloseHandle(Handle(file));
+  file = File{};
+}
+
+}  // namespace host
