@@ -6,6 +6,7 @@
 #include "platform/program.h"
 #include "quirdex.h"
 #include "shelffile/shelffile.h"
+#include "terminal.h"
 
 std::string shelfName = kShelfFileName;
 
@@ -93,6 +94,7 @@ int Run(const std::string& command, const Request& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepareTerminal(argc, argv);
   CLI::App app{"Reads and writes TomeRack's shelf file.", "quirdex"};
   app.footer(kFooter);
   app.fallthrough();
