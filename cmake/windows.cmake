@@ -26,7 +26,8 @@ file(GLOB CORE_SOURCES CONFIGURE_DEPENDS
   src/panels/*.cpp src/platform/*.cpp src/platform/command/*.cpp src/platform/host/*.cpp
   src/platform/host/win32/*.cpp)
 list(REMOVE_ITEM CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/png.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/png_unavailable.cpp  ${CMAKE_SOURCE_DIR}/src/platform/dos.cpp ${CMAKE_SOURCE_DIR}/src/platform/command/run.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/png_unavailable.cpp  ${CMAKE_SOURCE_DIR}/src/platform/dos.cpp ${CMAKE_SOURCE_DIR}/src/platform/command/run.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/command/directory.cpp)
 add_library(tomerack_core STATIC ${CORE_SOURCES} ${GLYPHS_CPP})
 target_include_directories(tomerack_core PUBLIC src)
 target_compile_definitions(tomerack_core PUBLIC TOMERACK_VERSION="${PROJECT_VERSION}"
@@ -78,7 +79,7 @@ if(TOMERACK_TESTS)
   # start POSIX processes or take pictures stay with the Linux build.
   set(WINDOWS_TESTS calendar codepage draw glyphs hitmap keyboard lcp lcpi p12vga pointer
     render screen showtime spinetable timer)
-  set(WINDOWS_TEST_SOURCES tests/host/host_test.cpp)
+  set(WINDOWS_TEST_SOURCES tests/windows/host_test.cpp)
   foreach(name ${WINDOWS_TESTS})
     list(APPEND WINDOWS_TEST_SOURCES tests/${name}_test.cpp)
   endforeach()
@@ -87,4 +88,12 @@ if(TOMERACK_TESTS)
   target_compile_definitions(tomerack_tests PRIVATE TOMERACK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   include(GoogleTest)
   gtest_discover_tests(tomerack_tests DISCOVERY_TIMEOUT 120)
+  # The window under Wine and Xvfb, against the pictures of the build machine's runner.
+  set(TOMERACK_HOST_SIM "" CACHE FILEPATH "The build machine's tomerack-sim, for the window test")
+  if(TOMERACK_HOST_SIM)
+    add_test(NAME wine.window
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/window_test.sh
+        $<TARGET_FILE:tomerack> $<TARGET_FILE:quirdex> ${TOMERACK_HOST_SIM})
+    set_tests_properties(wine.window PROPERTIES TIMEOUT 300)
+  endif()
 endif()

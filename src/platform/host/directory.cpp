@@ -1,0 +1,98 @@
+// Drives and directories as DOS's CD sees them, over the host interface: names are
+// separated by "\" or "/", and a name not found as written is matched without regard to
+// case, since DOS's names have none.
+#include <algorithm>
+
+#include "platform/command/command.h"
+#include "platform/dos.h"
+#include "platform/host/host.h"
+
+namespace platform::command {
+
+namespace {
+
+constexpr std::string_view kSeparators = "\\/";
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsKind(const std::string& path, Entry kind) {
+  return host::KindOf(path) ==
+         (kind == Entry::Directory ? host::Kind::Directory : host::Kind::File);
+}
+
+std::string Join(const std::string& directory, std::string_view name) {
+  std::string path = directory;
+  if (path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+void ShowCurrentDirectory() {
+  std::string path;
+  if (!CurrentDirectory(0, path)) {
+    Say("Invalid directory");
+    return;
+  }
+  Say(std::string{static_cast<char>('A' + CurrentDrive()), ':', '\\'} + path);
+}
+
+}  // namespace
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+void ChangeDrive(char letter) {
+  const char drive = Upper(letter);
+  if (drive < 'A' || drive > 'Z' || !host::SelectDrive(drive - 'A')) {
+    Say("Invalid drive specification");
+  }
+}
+
+bool FindEntry(const std::string& directory, std::string_view name, Entry kind,
+               std::string& found) {
+  // The host's calls end a name at its first zero byte, which would name another entry.
+  if (name.empty() || name.find('\0') != std::string_view::npos) return false;
+  if (IsKind(Join(directory, name), kind)) {
+    found = name;
+    return true;
+  }
+  std::vector<std::string> names;
+  if (!host::ListDirectory(directory, names)) return false;
+  found.clear();
+  for (const std::string& candidate : names) {
+    if (!SameName(candidate, name) || !IsKind(Join(directory, candidate), kind)) continue;
+    if (found.empty() || candidate < found) found = candidate;
+  }
+  return !found.empty();
+}
+
+void ChangeDirectory(std::string_view path) {
+  if (path.empty()) {
+    ShowCurrentDirectory();
+    return;
+  }
+  // From the root of the current drive, or from the current directory.
+  std::string target = kSeparators.find(path.front()) != std::string_view::npos ? "/" : ".";
+  while (!path.empty()) {
+    const size_t end = std::min(path.size(), path.find_first_of(kSeparators));
+    const std::string_view name = path.substr(0, end);
+    path.remove_prefix(std::min(path.size(), end + 1));
+    if (name.empty()) continue;
+    std::string found;
+    if (!FindEntry(target, name, Entry::Directory, found)) {
+      Say("Invalid directory");
+      return;
+    }
+    target = Join(target, found);
+  }
+  if (!host::ChangeDirectory(target)) Say("Invalid directory");
+}
+
+}  // namespace platform::command

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# tomerack.exe under Wine in a private Xvfb: the picture as the headless runner draws it,
+# a click on a book whose command cmd.exe runs in the book's real drive and directory, the
+# window back for the next run, and quirdex.exe listing the book.
+#
+#   window_test.sh TOMERACK.EXE QUIRDEX.EXE TOMERACK-SIM
+#
+# The headless runner is the build machine's: the Windows build has no PNG writer.
+set -euo pipefail
+
+tomerack=$(realpath "$1")
+quirdex=$(realpath "$2")
+sim=$(realpath "$3")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../../scripts/xvfb.sh"
+source "$here/../../scripts/wine.sh"
+
+# Wine's first start of a window takes a while; generous.
+readonly kPatience=60
+readonly kClockPanel="rectangle 501,396 629,434"
+readonly kFirstBook="14 40"
+readonly kStars="445 315"
+readonly kRest="600 300"
+# The book's command: where cmd.exe ran it.
+readonly kCommand='echo %CD%>launched'
+
+root=$(mktemp -d /tmp/tomerack-wine.XXXXXX)
+mkdir "$root/home" "$root/book" "$root/sim"
+window_pid=
+window_id=
+
+cleanup() {
+  local status=$?
+  wine_stop
+  xvfb_stop
+  if [[ $status -eq 0 ]]; then
+    rm -rf "$root"
+  else
+    echo "kept for a look: $root" >&2
+  fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL (wine): $*" >&2
+  [[ -n $window_id ]] && import -window root "$root/at-failure.png" 2>/dev/null &&
+    echo "the screen at the failure: $root/at-failure.png" >&2
+  [[ -s $root/window.err ]] && sed 's/^/  /' "$root/window.err" >&2
+  exit 1
+}
+
+poll() {
+  local deadline=$((SECONDS + kPatience))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
+
+window_alive() {
+  [[ -n $window_pid ]] && kill -0 "$window_pid" 2>/dev/null
+}
+
+find_window() {
+  window_alive || fail "tomerack.exe ended"
+  window_id=$(xdotool search --onlyvisible --name '^TomeRack$' 2>/dev/null | head -n 1)
+  [[ -n $window_id ]]
+}
+
+# The 640 x 480 area in the window: its whole scale factor and the letterbox's offset.
+placement() {
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$window_id" | grep -E '^(WIDTH|HEIGHT)=')"
+  scale=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
+  ((scale >= 1)) || fail "the window is ${WIDTH}x${HEIGHT}, smaller than the picture"
+  offset_x=$(((WIDTH - 640 * scale) / 2))
+  offset_y=$(((HEIGHT - 480 * scale) / 2))
+}
+
+pointer_to() {
+  placement
+  xdotool mousemove --window "$window_id" \
+    $((offset_x + $1 * scale + scale / 2)) $((offset_y + $2 * scale + scale / 2))
+}
+
+shows() {
+  find_window || return 1
+  placement
+  import -window "$window_id" png:- 2>/dev/null |
+    convert - -crop "$((640 * scale))x$((480 * scale))+$offset_x+$offset_y" +repage \
+      -sample 640x480 -fill black -draw "$kClockPanel" "png24:$2" 2>/dev/null || return 1
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1)
+}
+
+expect_picture() {
+  local wanted="$root/sim/$1.png" seen="$root/$1.window.png"
+  poll shows "$wanted" "$seen" ||
+    fail "the window does not show '$1': ${differing:-all} pixels differ ($wanted, $seen)"
+}
+
+# The runner's pictures of the shelf before and after the launch.
+run_sim() {
+  cat >"$root/sim.script" <<SCRIPT
+clock $(date '+%m-%d-%Y %H:%M:%S')
+move $kRest
+shot $root/sim/shelf.png
+click $kFirstBook
+move $kRest
+shot $root/sim/next-run.png
+SCRIPT
+  (cd "$root/sim" && timeout 60 "$sim" "$root/sim.script") >"$root/sim.out" 2>&1 ||
+    fail "tomerack-sim failed: $(tail -n 3 "$root/sim.out")"
+  local shot
+  for shot in "$root"/sim/*.png; do
+    convert "$shot" -fill black -draw "$kClockPanel" "png24:$shot"
+  done
+}
+
+# The book in the shelf file, stored by quirdex.exe: the drive and directory are the
+# book folder's as Wine names it.
+seed_book() {
+  local dos drive
+  dos=$(winepath -w "$root/book" 2>/dev/null)
+  drive=${dos%%:*}
+  (cd "$1" && wine "$quirdex" set 1 --name DEMO --drive "$drive" --dir "${dos#*:\\}" \
+    --command "$kCommand") || fail "quirdex.exe set failed in $1"
+}
+
+xvfb_start "$root" || exit 1
+wine_start "$root" || fail "no Wine prefix (see $root/wine.log)"
+seed_book "$root/home"
+cp "$root/home/QUIRDEX.ODF" "$root/sim/QUIRDEX.ODF"
+run_sim
+# The runner's own shell found the book's folder too, by the same path from the root.
+rm -f "$root/book/launched"
+
+(cd "$root/home" && exec wine "$tomerack") >"$root/window.out" 2>"$root/window.err" &
+window_pid=$!
+poll find_window || fail "no window titled TomeRack after ${kPatience} s"
+pointer_to $kRest
+expect_picture shelf
+
+pointer_to $kFirstBook
+xdotool click 1
+poll test -e "$root/book/launched" || fail "the book's command did not run in its directory"
+[[ $(tr -d '\r\n' <"$root/book/launched") == "$(winepath -w "$root/book" 2>/dev/null)" ]] ||
+  fail "cmd.exe ran the command in $(cat "$root/book/launched")"
+grep -qF "@$kCommand" "$root/home/QUIRDEX.BAT" || fail "QUIRDEX.BAT does not run the command"
+
+pointer_to $kRest
+expect_picture next-run
+pointer_to $kStars
+xdotool click 1
+poll test ! -e "/proc/$window_pid" || fail "tomerack.exe did not end at the stars"
+wait "$window_pid" || fail "tomerack.exe ended with status $?"
+window_pid=
+
+listing=$(cd "$root/home" && wine "$quirdex" list | tr -d '\r')
+grep -qP "^1\t.*\tDEMO\t" <<<"$listing" || fail "quirdex.exe list shows: $listing"
+echo "ok: wine"
