@@ -87,7 +87,8 @@ if(TOMERACK_TESTS)
   target_link_libraries(tomerack_tests PRIVATE tomerack_sim gtest gtest_main)
   target_compile_definitions(tomerack_tests PRIVATE TOMERACK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(tomerack_tests DISCOVERY_TIMEOUT 120)
+  # Listed when the tests run, so that the build itself needs no Wine.
+  gtest_discover_tests(tomerack_tests DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)
   # The window under Wine and Xvfb, against the pictures of the build machine's runner.
   set(TOMERACK_HOST_SIM "" CACHE FILEPATH "The build machine's tomerack-sim, for the window test")
   if(TOMERACK_HOST_SIM)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tomerack.exe under Wine in a private Xvfb: the picture as the headless runner draws it,
-# a click on a book whose command cmd.exe runs in the book's real drive and directory, the
-# window back for the next run, and quirdex.exe listing the book.
+# the access code typed, a click on a book whose command cmd.exe runs in the book's real
+# drive and directory, the window back for the next run, whose gate opens to the code
+# typed on the keypad with Alt held, and quirdex.exe listing the book.
 #
 #   window_test.sh TOMERACK.EXE QUIRDEX.EXE TOMERACK-SIM
 #
@@ -98,14 +99,18 @@ expect_picture() {
     fail "the window does not show '$1': ${differing:-all} pixels differ ($wanted, $seen)"
 }
 
-# The runner's pictures of the shelf before and after the launch.
+# The runner's pictures of the gate and the shelf, before and after the launch.
 run_sim() {
   cat >"$root/sim.script" <<SCRIPT
 clock $(date '+%m-%d-%Y %H:%M:%S')
 move $kRest
+shot $root/sim/gate.png
+type A
 shot $root/sim/shelf.png
 click $kFirstBook
 move $kRest
+shot $root/sim/next-gate.png
+key Alt+65
 shot $root/sim/next-run.png
 SCRIPT
   (cd "$root/sim" && timeout 60 "$sim" "$root/sim.script") >"$root/sim.out" 2>&1 ||
@@ -129,6 +134,7 @@ seed_book() {
 xvfb_start "$root" || exit 1
 wine_start "$root" || fail "no Wine prefix (see $root/wine.log)"
 seed_book "$root/home"
+(cd "$root/home" && printf 'A\n' | wine "$quirdex" code --set) || fail "quirdex.exe code failed"
 cp "$root/home/QUIRDEX.ODF" "$root/sim/QUIRDEX.ODF"
 run_sim
 # The runner's own shell found the book's folder too, by the same path from the root.
@@ -138,6 +144,8 @@ rm -f "$root/book/launched"
 window_pid=$!
 poll find_window || fail "no window titled TomeRack after ${kPatience} s"
 pointer_to $kRest
+expect_picture gate
+xdotool type A
 expect_picture shelf
 
 pointer_to $kFirstBook
@@ -148,6 +156,8 @@ poll test -e "$root/book/launched" || fail "the book's command did not run in it
 grep -qF "@$kCommand" "$root/home/QUIRDEX.BAT" || fail "QUIRDEX.BAT does not run the command"
 
 pointer_to $kRest
+expect_picture next-gate
+xdotool keydown Alt_L key KP_6 key KP_5 keyup Alt_L
 expect_picture next-run
 pointer_to $kStars
 xdotool click 1

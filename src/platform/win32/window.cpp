@@ -120,13 +120,32 @@ void FillBorders(HDC dc, const RECT& client, const RECT& area) {
   }
 }
 
+// The console window when it is TomeRack's own, made for it at its start from Explorer;
+// none when TomeRack shares the console of the command prompt that started it.
+HWND ownConsole = nullptr;
+
+HWND OwnConsole() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1 ? GetConsoleWindow() : nullptr;
+}
+
 }  // namespace
+
+// A console of its own stays out of sight behind the window, and comes forward while a
+// book's command runs in it.
+void ShowConsole(bool shown) {
+  if (ownConsole == nullptr) return;
+  ::ShowWindow(ownConsole, shown ? SW_SHOW : SW_HIDE);
+  if (shown) SetForegroundWindow(ownConsole);
+}
 
 bool Open() {
   if (!MakeWindow()) {
     std::fprintf(stderr, "TomeRack: cannot open the window (error %lu)\n", GetLastError());
     return false;
   }
+  ownConsole = OwnConsole();
+  ShowConsole(false);
   ShowWindow(window, SW_SHOWNORMAL);
   return true;
 }
@@ -211,6 +230,7 @@ void Present() {
 
 void ShowWindow(bool shown) {
   ::ShowWindow(win32::window, shown ? SW_SHOW : SW_HIDE);
+  win32::ShowConsole(!shown);
   if (shown) {
     SetForegroundWindow(win32::window);
     win32::invalid = true;

@@ -17,6 +17,7 @@ bool CloseRequested();
 // Paints the latest picture into the window's client area.
 void Paint(HDC dc);
 void ToggleFullscreen();
+void ShowConsole(bool shown);
 // A point of the client area as the screen pixel under it.
 void PointerAt(int x, int y, int& screenX, int& screenY);
 
