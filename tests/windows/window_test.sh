@@ -131,6 +131,15 @@ seed_book() {
     --command "$kCommand") || fail "quirdex.exe set failed in $1"
 }
 
+# Records 1 and 2: the real drive TomeRack started from, and its directory there.
+check_home_records() {
+  local dos drive
+  dos=$(winepath -w "$root/home" 2>/dev/null)
+  drive=$(dd if="$root/home/QUIRDEX.ODF" bs=1 skip=2 count=1 status=none)
+  [[ $drive == "${dos%%:*}" ]] || fail "record 1 holds '$drive', not the drive of $dos"
+  grep -qaF "${dos#*:}" "$root/home/QUIRDEX.ODF" || fail "record 2 is not the directory ${dos#*:}"
+}
+
 xvfb_start "$root" || exit 1
 wine_start "$root" || fail "no Wine prefix (see $root/wine.log)"
 seed_book "$root/home"
@@ -147,6 +156,14 @@ pointer_to $kRest
 expect_picture gate
 xdotool type A
 expect_picture shelf
+# Full screen and back: the same picture, at the factor that fits the screen.
+xdotool keydown Alt_L key Return keyup Alt_L
+expect_picture shelf
+[[ $(xdotool getwindowgeometry "$window_id" | grep -o '[0-9]*x[0-9]*') == 1280x1024 ]] ||
+  fail "Alt+Enter did not fill the screen"
+xdotool keydown Alt_L key Return keyup Alt_L
+expect_picture shelf
+check_home_records
 
 pointer_to $kFirstBook
 xdotool click 1
