@@ -1,4 +1,4 @@
-// The bell: the PC speaker's short square-wave tone, played from memory as a wave file.
+// The bell, played from memory as a wave file.
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <mmsystem.h>
@@ -7,15 +7,11 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/bell.h"
 
 namespace win32 {
 
 namespace {
-
-constexpr int kSampleRate = 22050;
-constexpr int kToneHertz = 800;
-constexpr int kToneMillis = 150;
-constexpr int16_t kLoudness = 4000;
 
 constexpr size_t kHeaderBytes = 44;
 
@@ -31,8 +27,8 @@ void Put(uint8_t*& at, uint32_t value, size_t n) {
 
 // The tone as a RIFF file of 16-bit mono samples.
 std::vector<uint8_t> ToneFile() {
-  const size_t samples = kSampleRate * kToneMillis / 1000;
-  const auto data = static_cast<uint32_t>(samples * sizeof(int16_t));
+  const std::vector<int16_t> samples = platform::BellTone();
+  const auto data = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
   std::vector<uint8_t> file(kHeaderBytes + data);
   uint8_t* at = file.data();
   Put(at, "RIFF");
@@ -41,16 +37,13 @@ std::vector<uint8_t> ToneFile() {
   Put(at, 16, 4);  // the format chunk's size
   Put(at, WAVE_FORMAT_PCM, 2);
   Put(at, 1, 2);  // channels
-  Put(at, kSampleRate, 4);
-  Put(at, kSampleRate * sizeof(int16_t), 4);  // bytes per second
-  Put(at, sizeof(int16_t), 2);                // bytes per sample
-  Put(at, 16, 2);                             // bits per sample
+  Put(at, platform::kBellSampleRate, 4);
+  Put(at, platform::kBellSampleRate * sizeof(int16_t), 4);  // bytes per second
+  Put(at, sizeof(int16_t), 2);                              // bytes per sample
+  Put(at, 16, 2);                                           // bits per sample
   Put(at, "data");
   Put(at, data, 4);
-  for (size_t i = 0; i < samples; ++i) {
-    const bool high = i * 2 * kToneHertz / kSampleRate % 2 == 0;
-    Put(at, static_cast<uint16_t>(high ? kLoudness : -kLoudness), 2);
-  }
+  for (const int16_t sample : samples) Put(at, static_cast<uint16_t>(sample), 2);
   return file;
 }
 
