@@ -15,10 +15,10 @@ sim=$(realpath "$3")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../scripts/xvfb.sh"
 source "$here/../../scripts/wine.sh"
+source "$here/../window_lib.sh"
 
 # Wine's first start of a window takes a while; generous.
 readonly kPatience=60
-readonly kClockPanel="rectangle 501,396 629,434"
 readonly kFirstBook="14 40"
 readonly kStars="445 315"
 readonly kRest="600 300"
@@ -50,14 +50,6 @@ fail() {
   exit 1
 }
 
-poll() {
-  local deadline=$((SECONDS + kPatience))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-}
-
 window_alive() {
   [[ -n $window_pid ]] && kill -0 "$window_pid" 2>/dev/null
 }
@@ -68,28 +60,9 @@ find_window() {
   [[ -n $window_id ]]
 }
 
-# The 640 x 480 area in the window: its whole scale factor and the letterbox's offset.
-placement() {
-  local WIDTH HEIGHT
-  eval "$(xdotool getwindowgeometry --shell "$window_id" | grep -E '^(WIDTH|HEIGHT)=')"
-  scale=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
-  ((scale >= 1)) || fail "the window is ${WIDTH}x${HEIGHT}, smaller than the picture"
-  offset_x=$(((WIDTH - 640 * scale) / 2))
-  offset_y=$(((HEIGHT - 480 * scale) / 2))
-}
-
-pointer_to() {
-  placement
-  xdotool mousemove --window "$window_id" \
-    $((offset_x + $1 * scale + scale / 2)) $((offset_y + $2 * scale + scale / 2))
-}
-
 shows() {
   find_window || return 1
-  placement
-  import -window "$window_id" png:- 2>/dev/null |
-    convert - -crop "$((640 * scale))x$((480 * scale))+$offset_x+$offset_y" +repage \
-      -sample 640x480 -fill black -draw "$kClockPanel" "png24:$2" 2>/dev/null || return 1
+  grab "$2" || return 1
   differing=$(compare -metric AE "$1" "$2" null: 2>&1)
 }
 
