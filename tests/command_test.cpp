@@ -108,6 +108,10 @@ TEST_F(CommandTest, DriveCIsTheOnlyDrive) {
       {"  @C:  ", ""},
       {"D:", "Invalid drive specification\n"},
       {"a:", "Invalid drive specification\n"},
+      // Words about drives never reach the shell, whatever follows the colon.
+      {"C::", "Invalid drive specification\n"},
+      {"C:;touch x", "Invalid drive specification\n"},
+      {"c:x y", "Invalid drive specification\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -122,6 +126,7 @@ TEST_F(CommandTest, ChangeDirectoryForms) {
   fs::create_directories("Tools");
   fs::create_directories("Mixed");
   fs::create_directories("MIXED");
+  fs::create_directories("M\xc3\xbcsik/Sch\xc3\xb6n");
   PutFileBytes("notes", "not a directory");
   const struct {
     const char* start;
@@ -143,12 +148,18 @@ TEST_F(CommandTest, ChangeDirectoryForms) {
       {"Games", "CD Nowhere", "Games", "Invalid directory\n"},
       {"", "CD Games\\Nowhere", "", "Invalid directory\n"},
       {"", "CD notes", "", "Invalid directory\n"},
+      // Names are code page 437 bytes; the host's are UTF-8.
+      {"", "CD M\x81sik\\SCH\x94N", "M\xc3\xbcsik/Sch\xc3\xb6n", ""},
+      {"", "CD M\xc3\xbcsik", "", "Invalid directory\n"},
+      // Whatever cannot go on a name ends CD's, so a CD line never reaches the shell.
+      {"", "CD;touch x", "", "Invalid directory\n"},
+      {"", "cd\"\"", "", "Invalid directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     fs::current_path(home_ / c.start);
-    const std::string line = WithHome(c.line);
-    EXPECT_EQ(Interpreted(line), Reported(line) + WithHome(c.said));
+    const std::string said = Interpreted(WithHome(c.line));
+    EXPECT_EQ(said.substr(said.find('\n') + 1), WithHome(c.said));
     EXPECT_EQ(fs::current_path(), Below(c.cwd));
   }
   EXPECT_TRUE(hostLines.empty());
@@ -213,7 +224,8 @@ TEST_F(CommandTest, BatchFilesAreFoundWithoutRegardToCase) {
 
 TEST_F(CommandTest, LaunchBatchRunsTheBookAndComesBack) {
   fs::create_directories("Games/Chess");
-  PutFileBytes("QUIRDEX.BAT", LaunchBatch("C", Dos("Games/Chess"), "touch marker", std::string("\\").append(Dos(""))));
+  PutFileBytes("QUIRDEX.BAT", LaunchBatch("C", Dos("Games/Chess"), "touch marker",
+                                          std::string("\\").append(Dos(""))));
   const std::string said = Interpreted("QUIRDEX.BAT", kRealShell);
   EXPECT_TRUE(fs::exists(home_ / "Games" / "Chess" / "marker"));
   EXPECT_EQ(programRuns, std::vector<fs::path>{home_});

@@ -97,6 +97,35 @@ TEST_F(CurrentDirectoryTest, FitsRecordTwoOrFails) {
   }
 }
 
+TEST_F(CurrentDirectoryTest, HostNamesAreCodePage437OrAFault) {
+  using platform::DirectoryFault;
+  const struct {
+    const char* name;
+    const char* dosName;  // the last name of the path, or nothing for a fault
+    DirectoryFault fault;
+  } cases[] = {
+      {"M\xc3\xbcsik", "M\x81sik", DirectoryFault::None},
+      {"a\\b", nullptr, DirectoryFault::Backslash},
+      {"\xe6\x97\xa5", nullptr, DirectoryFault::NoCodePage},
+      {"bad\xff", nullptr, DirectoryFault::NoCodePage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::current_path(dir_);
+    fs::create_directory(c.name);
+    fs::current_path(c.name);
+    std::string path = "stale";
+    DirectoryFault fault;
+    EXPECT_EQ(platform::CurrentDirectory(0, path, fault), c.dosName != nullptr);
+    EXPECT_EQ(fault, c.fault);
+    if (c.dosName) {
+      EXPECT_EQ(path.substr(path.rfind('\\') + 1), c.dosName);
+    } else {
+      EXPECT_EQ(path, "stale");
+    }
+  }
+}
+
 using RandomFileTest = ScratchDirTest;
 
 TEST_F(RandomFileTest, MissingFileIsCreatedEmptyForEitherAccess) {

@@ -1,5 +1,6 @@
 // A press on a book: QUIRDEX.BAT, the keyboard buffer, the command and the way back.
 #include <algorithm>
+#include <vector>
 
 #include "screen_probe.h"
 #include "session_fixture.h"
@@ -8,6 +9,7 @@ namespace {
 
 // Book 1 on the top shelf, book 91 at the right of the sixth.
 constexpr char kBook1[] = "click 14 40\n";
+constexpr char kBook2[] = "click 28 40\n";
 constexpr char kBook91[] = "click 196 380\n";
 constexpr char kStars[] = "click 440 310\n";
 
@@ -111,15 +113,121 @@ TEST_F(LaunchTest, BookWhoseFieldsBreakLinesIsRefused) {
   }
 }
 
-// The home directory goes into line 5 as it is: a line break in its name refuses every book.
-TEST_F(LaunchTest, StartDirectoryWhoseNameBreaksLinesRefusesTheBooks) {
-  std::filesystem::create_directory("home\ntouch injected");
-  std::filesystem::current_path("home\ntouch injected");
-  PutFileBytes("QUIRDEX.ODF", ShelfImage({{5, "C"}, {7, "echo ran"}}));
-  Run(std::string("wait 1\n") + kBook1 + "wait 1\ndump refused\nwait 5\n" + kStars);
-  EXPECT_FALSE(std::filesystem::exists("QUIRDEX.BAT"));
-  ExpectRefusalShown(FileBytes("refused"));
-  EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
+// Line 5 must bring the batch file back to the start directory, or the next run would
+// open another shelf, unlocked, wherever the book's command left it. A start directory
+// that no "@CD" line can name refuses every book, and says so at the start.
+TEST_F(LaunchTest, StartDirectoryThatNoCdLineNamesRefusesEveryBook) {
+  namespace fs = std::filesystem;
+  fs::create_directory("games");
+  const std::string games = DosDir(dir_ / "games");
+  std::string deep = "long";
+  while (DosDir(dir_ / deep).size() < 141) deep += "/" + std::string(40, 'd');
+  const struct {
+    std::string home;
+    const char* why;  // the last line of the monitor's message
+  } cases[] = {
+      {deep, " too long"},
+      {"end ", " ends in blank"},
+      {"a\\b", " a bad letter"},
+      {"tab\tin", " a bad letter"},
+      {"home\ntouch injected", " a line break"},
+      {"\xe6\x97\xa5", " not DOS text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    fs::current_path(dir_);
+    fs::create_directories(c.home);
+    fs::current_path(c.home);
+    PutFileBytes("QUIRDEX.ODF", ShelfImage({{5, "C"}, {6, games}, {7, "touch ran"}}));
+    testing::internal::CaptureStderr();
+    Run(std::string("wait 1\n") + kBook1 + "wait 1\ndump refused\nwait 5\n" + kStars);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fs::exists("QUIRDEX.BAT"));
+    EXPECT_FALSE(fs::exists(dir_ / "games" / "ran"));
+    EXPECT_FALSE(fs::exists(dir_ / "games" / "QUIRDEX.ODF"));
+    EXPECT_TRUE(probe::ShowsMessage(FileBytes("refused"), 269, 242, " TomeRack's"));
+    EXPECT_TRUE(probe::ShowsMessage(FileBytes("refused"), 269, 304, c.why));
+    EXPECT_EQ(Count(errors, "no book will start from this directory"), 1u) << errors;
+    EXPECT_EQ(Count(output_, "command:"), 0u) << output_;
+    EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
+  }
+}
+
+// A drive or directory the interpreter would not find, or a drive field that is not a
+// drive, refuses the book before anything is written: neither field reaches the shell,
+// and the command never runs in the wrong place.
+TEST_F(LaunchTest, BookWhoseDriveOrDirectoryIsNotThereIsRefused) {
+  namespace fs = std::filesystem;
+  fs::create_directory("games");
+  const std::string games = DosDir(dir_ / "games");
+  const struct {
+    std::string drive, directory;
+    std::vector<std::string> refusal;  // the monitor's lines, or none for a launch
+  } cases[] = {
+      {"C", "no\\such\\place", {" Invalid", " directory"}},
+      {"D", games, {" Invalid drive", " specification"}},
+      {"touch x;", games, {" Invalid drive", " specification"}},
+      {"C:", games, {" Invalid drive", " specification"}},
+      {"QUIRDEX.BAT ", games, {" Invalid drive", " specification"}},
+      {"CC", games, {" Invalid drive", " specification"}},
+      {"c", games, {}},
+      {"", games, {}},
+      {"C", games + "\\", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("drive '" + c.drive + "', directory " + c.directory);
+    fs::remove(dir_ / "games" / "ran");
+    fs::remove("QUIRDEX.BAT");
+    PutFileBytes("QUIRDEX.ODF", ShelfImage({{5, c.drive}, {6, c.directory}, {7, "touch ran"}}));
+    Run(std::string("wait 1\n") + kBook1 + "wait 1\ndump shelf\nwait 5\n" + kStars);
+    EXPECT_EQ(fs::exists(dir_ / "games" / "ran"), c.refusal.empty()) << output_;
+    EXPECT_EQ(fs::exists("QUIRDEX.BAT"), c.refusal.empty());
+    EXPECT_FALSE(fs::exists("x"));
+    EXPECT_FALSE(fs::exists("ran"));
+    EXPECT_EQ(Count(output_, "run starts"), c.refusal.empty() ? 2u : 1u) << output_;
+    for (size_t line = 0; line < c.refusal.size(); ++line) {
+      EXPECT_TRUE(probe::ShowsMessage(FileBytes("shelf"), 269, 242 + 31 * static_cast<int>(line),
+                                      c.refusal[line]));
+    }
+    EXPECT_EQ(fs::current_path(), dir_);
+  }
+}
+
+// A refusal is a waiting loop: the clock runs on, the relock falls due on time and takes
+// the message with it, and a press made while it stands does not act afterwards.
+TEST_F(LaunchTest, RefusalKeepsTimeAndSwallowsItsPresses) {
+  namespace fs = std::filesystem;
+  fs::create_directory("games");
+  const std::string games = DosDir(dir_ / "games");
+  const std::string image =
+      ShelfImage({{5, "C"}, {6, "no\\such"}, {9, "C"}, {10, games}, {11, "touch ran"}});
+  PutFileBytes("QUIRDEX.ODF", image);
+  Run(std::string("wait 10\n") + kBook1 + "wait 0.2\ndump early\nwait 1\ndump later\n" + kBook2 +
+      "wait 5\n");
+  EXPECT_TRUE(probe::ShowsMessage(FileBytes("later"), 269, 273, " directory"));
+  EXPECT_TRUE(FileBytes("early") != FileBytes("later")) << "the clock stood still";
+  EXPECT_TRUE(ComparableDump(FileBytes("early")) == ComparableDump(FileBytes("later")));
+  EXPECT_FALSE(fs::exists("games/ran"));
+  EXPECT_FALSE(fs::exists("QUIRDEX.BAT"));
+
+  // Due at 180 s, the relock does not wait for the message's three seconds to pass.
+  Run(std::string("wait 178.5\n") + kBook1 + "wait 2\ndump relocked\n");
+  EXPECT_TRUE(FileBytes("relocked") == std::string(640 * 480, '\0'));
+}
+
+// Texts are code page 437 in the shelf and UTF-8 at the host: a directory typed as
+// "M\x81sik" is the host's "Müsik", and a start there comes back to it.
+TEST_F(LaunchTest, CodePageDirectoriesMeetTheirUtf8Names) {
+  namespace fs = std::filesystem;
+  fs::create_directories("M\xc3\xbcsik/Sch\xc3\xb6n");
+  fs::current_path("M\xc3\xbcsik");
+  const std::string home = DosDir(dir_) + "\\M\x81sik";
+  PutFileBytes("QUIRDEX.ODF", ShelfImage({{5, "C"}, {6, home + "\\SCH\x94N"}, {7, "touch ran"}}));
+  Run(std::string("wait 1\n") + kBook1 + "wait 1\n" + kStars);
+  EXPECT_TRUE(fs::exists("Sch\xc3\xb6n/ran")) << output_;
+  EXPECT_EQ(Record(FileBytes("QUIRDEX.ODF"), 2), "\\" + home);
+  EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+  EXPECT_EQ(fs::current_path(), dir_ / "M\xc3\xbcsik");
 }
 
 }  // namespace

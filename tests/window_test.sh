@@ -3,7 +3,10 @@
 # screenshots (ImageMagick): each picture the window must show is the one tomerack-sim
 # gives for the same input, scaled by the window's whole factor, the clock panel aside.
 #
-#   window_test.sh TOMERACK TOMERACK-SIM SCENARIO
+#   window_test.sh TOMERACK TOMERACK-SIM SCENARIO [SUSPEND-SHIM]
+#
+# The shim, a library preloaded into the window, makes it see a machine suspended for
+# the seconds the test writes into a file.
 #
 # A scenario is written once, as steps; the headless runner plays them first and takes
 # a shot at every "expect", then the window plays them and must show each shot in turn.
@@ -12,6 +15,7 @@ set -euo pipefail
 tomerack=$(realpath "$1")
 sim=$(realpath "$2")
 scenario=$3
+suspend_shim=${4:+$(realpath "$4")}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../scripts/xvfb.sh"
 
@@ -383,6 +387,38 @@ launch() {
   play
 }
 
+# Keys typed at the open shelf, which reads none, are no command line once the stars
+# have ended the program.
+typeahead() {
+  step move $kRest
+  step expect shelf
+  step type touch pwned
+  step key Enter
+  step quit
+  step window check_nothing_ran
+  play
+}
+
+check_nothing_ran() {
+  [[ ! -e pwned ]] || fail "the keys typed at the shelf ran as a command after the stars"
+}
+
+# The machine sleeps with the shelf open: on waking, the relock's time has passed, and the
+# screen is blank. Only the clock that counts suspended time knows it; the shim moves it.
+suspend() {
+  [[ -n $suspend_shim ]] || fail "no suspend shim given"
+  step move $kRest
+  step expect shelf
+  step window echo 181 \>"$root/slept"
+  step wait 181
+  step expect blank
+  step key x
+  step move $kRest
+  step expect shelf-again
+  step quit
+  play env LD_PRELOAD="$suspend_shim" TOMERACK_SLEPT="$root/slept"
+}
+
 # Time runs twenty times as fast: the relock blanks the window, a key brings the gate back.
 relock() {
   write_record "$root/window/QUIRDEX.ODF" 3 A
@@ -405,8 +441,9 @@ relock() {
 
 cd "$root/window"
 case $scenario in
-  first_start | configure | launch | relock) ;;
-  *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM first_start|configure|launch|relock" >&2
+  first_start | configure | launch | relock | typeahead | suspend) ;;
+  *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM" \
+       "first_start|configure|launch|relock|typeahead|suspend [SUSPEND-SHIM]" >&2
      exit 2 ;;
 esac
 xvfb_start "$root" || exit 1

@@ -13,6 +13,7 @@
 #include "picture/hitmap.h"
 #include "picture/p12vga.h"
 #include "picture/spinetable.h"
+#include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/program.h"
 #include "platform/timer.h"
@@ -116,6 +117,9 @@ void CONFIGEDIT() {
   for (;;) {
     DrawHeader();
     const Hit& hit = WaitForTarget();
+    // Nothing read the keys typed at the shelf or while the editor waited for a press;
+    // they must not become the first answer or a try of the old code.
+    platform::DropKeys();
     platform::MouseHide();
     CheckPoint();
     switch (hit.target) {

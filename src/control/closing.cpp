@@ -43,6 +43,8 @@ void CLOSINGSCREEN() {
     platform::Print(line, true);
     CheckPoint();
   }
+  // A stray Esc typed at the shelf would close the page the moment it stands.
+  platform::DropKeys();
   for (;;) {
     CheckPoint();
     SHOWTIME(20, 65, 7, 5, 4, 8);

@@ -51,6 +51,8 @@ void GATESTART() {
   DrawPrompt();
   CheckPoint();
   ReadAccessCode();
+  // Keys typed before the gate stood, at the shelf or on the blank screen, are no try.
+  platform::DropKeys();
   for (;;) {
     CheckPoint();
     SHOWTIME(26, 65, 7, 5, 4, 8);
@@ -63,6 +65,9 @@ void GATESTART() {
 void RELOCK() {
   platform::MouseHide();
   platform::ClearScreen();
+  // Only a key typed at the blank screen leaves it: keys typed ahead at the shelf would
+  // otherwise leave it at once and reach the gate as tries of the code.
+  platform::DropKeys();
   while (platform::Inkey().empty()) {
     platform::CheckPoint();
     platform::Idle();

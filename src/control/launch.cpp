@@ -1,8 +1,10 @@
 // The launch: QUIRDEX.BAT runs the book's program and brings TomeRack back.
 #include "control/monitor.h"
 #include "control/tomerack.h"
+#include "panels/showtime.h"
 #include "picture/p12vga.h"
 #include "platform/bios.h"
+#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -17,52 +19,98 @@ constexpr char kBatchFileName[] = "QUIRDEX.BAT";
 constexpr size_t kStuffedCharacters = 14;
 
 // How long the refusal of a book stands in the monitor, unless a key is pressed.
-constexpr double kRefusalSeconds = 3;
+constexpr int64_t kRefusalMicros = 3'000'000;
 
 // A line break inside a field would give the batch file lines the book never asked for.
+constexpr MonitorMessage kLineBreak{{" This book's", " entries hold", " a line break"}};
+// The interpreter's own words for a drive or directory that is not there.
+constexpr MonitorMessage kNoDrive{{" Invalid drive", " specification", ""}};
+constexpr MonitorMessage kNoDirectory{{" Invalid", " directory", ""}};
+
+struct Book {
+  std::string homeDrive, homeDir, drive, directory, command;
+};
+
 bool BreaksLines(const std::string& field) {
   return field.find_first_of("\r\n") != std::string::npos;
 }
 
+// A drive field is one letter, or empty for the drive in force, as a book never
+// configured has it; anything else would reach the shell on line 1.
+bool NamesADrive(const std::string& drive) {
+  return drive.empty() || (drive.size() == 1 && platform::DriveExists(drive[0]));
+}
+
+// Why the batch file could not run the book where it asks and come back, or nothing.
+const MonitorMessage* Refusal(const Book& book) {
+  if (HomeRefusal) return HomeRefusal;
+  for (const std::string* field :
+       {&book.homeDrive, &book.homeDir, &book.drive, &book.directory, &book.command}) {
+    if (BreaksLines(*field)) return &kLineBreak;
+  }
+  if (!NamesADrive(book.drive)) return &kNoDrive;
+  if (!platform::DirectoryExists("\\" + book.directory)) return &kNoDirectory;
+  return nullptr;
+}
+
+// The message stands for its time, or until a key, which it takes. It is a waiting loop
+// like the shelf's: the clock goes on and the relock is taken when it falls due. Presses
+// made meanwhile were meant for the message, not for the shelf under it.
+void StandAWhile() {
+  const int64_t end = platform::Now() + kRefusalMicros;
+  while (platform::Now() < end) {
+    platform::CheckPoint();
+    SHOWTIME(26, 65, 7, 5, 4, 8);
+    if (!platform::Inkey().empty()) break;
+    platform::Idle(end);
+  }
+  platform::MousePresses(platform::Button::Left);
+  platform::MousePresses(platform::Button::Right);
+}
+
 // The book cannot be started: say so in the monitor, then go on waiting at the shelf.
-void RefuseBook() {
+void RefuseBook(const MonitorMessage& message) {
   WIPEMONITOR();
-  P12VGA(" This book's", 269, 242, 0, 9);
-  P12VGA(" entries hold", 269, 273, 0, 9);
-  P12VGA(" a line break", 269, 304, 0, 9);
+  P12VGA(message.lines[0], 269, 242, 0, 9);
+  P12VGA(message.lines[1], 269, 273, 0, 9);
+  P12VGA(message.lines[2], 269, 304, 0, 9);
   CORNERFIX();
-  platform::Pause(kRefusalSeconds);
-  platform::CheckPoint();
+  StandAWhile();
   WIPEMONITOR();
   MAKESELECTION();
   platform::MouseShow();
 }
 
+Book ReadBook(int16_t book) {
+  ShelfFile shelf(platform::FileAccess::Read);
+  Book fields;
+  fields.homeDrive = shelf.ReadRecord(kHomeDriveRecord);
+  fields.homeDir = shelf.ReadRecord(kHomeDirRecord);
+  fields.drive = shelf.ReadRecord(DriveRecord(book));
+  fields.directory = shelf.ReadRecord(DirectoryRecord(book));
+  fields.command = shelf.ReadRecord(CommandRecord(book));
+  shelf.Close();
+  return fields;
+}
+
 }  // namespace
 
-void LAUNCH(int16_t book) {
+void LAUNCH(int16_t number) {
   platform::MouseHide();
   platform::CheckPoint();
-  ShelfFile shelf(platform::FileAccess::Read);
-  const std::string homeDrive = shelf.ReadRecord(kHomeDriveRecord);
-  const std::string homeDir = shelf.ReadRecord(kHomeDirRecord);
-  const std::string drive = shelf.ReadRecord(DriveRecord(book));
-  const std::string directory = shelf.ReadRecord(DirectoryRecord(book));
-  const std::string command = shelf.ReadRecord(CommandRecord(book));
-  shelf.Close();
+  const Book book = ReadBook(number);
   platform::CheckPoint();
-  if (BreaksLines(homeDrive) || BreaksLines(homeDir) || BreaksLines(drive) ||
-      BreaksLines(directory) || BreaksLines(command)) {
-    RefuseBook();
+  if (const MonitorMessage* refusal = Refusal(book)) {
+    RefuseBook(*refusal);
     return;
   }
 
   platform::TextFile batch(kBatchFileName);
-  batch.WriteLine("@" + drive + ":");
-  batch.WriteLine("@CD\\" + directory);
-  batch.WriteLine("@" + command);
-  batch.WriteLine("@" + homeDrive + ":");
-  batch.WriteLine("@CD" + homeDir);
+  batch.WriteLine("@" + book.drive + ":");
+  batch.WriteLine("@CD\\" + book.directory);
+  batch.WriteLine("@" + book.command);
+  batch.WriteLine("@" + book.homeDrive + ":");
+  batch.WriteLine("@CD" + book.homeDir);
   batch.WriteLine("TOMERACK.EXE");
   batch.Close();
   platform::CheckPoint();

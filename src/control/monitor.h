@@ -1,6 +1,11 @@
 // Messages in the monitor's light blue screen, shared by the selection loop and the launch.
 #pragma once
 
+// Three lines of a message, drawn where the gate's prompt stands.
+struct MonitorMessage {
+  const char* lines[3];
+};
+
 // Paints the three message lines (text rows 16, 18 and 20, columns 36-49) light blue.
 void WIPEMONITOR();
 // The words that stand in the monitor for the whole selection loop.

@@ -7,6 +7,7 @@
 #include "panels/showtime.h"
 #include "picture/hitmap.h"
 #include "picture/p12vga.h"
+#include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/program.h"
 #include "platform/timer.h"
@@ -48,6 +49,8 @@ void Act(const Hit& hit) {
       CLOSINGSCREEN();
       break;
     case Target::Stars:
+      // The keys left in the buffer would be the interpreter's next command line.
+      platform::DropKeys();
       platform::End();
     case Target::Light:  // a target of the editor only
       break;

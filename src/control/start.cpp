@@ -5,15 +5,19 @@
 #include "panels/calendar.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "platform/program.h"
 #include "shelffile/shelffile.h"
 
 std::string HomeDrive;
 std::string HomeDir;
+const MonitorMessage* HomeRefusal = nullptr;
 int16_t StartYear = 0;
 int16_t StartMonth = 0;
 std::string AccessCode;
 
 namespace {
+
+using platform::DirectoryFault;
 
 // The number a text starts with, as BASIC's VAL reads it.
 int16_t LeadingNumber(std::string_view text) {
@@ -22,12 +26,73 @@ int16_t LeadingNumber(std::string_view text) {
   return static_cast<int16_t>(value);
 }
 
+struct HomeFault {
+  MonitorMessage message;
+  const char* why;  // for standard error
+};
+
+constexpr HomeFault kUnreadable{{{" TomeRack's", " directory is", " unreadable"}},
+                                "the host reports no current directory"};
+constexpr HomeFault kTooLong{{{" TomeRack's", " directory is", " too long"}},
+                             "its DOS form is longer than record 2 holds"};
+constexpr HomeFault kBadCharacter{{{" TomeRack's", " directory has", " a bad letter"}},
+                                  "a name holds a backslash or a control character"};
+constexpr HomeFault kNoCodePage{{{" TomeRack's", " directory is", " not DOS text"}},
+                                "a name holds a character code page 437 cannot write"};
+constexpr HomeFault kLineBreak{{{" TomeRack's", " directory has", " a line break"}},
+                               "a name holds a line break"};
+constexpr HomeFault kTrailingBlank{{{" TomeRack's", " directory", " ends in blank"}},
+                                   "it ends in a blank, which the CD line drops"};
+
+const HomeFault* PlatformFault(DirectoryFault fault) {
+  switch (fault) {
+    case DirectoryFault::None:
+      return nullptr;
+    case DirectoryFault::TooLong:
+      return &kTooLong;
+    case DirectoryFault::Backslash:
+      return &kBadCharacter;
+    case DirectoryFault::NoCodePage:
+      return &kNoCodePage;
+    case DirectoryFault::Unreadable:
+      break;
+  }
+  return &kUnreadable;
+}
+
+// What the batch file's "@CD" line cannot carry: a line break ends the line, another
+// control character is no letter of a DOS name, and the interpreter drops blanks at the
+// line's end.
+const HomeFault* LineFault(const std::string& directory) {
+  if (directory.find_first_of("\r\n") != std::string::npos) return &kLineBreak;
+  for (const char c : directory) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code < 32 || code == 127) return &kBadCharacter;
+  }
+  if (!directory.empty() && (directory.back() == ' ' || directory.back() == '\t')) {
+    return &kTrailingBlank;
+  }
+  return nullptr;
+}
+
+void TakeHomeDirectory() {
+  std::string directory;
+  DirectoryFault fault;
+  const bool known = platform::CurrentDirectory(0, directory, fault);
+  HomeDir = known ? "\\" + directory : "";
+  const HomeFault* home = known ? LineFault(directory) : PlatformFault(fault);
+  HomeRefusal = home ? &home->message : nullptr;
+  if (home) {
+    platform::Warn(std::string("no book will start from this directory: ") + home->why +
+                   ", so the batch file could not come back to it");
+  }
+}
+
 }  // namespace
 
 void TOMERACK() {
   HomeDrive = std::string(1, static_cast<char>('A' + platform::CurrentDrive()));
-  std::string directory;
-  HomeDir = platform::CurrentDirectory(0, directory) ? "\\" + directory : "";
+  TakeHomeDirectory();
 
   ShelfFile shelf(platform::FileAccess::Write);
   shelf.WriteRecord(kHomeDriveRecord, HomeDrive);

@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "control/monitor.h"
+
 // The drive current at program start, as its letter ("C").
 extern std::string HomeDrive;
 // "\" and the directory current at program start; empty when DOS reported a failure.
 extern std::string HomeDir;
+// Why a batch file's "@CD" line could not bring a launch back to HomeDir, or nothing. With
+// a reason every book is refused: the batch file would start TomeRack on another shelf.
+extern const MonitorMessage* HomeRefusal;
 // The year and month of the system date at program start; a relock keeps them.
 extern int16_t StartYear;
 extern int16_t StartMonth;
@@ -21,7 +26,7 @@ void TOMERACK();
 void GATESTART();
 void RELOCK();
 void SELECTIONLOOP();
-// Ends the program, except for a book whose fields would break the batch file's lines:
+// Ends the program, except for a book the batch file could not run and come back from:
 // that one is refused with a message and the selection loop goes on.
 void LAUNCH(int16_t book);
 void KEYSTUFF(const std::string& text);

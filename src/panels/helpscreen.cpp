@@ -54,6 +54,8 @@ void HELPSCREEN() {
     LCP(line.row, line.column, line.colour, line.text);
     CheckPoint();
   }
+  // A stray Esc typed at the shelf would close the page the moment it stands.
+  platform::DropKeys();
   for (;;) {
     CheckPoint();
     const std::string key = platform::Inkey();

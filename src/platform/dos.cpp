@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/codepage.h"
 #include "platform/program.h"
 
 namespace platform {
@@ -165,15 +166,38 @@ int CurrentDrive() {
   return kDriveC;
 }
 
-bool CurrentDirectory(int drive, std::string& path) {
+bool CurrentDirectory(int drive, std::string& path, DirectoryFault& why) {
+  why = DirectoryFault::Unreadable;
   if (drive != kCurrentDrive && drive != kDriveCNumber) return false;
   char cwd[PATH_MAX];
   if (::getcwd(cwd, sizeof cwd) == nullptr || cwd[0] != '/') return false;
-  std::string dos(cwd + 1);
-  if (dos.size() > kMaxDirectory) return false;
+  const std::string_view host(cwd + 1);
+  if (host.find('\\') != std::string_view::npos) {
+    why = DirectoryFault::Backslash;
+    return false;
+  }
+  std::string dos;
+  if (!Utf8ToText(host, dos)) {
+    why = DirectoryFault::NoCodePage;
+    return false;
+  }
+  if (dos.size() > kMaxDirectory) {
+    why = DirectoryFault::TooLong;
+    return false;
+  }
   std::replace(dos.begin(), dos.end(), '/', '\\');
   path = dos;
+  why = DirectoryFault::None;
   return true;
+}
+
+bool CurrentDirectory(int drive, std::string& path) {
+  DirectoryFault why;
+  return CurrentDirectory(drive, path, why);
+}
+
+bool DriveExists(char letter) {
+  return letter == 'A' + kDriveC || letter == 'a' + kDriveC;
 }
 
 RandomFile::RandomFile(std::string_view name, FileAccess access) {

@@ -14,9 +14,27 @@ inline constexpr int kDriveC = 2;
 inline constexpr size_t kMaxDirectory = 125;
 
 int CurrentDrive();
+
+// Why the host's current directory has no DOS form.
+enum class DirectoryFault : uint8_t {
+  None,
+  Unreadable,  // the host reports no current directory
+  TooLong,     // longer than kMaxDirectory
+  Backslash,   // a name holds "\", which DOS reads as the start of the next name
+  NoCodePage,  // a name holds a character that code page 437 cannot write
+};
+
 // The current directory of a drive (0 = current) without drive and leading backslash,
-// "\" between names, case kept; false on failure.
+// "\" between names, case kept, in code page 437 bytes; false on failure, with why.
+bool CurrentDirectory(int drive, std::string& path, DirectoryFault& why);
 bool CurrentDirectory(int drive, std::string& path);
+
+// Drive C is the only drive there is; any case of its letter names it.
+bool DriveExists(char letter);
+// Whether CD would find the directory of a DOS path: from the root when it begins with
+// "\" or "/", else from the current directory, blanks at its end dropped as the
+// interpreter drops them. Lives beside CD, which takes the same walk.
+bool DirectoryExists(std::string_view path);
 
 enum class FileAccess : uint8_t { Read, Write };
 

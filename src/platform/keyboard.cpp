@@ -63,6 +63,10 @@ std::string Inkey() {
   return std::string(1, static_cast<char>(key.character));
 }
 
+void DropKeys() {
+  PokeWord(kKeyboardHead, PeekWord(kKeyboardTail));
+}
+
 void WaitForKey() {
   while (!KeyWaiting()) Idle();
 }

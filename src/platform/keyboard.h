@@ -22,6 +22,9 @@ bool KeyWaiting();
 // scan code for an extended key. The key is consumed.
 std::string Inkey();
 
+// Empties the buffer: keys typed where nothing read them never act later.
+void DropKeys();
+
 // Waits until a key is in the buffer, without taking it.
 void WaitForKey();
 

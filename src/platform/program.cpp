@@ -37,6 +37,9 @@ void PowerOn() {
   ResetTimer();
   quitRequested = false;
 }
+void Warn(const std::string& message) {
+  std::fprintf(stderr, "TomeRack: %s\n", message.c_str());
+}
 void Restart() {
   throw ProgramRestart{};
 }
@@ -89,8 +92,8 @@ void ReportError(const std::string& message) {
   Print(message, true);
   Print("Hit any key to return to system", false);
   WaitForKey();
-  Key dropped;
-  TakeKey(dropped);
+  // The rest of what was typed would be the interpreter's next command line.
+  DropKeys();
 }
 
 // The run's flow: the entry, and the timer's handler each time a check point takes it.

@@ -16,6 +16,9 @@ using ProgramEntry = void (*)();
 // shown on the screen until a key is pressed.
 [[noreturn]] void Fail(const std::string& message);
 
+// A note on standard error that does not end the run.
+void Warn(const std::string& message);
+
 // The window was closed: the run ends as the stars of the flag end it, and the session
 // ends with it, whatever the keyboard buffer holds.
 [[noreturn]] void Quit();

@@ -10,4 +10,9 @@ namespace platform {
 // can be found. The directory is not created here.
 std::string UserShelfDirectory();
 
+// Makes the directory and those above it that are missing, each for its owner alone as
+// the XDG rules ask of the directories they name. False, with the system's reason, when
+// one cannot be made or what stands there is not a directory.
+bool MakeDirectories(const std::string& path, std::string& reason);
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/program.h"
+#include "platform/userdir.h"
 #include "quirdex.h"
 #include "shelffile/shelffile.h"
 #include "terminal.h"
@@ -91,6 +92,17 @@ int Run(const std::string& command, const Request& request) {
   return kSuccess;
 }
 
+// --user: the shelf that TomeRack keeps when the menu starts it.
+bool ChooseUserShelf() {
+  const std::string dir = platform::UserShelfDirectory();
+  if (dir.empty()) {
+    std::cerr << "quirdex: no shelf directory of yours: HOME is not set\n";
+    return false;
+  }
+  shelfName = dir + "/" + kShelfFileName;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +111,12 @@ int main(int argc, char** argv) {
   app.footer(kFooter);
   app.fallthrough();
   app.require_subcommand(1);
-  app.add_option("--file", shelfName, "the shelf file (default: QUIRDEX.ODF here)");
+  CLI::Option* file =
+      app.add_option("--file", shelfName, "the shelf file (default: QUIRDEX.ODF here)");
+  bool user = false;
+  app.add_flag("--user", user,
+               "the menu's shelf, in $XDG_CONFIG_HOME/tomerack (~/.config/tomerack)")
+      ->excludes(file);
   Request request;
   AddCommands(app, request);
   try {
@@ -107,6 +124,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? kSuccess : kUsageError;
   }
+  if (user && !ChooseUserShelf()) return kUsageError;
   try {
     return Run(app.get_subcommands().front()->get_name(), request);
   } catch (const platform::ProgramError& error) {

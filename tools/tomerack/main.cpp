@@ -1,10 +1,74 @@
+// tomerack [--dir DIR | --user]: the shelf in a window. The start directory is where the
+// shelf file and the batch file live, as the directory DOS started the program in.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "control/tomerack.h"
 #include "platform/program.h"
 #include "platform/sdl/sdl.h"
 #include "platform/session.h"
+#include "platform/userdir.h"
 
-int main() {
-  if (!sdl::Open()) return 1;
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kUsageError = 2;
+
+constexpr char kFooter[] =
+    "Your own shelf directory is $XDG_CONFIG_HOME/tomerack, or ~/.config/tomerack.\n"
+    "Without --dir or --user the shelf is QUIRDEX.ODF in the current directory.\n"
+    "See tomerack(1).";
+
+// Where the run starts, as the command line asks.
+struct Start {
+  std::string dir;
+  bool user = false;
+};
+
+bool Refuse(const std::string& what, const std::string& path, const std::string& reason) {
+  std::fprintf(stderr, "tomerack: cannot %s %s: %s\n", what.c_str(), path.c_str(), reason.c_str());
+  return false;
+}
+
+// The menu's shelf is made on its first start; a directory given by name must stand.
+bool EnterStartDirectory(Start start) {
+  if (start.user) {
+    start.dir = platform::UserShelfDirectory();
+    if (start.dir.empty()) return Refuse("find", "the user's shelf directory", "HOME is not set");
+    if (std::string reason; !platform::MakeDirectories(start.dir, reason)) {
+      return Refuse("make", start.dir, reason);
+    }
+  }
+  if (start.dir.empty() || ::chdir(start.dir.c_str()) == 0) return true;
+  return Refuse("enter", start.dir, std::strerror(errno));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"A bookshelf of programs, started with the mouse.", "tomerack"};
+  app.footer(kFooter);
+  app.set_version_flag("--version", std::string("tomerack ") + TOMERACK_VERSION);
+  Start start;
+  CLI::Option* dir =
+      app.add_option("--dir", start.dir, "start in DIR, where the shelf file and batch file live")
+          ->option_text("DIR");
+  app.add_flag("--user", start.user,
+               "start in your own shelf directory (made if missing), as the menu does")
+      ->excludes(dir)
+      ->option_text(" ");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? 0 : kUsageError;
+  }
+  if (!EnterStartDirectory(start)) return kFailure;
+  if (!sdl::Open()) return kFailure;
   // The machine as DOS leaves it: without this the keyboard buffer's pointers lie outside
   // its slots, and the fourteenth key overwrites them.
   platform::PowerOn();

@@ -1,6 +1,7 @@
 // Drives and directories as DOS's CD sees them: drive C is the host's root, names are
-// separated by "\" or "/", and a name not found as written is matched without regard to
-// case, since DOS's names have none.
+// separated by "\" or "/", written in code page 437 and found under their UTF-8 form on
+// the host, and a name not found as written is matched without regard to case, since
+// DOS's names have none.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/codepage.h"
 #include "platform/command/command.h"
 #include "platform/dos.h"
 
@@ -18,6 +20,7 @@ namespace {
 constexpr char kDriveLetter = 'A' + kDriveC;
 
 constexpr std::string_view kSeparators = "\\/";
+constexpr std::string_view kBlanks = " \t";
 
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -56,7 +59,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 void ChangeDrive(char letter) {
-  if (Upper(letter) != kDriveLetter) Say("Invalid drive specification");
+  if (!DriveExists(letter)) Say("Invalid drive specification");
 }
 
 bool FindEntry(const std::string& directory, std::string_view name, Entry kind,
@@ -78,25 +81,43 @@ bool FindEntry(const std::string& directory, std::string_view name, Entry kind,
   return !found.empty();
 }
 
-void ChangeDirectory(std::string_view path) {
-  if (path.empty()) {
-    ShowCurrentDirectory();
-    return;
-  }
-  std::string target = kSeparators.find(path.front()) != std::string_view::npos ? "/" : ".";
+namespace {
+
+// The host directory a DOS path names, found name by name; false when one is missing.
+bool FindDirectory(std::string_view path, std::string& target) {
+  // Assigned as characters: GCC 12 at -O3 sees a false overlap in assigning a literal here.
+  target.assign(1, kSeparators.find(path.front()) != std::string_view::npos ? '/' : '.');
   while (!path.empty()) {
     const size_t end = std::min(path.size(), path.find_first_of(kSeparators));
     const std::string_view name = path.substr(0, end);
     path.remove_prefix(std::min(path.size(), end + 1));
     if (name.empty()) continue;
     std::string found;
-    if (!FindEntry(target, name, Entry::Directory, found)) {
-      Say("Invalid directory");
-      return;
-    }
+    if (!FindEntry(target, TextToUtf8(name), Entry::Directory, found)) return false;
     target = Join(target, found);
   }
-  if (chdir(target.c_str()) != 0) Say("Invalid directory");
+  return true;
+}
+
+}  // namespace
+
+void ChangeDirectory(std::string_view path) {
+  if (path.empty()) {
+    ShowCurrentDirectory();
+    return;
+  }
+  std::string target;
+  if (!FindDirectory(path, target) || chdir(target.c_str()) != 0) Say("Invalid directory");
 }
 
 }  // namespace platform::command
+
+namespace platform {
+
+bool DirectoryExists(std::string_view path) {
+  path = path.substr(0, path.find_last_not_of(command::kBlanks) + 1);
+  std::string target;
+  return !path.empty() && command::FindDirectory(path, target);
+}
+
+}  // namespace platform

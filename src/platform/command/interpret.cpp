@@ -16,8 +16,7 @@ namespace platform::command {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
-// Where an internal command's argument may begin without a blank before it.
-constexpr std::string_view kArgumentStarts = " \t\\/.";
+constexpr std::string_view kSeparators = "\\/";
 constexpr std::string_view kBatchExtension = ".BAT";
 // A batch file that starts itself, or two that start each other, would run forever; one
 // typed command line starts at most this many.
@@ -68,24 +67,34 @@ bool ReadWhole(const std::string& name, std::string& text) {
   return !in.bad();
 }
 
-// An internal command's name ends at a blank or where its argument begins without one,
-// as in "CD\GAMES" and "CD..".
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A letter or digit of a name, code page 437's letters above 127 included.
+bool ContinuesAName(char c) {
+  return IsLetter(c) || (c >= '0' && c <= '9') || static_cast<uint8_t>(c) >= 128;
+}
+
+// An internal command's name ends at a blank or at whatever cannot continue a name, where
+// its argument begins without a blank, as in "CD\GAMES", "CD.." and "CD;". So no line
+// that begins with CD ever reaches the shell.
 bool Builtin(std::string_view command, std::string_view name, std::string_view& argument) {
   if (command.size() < name.size() || !SameName(command.substr(0, name.size()), name)) {
     return false;
   }
   argument = command.substr(name.size());
-  if (!argument.empty() && kArgumentStarts.find(argument.front()) == argument.npos) {
-    return false;
-  }
+  if (!argument.empty() && ContinuesAName(argument.front())) return false;
   argument = Trimmed(argument);
   return true;
 }
 
-bool IsDriveChange(std::string_view command) {
-  const char letter = command.empty() ? 0 : command.front();
-  const bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
-  return isLetter && command.size() == 2 && command[1] == ':';
+// A first word of a letter and a colon, with no path after it, is about drives: "C:"
+// changes to one, and any other such word ("C::", "D:x") names no drive there is.
+bool IsDriveWord(std::string_view command) {
+  const std::string_view word = command.substr(0, command.find_first_of(kBlanks));
+  return word.size() >= 2 && IsLetter(word[0]) && word[1] == ':' &&
+         word.find_first_of(kSeparators) == std::string_view::npos;
 }
 
 bool IsBatchName(std::string_view name) {
@@ -128,8 +137,12 @@ class Interpreter {
   void Execute(std::string_view command) {
     // A line beginning with ":" is a label of the batch file, which does nothing.
     if (command.empty() || command.front() == ':') return;
-    if (IsDriveChange(command)) {
-      ChangeDrive(command.front());
+    if (IsDriveWord(command)) {
+      if (command.size() == 2) {
+        ChangeDrive(command.front());
+      } else {
+        Say("Invalid drive specification");
+      }
       return;
     }
     std::string_view argument;

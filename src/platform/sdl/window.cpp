@@ -15,6 +15,7 @@
 #include "platform/render.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl.h"
+#include "platform/sdl/windowicon.h"
 
 namespace sdl {
 
@@ -108,11 +109,22 @@ bool HasDisplay() {
   return !blind || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
+// The menu entry's icon; SDL copies the pixels.
+void SetIcon() {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(kIconPixels), kIconSide, kIconSide, 32,
+      kIconSide * static_cast<int>(sizeof kIconPixels[0]), SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 bool MakeWindow() {
   const int scale = DefaultScale();
   window =
       SDL_CreateWindow("TomeRack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        platform::kScreenWidth * scale, kAreaHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window != nullptr) SetIcon();
   return window != nullptr && SDL_GetWindowSurface(window) != nullptr;
 }
 

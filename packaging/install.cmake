@@ -1,0 +1,76 @@
+# What `cmake --install` puts where, and the Debian package cpack builds of it.
+include(GNUInstallDirs)
+set(GENERATED ${CMAKE_BINARY_DIR}/generated)
+set(TOMERACK_MAINTAINER "TomeRack developers <tomerack@tomerack.org>"
+  CACHE STRING "The package's maintainer, as the Debian changelog and control file name it")
+set(TOMERACK_HOMEPAGE "https://tomerack.org"
+  CACHE STRING "Where the project is published; the metainfo's screenshots are its docs/")
+set(TOMERACK_METAINFO_ID org.tomerack.TomeRack)
+
+install(TARGETS tomerack quirdex RUNTIME)
+install(FILES tools/tomerack/tomerack.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(tools/tomerack/tomerack.metainfo.xml.in
+  ${GENERATED}/${TOMERACK_METAINFO_ID}.metainfo.xml @ONLY)
+install(FILES ${GENERATED}/${TOMERACK_METAINFO_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${ICONS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+
+# The Debian changelog: CHANGELOG.md's newest entry, its "- " items as "  * ".
+include(packaging/rfc2822.cmake)
+rfc2822_date(${TOMERACK_RELEASE_DATE} release_stamp)
+string(REPLACE "\n" "\n  " items "  ${TOMERACK_RELEASE_NOTES}")
+string(REGEX REPLACE "(^|\n)  - " "\\1  * " items "${items}")
+# Written through a copy, so that an unchanged changelog is not compressed again.
+file(WRITE ${GENERATED}/doc/changelog.new
+  "tomerack (${PROJECT_VERSION}) unstable; urgency=medium\n\n${items}\n\n"
+  " -- ${TOMERACK_MAINTAINER}  ${release_stamp}\n")
+configure_file(${GENERATED}/doc/changelog.new ${GENERATED}/doc/changelog COPYONLY)
+
+# Man pages and the changelog are installed compressed, as Debian keeps them. gzip -n
+# leaves out the name and time, so that two builds give the same bytes.
+function(install_compressed source destination)
+  get_filename_component(name ${source} NAME)
+  set(compressed ${source}.gz)
+  add_custom_command(
+    OUTPUT ${compressed}
+    COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" gzip ${source} ${compressed}
+    DEPENDS ${source}
+    COMMENT "Compressing ${name}"
+    VERBATIM)
+  add_custom_target(compress_${name} ALL DEPENDS ${compressed})
+  install(FILES ${compressed} DESTINATION ${destination})
+endfunction()
+foreach(page tomerack quirdex)
+  configure_file(docs/man/${page}.1 ${GENERATED}/man/${page}.1 @ONLY)
+  install_compressed(${GENERATED}/man/${page}.1 ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+set(DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tomerack)
+install_compressed(${GENERATED}/doc/changelog ${DOC_DIR})
+install(FILES packaging/copyright DESTINATION ${DOC_DIR})
+# The help page's "helpfull" is the program's own text, kept as it stands.
+install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME tomerack)
+
+set(CPACK_PACKAGE_NAME tomerack)
+set(CPACK_PACKAGE_VENDOR "TomeRack developers")
+set(CPACK_PACKAGE_CONTACT "${TOMERACK_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bookshelf of programs, started with the mouse")
+# cpack indents the lines and marks the empty one as Debian's control file wants.
+set(CPACK_PACKAGE_DESCRIPTION
+  "TomeRack is a full-screen, mouse-driven program launcher, first made for DOS
+on a VGA screen. Its window shows a drawn room: a bookshelf of 91 programs
+plus help and configuration, a computer whose monitor shows the messages, a
+clock, a month calendar and a flag whose stars end it. A one-key access code
+locks the shelf at every start and three minutes after it was drawn.
+
+quirdex lists, edits, backs up and checks the shelf file from the terminal.")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)

@@ -1,0 +1,12 @@
+// The window's icon: the menu entry's book spine, drawn at build time by spineicon.
+#pragma once
+
+#include <cstdint>
+
+namespace sdl {
+
+extern const int kIconSide;
+// 0xAARRGGBB, row by row, kIconSide x kIconSide.
+extern const uint32_t kIconPixels[];
+
+}  // namespace sdl
