@@ -130,15 +130,17 @@ TEST_F(HostTest, DirectoriesInDosForm) {
   fs::create_directories("GAMES/CHESS");
   Put("GAMES/README.TXT", "");
   int drive = -1;
-  std::string start;
+  std::vector<std::string> start;
   ASSERT_TRUE(host::CurrentDirectory(drive, start));
-  EXPECT_GE(drive, 0);
+  EXPECT_TRUE(host::DriveExists(drive));
   EXPECT_TRUE(host::SelectDrive(drive));
+  EXPECT_FALSE(host::DriveExists(-1));
 
   ASSERT_TRUE(host::ChangeDirectory("GAMES/CHESS"));
-  std::string inside;
+  std::vector<std::string> inside;
   ASSERT_TRUE(host::CurrentDirectory(drive, inside));
-  EXPECT_EQ(inside, start + "\\GAMES\\CHESS");
+  start.insert(start.end(), {"GAMES", "CHESS"});
+  EXPECT_EQ(inside, start);
   EXPECT_FALSE(host::ChangeDirectory("NOWHERE"));
   ASSERT_TRUE(host::ChangeDirectory(".."));
 

@@ -1,8 +1,10 @@
 // Drives and directories as DOS's CD sees them, over the host interface: names are
-// separated by "\" or "/", and a name not found as written is matched without regard to
-// case, since DOS's names have none.
+// separated by "\" or "/", written in code page 437 and found under their UTF-8 form on
+// the host, and a name not found as written is matched without regard to case, since
+// DOS's names have none.
 #include <algorithm>
 
+#include "platform/codepage.h"
 #include "platform/command/command.h"
 #include "platform/dos.h"
 #include "platform/host/host.h"
@@ -12,6 +14,7 @@ namespace platform::command {
 namespace {
 
 constexpr std::string_view kSeparators = "\\/";
+constexpr std::string_view kBlanks = " \t";
 
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -49,8 +52,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 void ChangeDrive(char letter) {
-  const char drive = Upper(letter);
-  if (drive < 'A' || drive > 'Z' || !host::SelectDrive(drive - 'A')) {
+  if (!DriveExists(letter) || !host::SelectDrive(Upper(letter) - 'A')) {
     Say("Invalid drive specification");
   }
 }
@@ -73,26 +75,44 @@ bool FindEntry(const std::string& directory, std::string_view name, Entry kind,
   return !found.empty();
 }
 
-void ChangeDirectory(std::string_view path) {
-  if (path.empty()) {
-    ShowCurrentDirectory();
-    return;
-  }
-  // From the root of the current drive, or from the current directory.
-  std::string target = kSeparators.find(path.front()) != std::string_view::npos ? "/" : ".";
+namespace {
+
+// The host directory a DOS path names, found name by name; false when one is missing.
+// From the root of the current drive, or from the current directory.
+bool FindDirectory(std::string_view path, std::string& target) {
+  // Assigned as characters: GCC 12 at -O3 sees a false overlap in assigning a literal here.
+  target.assign(1, kSeparators.find(path.front()) != std::string_view::npos ? '/' : '.');
   while (!path.empty()) {
     const size_t end = std::min(path.size(), path.find_first_of(kSeparators));
     const std::string_view name = path.substr(0, end);
     path.remove_prefix(std::min(path.size(), end + 1));
     if (name.empty()) continue;
     std::string found;
-    if (!FindEntry(target, name, Entry::Directory, found)) {
-      Say("Invalid directory");
-      return;
-    }
+    if (!FindEntry(target, TextToUtf8(name), Entry::Directory, found)) return false;
     target = Join(target, found);
   }
-  if (!host::ChangeDirectory(target)) Say("Invalid directory");
+  return true;
+}
+
+}  // namespace
+
+void ChangeDirectory(std::string_view path) {
+  if (path.empty()) {
+    ShowCurrentDirectory();
+    return;
+  }
+  std::string target;
+  if (!FindDirectory(path, target) || !host::ChangeDirectory(target)) Say("Invalid directory");
 }
 
 }  // namespace platform::command
+
+namespace platform {
+
+bool DirectoryExists(std::string_view path) {
+  path = path.substr(0, path.find_last_not_of(command::kBlanks) + 1);
+  std::string target;
+  return !path.empty() && command::FindDirectory(path, target);
+}
+
+}  // namespace platform

@@ -1,7 +1,9 @@
 // DOS's drives, directories and files over the host interface: the host's failures
 // become DOS's messages here, and nowhere else.
 #include <cstring>
+#include <vector>
 
+#include "platform/codepage.h"
 #include "platform/dos.h"
 #include "platform/host/host.h"
 #include "platform/program.h"
@@ -40,19 +42,49 @@ host::Access HostAccess(FileAccess access) {
 
 int CurrentDrive() {
   int drive = kDriveC;
-  std::string path;
-  host::CurrentDirectory(drive, path);
+  std::vector<std::string> names;
+  host::CurrentDirectory(drive, names);
   return drive;
 }
 
-bool CurrentDirectory(int drive, std::string& path) {
+bool CurrentDirectory(int drive, std::string& path, DirectoryFault& why) {
+  why = DirectoryFault::Unreadable;
   int current = 0;
-  std::string dos;
-  if (!host::CurrentDirectory(current, dos)) return false;
+  std::vector<std::string> names;
+  if (!host::CurrentDirectory(current, names)) return false;
   if (drive != kCurrentDrive && drive != current + 1) return false;
-  if (dos.size() > kMaxDirectory) return false;
+  std::string dos;
+  for (const std::string& name : names) {
+    if (name.find('\\') != std::string::npos) {
+      why = DirectoryFault::Backslash;
+      return false;
+    }
+    std::string text;
+    if (!Utf8ToText(name, text)) {
+      why = DirectoryFault::NoCodePage;
+      return false;
+    }
+    if (!dos.empty()) dos += '\\';
+    dos += text;
+  }
+  if (dos.size() > kMaxDirectory) {
+    why = DirectoryFault::TooLong;
+    return false;
+  }
   path = dos;
+  why = DirectoryFault::None;
   return true;
+}
+
+bool CurrentDirectory(int drive, std::string& path) {
+  DirectoryFault why;
+  return CurrentDirectory(drive, path, why);
+}
+
+bool DriveExists(char letter) {
+  const char upper =
+      letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+  return upper >= 'A' && upper <= 'Z' && host::DriveExists(upper - 'A');
 }
 
 RandomFile::RandomFile(std::string_view name, FileAccess access) {

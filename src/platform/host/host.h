@@ -49,12 +49,14 @@ Failure WriteAt(File file, int64_t offset, const uint8_t* data, size_t n);
 Failure Append(File file, const uint8_t* data, size_t n);
 void Close(File& file);
 
-// The current drive (0 = A) and its current directory in DOS's form: names separated
-// by "\", without drive and leading "\". False when the host's current directory has no
-// such form, as a network path has none.
-bool CurrentDirectory(int& drive, std::string& path);
+// The current drive (0 = A) and the names of its current directory from the root, as
+// the host writes them; false when the current directory lies on no drive, as a network
+// path does.
+bool CurrentDirectory(int& drive, std::vector<std::string>& names);
+// A POSIX host has one drive, C, its root directory; Windows has the drives it has.
+bool DriveExists(int drive);
 // Makes the drive current, with the directory it last had; false when there is no such
-// drive. A POSIX host has one drive, C, its root directory.
+// drive.
 bool SelectDrive(int drive);
 bool ChangeDirectory(const std::string& path);
 
@@ -62,6 +64,18 @@ enum class Kind : uint8_t { None, File, Directory };
 Kind KindOf(const std::string& path);
 // The names in a directory, "." and ".." left out; false when it cannot be read.
 bool ListDirectory(const std::string& directory, std::vector<std::string>& names);
+
+// The folder of the user's own settings: $XDG_CONFIG_HOME, else ~/.config, on a POSIX
+// host (an unset, empty or relative value counts as none, as the XDG rules say); the
+// roaming application data folder on Windows. Empty when there is none.
+std::string ConfigDirectory();
+// What separates the names of a host path: "/", and on Windows "\" too.
+extern const char kPathSeparators[];
+// Makes one directory, its parent already standing, for its owner alone; true also when
+// a directory stands there. False, with the system's reason, otherwise.
+bool MakeDirectory(const std::string& path, std::string& reason);
+// The system's words for why the latest host call failed.
+std::string LastError();
 
 // A monotonic clock in microseconds.
 int64_t Now();

@@ -15,17 +15,26 @@ namespace {
 constexpr int kDriveC = 2;
 }  // namespace
 
-bool CurrentDirectory(int& drive, std::string& path) {
+bool CurrentDirectory(int& drive, std::vector<std::string>& names) {
   char cwd[PATH_MAX];
   if (::getcwd(cwd, sizeof cwd) == nullptr || cwd[0] != '/') return false;
   drive = kDriveC;
-  path = cwd + 1;
-  std::replace(path.begin(), path.end(), '/', '\\');
+  names.clear();
+  const std::string_view path(cwd + 1);
+  for (size_t at = 0; at < path.size();) {
+    const size_t end = std::min(path.size(), path.find('/', at));
+    names.emplace_back(path.substr(at, end - at));
+    at = end + 1;
+  }
   return true;
 }
 
-bool SelectDrive(int drive) {
+bool DriveExists(int drive) {
   return drive == kDriveC;
+}
+
+bool SelectDrive(int drive) {
+  return DriveExists(drive);
 }
 
 bool ChangeDirectory(const std::string& path) {

@@ -2,6 +2,8 @@
 // its own current directory.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/host/host.h"
 #include "platform/host/win32/wide.h"
 
@@ -18,26 +20,39 @@ int DriveOf(const std::wstring& path) {
   return letter >= L'A' && letter <= L'Z' ? letter - L'A' : -1;
 }
 
-}  // namespace
-
-bool CurrentDirectory(int& drive, std::string& path) {
+// The current directory as the system writes it: "X:\..." on a drive.
+bool HostCurrentDirectory(std::wstring& current) {
   const DWORD size = GetCurrentDirectoryW(0, nullptr);
   if (size == 0) return false;
-  std::wstring current(size, L'\0');
+  current.assign(size, L'\0');
   const DWORD length = GetCurrentDirectoryW(size, current.data());
   if (length == 0 || length >= size) return false;
   current.resize(length);
-  drive = DriveOf(current);
-  if (drive < 0) return false;
-  path = win32::Utf8(current.substr(3));
   return true;
 }
 
+}  // namespace
+
+bool CurrentDirectory(int& drive, std::vector<std::string>& names) {
+  std::wstring current;
+  if (!HostCurrentDirectory(current) || (drive = DriveOf(current)) < 0) return false;
+  names.clear();
+  for (size_t at = 3; at < current.size();) {
+    const size_t end = std::min(current.size(), current.find(L'\\', at));
+    names.push_back(win32::Utf8(current.substr(at, end - at)));
+    at = end + 1;
+  }
+  return true;
+}
+
+bool DriveExists(int drive) {
+  return drive >= 0 && drive < kDrives && (GetLogicalDrives() >> drive & 1) != 0;
+}
+
 bool SelectDrive(int drive) {
-  if (drive < 0 || drive >= kDrives) return false;
-  int current = -1;
-  std::string path;
-  if (CurrentDirectory(current, path) && current == drive) return true;
+  if (!DriveExists(drive)) return false;
+  std::wstring current;
+  if (HostCurrentDirectory(current) && DriveOf(current) == drive) return true;
   // "D:" alone names the drive's current directory, which the environment keeps as "=D:"
   // for the processes that cmd.exe starts; a drive never visited is at its root.
   const wchar_t letter = static_cast<wchar_t>(L'A' + drive);
@@ -52,10 +67,8 @@ bool SelectDrive(int drive) {
 bool ChangeDirectory(const std::string& path) {
   if (!SetCurrentDirectoryW(win32::Wide(path).c_str())) return false;
   // Kept as cmd.exe keeps it, so that coming back to the drive comes back here.
-  const DWORD size = GetCurrentDirectoryW(0, nullptr);
-  std::wstring current(size, L'\0');
-  current.resize(GetCurrentDirectoryW(size, current.data()));
-  if (DriveOf(current) >= 0) {
+  std::wstring current;
+  if (HostCurrentDirectory(current) && DriveOf(current) >= 0) {
     const wchar_t name[] = {L'=', current[0], L':', L'\0'};
     SetEnvironmentVariableW(name, current.c_str());
   }
