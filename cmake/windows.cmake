@@ -41,8 +41,6 @@ file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 add_library(tomerack_win32 OBJECT ${WIN32_SOURCES})
 target_link_libraries(tomerack_win32 PUBLIC tomerack_core gdi32 winmm)
 
-add_executable(tomerack tools/tomerack/windows.cpp)
-target_link_libraries(tomerack PRIVATE tomerack_win32)
 add_executable(tomerack-sim tools/tomerack-sim/main.cpp)
 target_link_libraries(tomerack-sim PRIVATE tomerack_sim)
 
@@ -55,6 +53,9 @@ foreach(folder CLI nlohmann)
 endforeach()
 add_library(header_libraries INTERFACE)
 target_include_directories(header_libraries SYSTEM INTERFACE ${BORROWED_HEADERS})
+
+add_executable(tomerack tools/tomerack/main.cpp tools/tomerack/windows.cpp)
+target_link_libraries(tomerack PRIVATE tomerack_win32 header_libraries)
 
 file(GLOB QUIRDEX_SOURCES CONFIGURE_DEPENDS tools/quirdex/*.cpp)
 list(REMOVE_ITEM QUIRDEX_SOURCES ${CMAKE_SOURCE_DIR}/tools/quirdex/terminal.cpp)

@@ -94,12 +94,13 @@ SCRIPT
   done
 }
 
-# The book in the shelf file, stored by quirdex.exe: the drive and directory are the
-# book folder's as Wine names it.
+# The book in the shelf file, stored by quirdex.exe: the directory is the book folder's
+# as Wine names it, on the drive given, else Wine's drive of it. The runner, on Linux,
+# finds the same folder from the root of its drive C.
 seed_book() {
   local dos drive
   dos=$(winepath -w "$root/book" 2>/dev/null)
-  drive=${dos%%:*}
+  drive=${2:-${dos%%:*}}
   (cd "$1" && wine "$quirdex" set 1 --name DEMO --drive "$drive" --dir "${dos#*:\\}" \
     --command "$kCommand") || fail "quirdex.exe set failed in $1"
 }
@@ -117,7 +118,8 @@ xvfb_start "$root" || exit 1
 wine_start "$root" || fail "no Wine prefix (see $root/wine.log)"
 seed_book "$root/home"
 (cd "$root/home" && printf 'A\n' | wine "$quirdex" code --set) || fail "quirdex.exe code failed"
-cp "$root/home/QUIRDEX.ODF" "$root/sim/QUIRDEX.ODF"
+(cd "$root/sim" && printf 'A\n' | wine "$quirdex" code --set) || fail "quirdex.exe code failed"
+seed_book "$root/sim" C
 run_sim
 # The runner's own shell found the book's folder too, by the same path from the root.
 rm -f "$root/book/launched"

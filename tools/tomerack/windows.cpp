@@ -1,14 +1,14 @@
-// TomeRack for Windows: the same session in a window of its own, with cmd.exe for the
-// books' commands.
-#include "control/tomerack.h"
-#include "platform/program.h"
-#include "platform/session.h"
+// On Windows the window is TomeRack's own, and a book's command goes to cmd.exe.
 #include "platform/win32/win32.h"
+#include "window.h"
 
-int main() {
-  if (!win32::Open()) return 1;
-  platform::PowerOn();
-  const int status = platform::Session(TOMERACK);
+const char kUserShelfHelp[] = "Your own shelf directory is %APPDATA%\\tomerack.";
+const char kUserShelfUnknown[] = "APPDATA is not set";
+
+bool OpenWindow() {
+  return win32::Open();
+}
+
+void CloseWindow() {
   win32::Close();
-  return status;
 }
