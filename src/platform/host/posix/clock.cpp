@@ -1,4 +1,6 @@
 // The clocks on a POSIX host.
+#include <time.h>
+
 #include <chrono>
 #include <ctime>
 
@@ -8,11 +10,16 @@ namespace host {
 
 namespace {
 constexpr int64_t kMicrosPerSecond = 1'000'000;
+constexpr int64_t kNanosPerMicro = 1'000;
 }  // namespace
 
+// The clock that goes on while the machine is suspended: the relock falls due 180
+// seconds after the gate start, asleep or awake, and a resumed machine shows the blank
+// screen when they have passed.
 int64_t Now() {
-  const auto since = std::chrono::steady_clock::now().time_since_epoch();
-  return std::chrono::duration_cast<std::chrono::microseconds>(since).count();
+  struct timespec now {};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return int64_t{now.tv_sec} * kMicrosPerSecond + now.tv_nsec / kNanosPerMicro;
 }
 
 int64_t WallClock() {
