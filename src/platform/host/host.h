@@ -77,7 +77,8 @@ bool MakeDirectory(const std::string& path, std::string& reason);
 // The system's words for why the latest host call failed.
 std::string LastError();
 
-// A monotonic clock in microseconds, going on while the machine is suspended.
+// A monotonic clock in microseconds; on a POSIX host it goes on while the machine is
+// suspended.
 int64_t Now();
 // The local wall clock: microseconds since 1970-01-01 00:00:00 local time, so that
 // calendar arithmetic on it (without a time zone) gives the local date and time.

@@ -1,5 +1,4 @@
-// The clocks on Windows: the performance counter, which goes on while the machine sleeps,
-// and the system time in the local zone.
+// The clocks on Windows: the performance counter, and the system time in the local zone.
 #include <windows.h>
 
 #include "platform/host/host.h"
