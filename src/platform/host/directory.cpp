@@ -3,6 +3,7 @@
 // the host, and a name not found as written is matched without regard to case, since
 // DOS's names have none.
 #include <algorithm>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/command/command.h"
@@ -77,11 +78,10 @@ bool FindEntry(const std::string& directory, std::string_view name, Entry kind,
 
 namespace {
 
-// The host directory a DOS path names, found name by name; false when one is missing.
-// From the root of the current drive, or from the current directory.
-bool FindDirectory(std::string_view path, std::string& target) {
-  // Assigned as characters: GCC 12 at -O3 sees a false overlap in assigning a literal here.
-  target.assign(1, kSeparators.find(path.front()) != std::string_view::npos ? '/' : '.');
+// The host directory of a DOS path from the host directory start, found name by name;
+// false when one is missing.
+bool FindDirectoryFrom(std::string start, std::string_view path, std::string& target) {
+  target = std::move(start);
   while (!path.empty()) {
     const size_t end = std::min(path.size(), path.find_first_of(kSeparators));
     const std::string_view name = path.substr(0, end);
@@ -92,6 +92,13 @@ bool FindDirectory(std::string_view path, std::string& target) {
     target = Join(target, found);
   }
   return true;
+}
+
+// From the root of the current drive when the path begins with a separator, else from
+// the current directory.
+bool FindDirectory(std::string_view path, std::string& target) {
+  const bool fromRoot = kSeparators.find(path.front()) != std::string_view::npos;
+  return FindDirectoryFrom(fromRoot ? "/" : ".", path, target);
 }
 
 }  // namespace
@@ -112,6 +119,12 @@ namespace platform {
 bool DirectoryExists(std::string_view path) {
   path = path.substr(0, path.find_last_not_of(command::kBlanks) + 1);
   std::string target;
+  // A drive named in front: from its root.
+  if (path.size() >= 2 && path[1] == ':') {
+    return DriveExists(path[0]) &&
+           command::FindDirectoryFrom(host::DriveRoot(command::Upper(path[0]) - 'A'),
+                                      path.substr(2), target);
+  }
   return !path.empty() && command::FindDirectory(path, target);
 }
 

@@ -55,6 +55,9 @@ void Close(File& file);
 bool CurrentDirectory(int& drive, std::vector<std::string>& names);
 // A POSIX host has one drive, C, its root directory; Windows has the drives it has.
 bool DriveExists(int drive);
+// The root directory of an existing drive as a host path: "/" for a POSIX host's C, "D:/"
+// for Windows's D.
+std::string DriveRoot(int drive);
 // Makes the drive current, with the directory it last had; false when there is no such
 // drive.
 bool SelectDrive(int drive);

@@ -33,6 +33,10 @@ bool DriveExists(int drive) {
   return drive == kDriveC;
 }
 
+std::string DriveRoot(int) {
+  return "/";
+}
+
 bool SelectDrive(int drive) {
   return DriveExists(drive);
 }

@@ -49,6 +49,10 @@ bool DriveExists(int drive) {
   return drive >= 0 && drive < kDrives && (GetLogicalDrives() >> drive & 1) != 0;
 }
 
+std::string DriveRoot(int drive) {
+  return {static_cast<char>('A' + drive), ':', '/'};
+}
+
 bool SelectDrive(int drive) {
   if (!DriveExists(drive)) return false;
   std::wstring current;
