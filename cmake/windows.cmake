@@ -1,6 +1,9 @@
 # The Windows build: tomerack.exe and quirdex.exe, statically linked, with the tests that
 # need no window, all run under Wine. Included by the top-level CMakeLists.txt.
 
+# What is handed out carries no symbols.
+string(APPEND CMAKE_EXE_LINKER_FLAGS_RELEASE " -s")
+
 # The glyphs: the font converter is made for the build machine and run there.
 include(ExternalProject)
 set(CONSOLE_FONTS /usr/share/consolefonts CACHE PATH "Where console-data keeps its fonts")
