@@ -22,15 +22,15 @@ add_custom_command(
   DEPENDS fontconv_build
   COMMENT "Converting the console fonts to code page 437 glyphs")
 
-# The host's side is Win32's; the DOS services and the interpreter's host commands go
-# through the host interface, the PNG writer is left out.
+# The host's side is Win32's, host commands go to cmd.exe through the host interface,
+# and the PNG writer is left out.
 file(GLOB CORE_SOURCES CONFIGURE_DEPENDS
   src/control/*.cpp src/shelffile/*.cpp src/config/*.cpp src/picture/*.cpp
   src/panels/*.cpp src/platform/*.cpp src/platform/command/*.cpp src/platform/host/*.cpp
   src/platform/host/win32/*.cpp)
 list(REMOVE_ITEM CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/png.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/png_unavailable.cpp  ${CMAKE_SOURCE_DIR}/src/platform/dos.cpp ${CMAKE_SOURCE_DIR}/src/platform/command/run.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/command/directory.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/png_unavailable.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/command/run.cpp)
 add_library(tomerack_core STATIC ${CORE_SOURCES} ${GLYPHS_CPP})
 target_include_directories(tomerack_core PUBLIC src)
 target_compile_definitions(tomerack_core PUBLIC TOMERACK_VERSION="${PROJECT_VERSION}"
@@ -61,8 +61,8 @@ add_executable(tomerack tools/tomerack/main.cpp tools/tomerack/windows.cpp)
 target_link_libraries(tomerack PRIVATE tomerack_win32 header_libraries)
 
 file(GLOB QUIRDEX_SOURCES CONFIGURE_DEPENDS tools/quirdex/*.cpp)
-list(REMOVE_ITEM QUIRDEX_SOURCES ${CMAKE_SOURCE_DIR}/tools/quirdex/terminal.cpp)
-add_executable(quirdex ${QUIRDEX_SOURCES} tools/quirdex/win32/terminal.cpp)
+list(REMOVE_ITEM QUIRDEX_SOURCES ${CMAKE_SOURCE_DIR}/tools/quirdex/console.cpp)
+add_executable(quirdex ${QUIRDEX_SOURCES} tools/quirdex/win32/console.cpp)
 target_include_directories(quirdex PRIVATE tools/quirdex)
 target_link_libraries(quirdex PRIVATE tomerack_sim header_libraries)
 

@@ -35,6 +35,31 @@ size_t LineCount(const std::string& text) {
   return lines + 1;
 }
 
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// "X:" and what begins with it without a path, and CD or CHDIR not followed by more of a
+// name: the interpreter's own, never the shell's.
+bool IsDriveOrCd(const std::string& command) {
+  if (command.size() >= 2 && IsLetter(command[0]) && command[1] == ':') {
+    return command.substr(0, command.find_first_of(" \t")).find_first_of("\\/") ==
+           std::string::npos;
+  }
+  for (const std::string name : {"CD", "CHDIR"}) {
+    if (command.size() < name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < name.size(); ++i) same = same && (command[i] & ~0x20) == name[i];
+    if (!same) continue;
+    if (command.size() == name.size()) return true;
+    const char next = command[name.size()];
+    const bool continues =
+        IsLetter(next) || (next >= '0' && next <= '9') || static_cast<unsigned char>(next) >= 128;
+    if (!continues) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -58,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(command.find('\n') == std::string::npos, "a host command holds a line feed");
     fuzz::Check(!command.empty() && command.front() != ' ' && command.back() != ' ',
                 "a host command with blanks around it");
+    fuzz::Check(!IsDriveOrCd(command), "a drive word or a CD line reached the shell");
   }
   return 0;
 }

@@ -44,6 +44,8 @@ foreach(page tomerack quirdex)
   configure_file(docs/man/${page}.1 ${GENERATED}/man/${page}.1 @ONLY)
   install_compressed(${GENERATED}/man/${page}.1 ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+install(FILES tools/quirdex/quirdex.bash
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quirdex)
 set(DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tomerack)
 install_compressed(${GENERATED}/doc/changelog ${DOC_DIR})
 install(FILES packaging/copyright DESTINATION ${DOC_DIR})

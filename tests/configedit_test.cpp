@@ -132,6 +132,23 @@ TEST_F(ConfigEditTest, TooLongAnswerIsAskedAgainAndNothingIsStoredUntilAllFit) {
   EXPECT_TRUE(probe::Blank(FileBytes("stored"), 272, 288, 391, 303));
 }
 
+// A refused answer is wiped whole: its tail, which wrapped out of the window onto rows 21
+// and 22, goes with it, and the picture under it shows again.
+TEST_F(ConfigEditTest, RefusedAnswerIsWipedWholeBelowTheWindowToo) {
+  PutFileBytes("QUIRDEX.ODF", image_);
+  Run(kEnterEditor + std::string(kBook1) + Answer("N") + Answer("D") + Answer("X") +
+      "wait 2\ndump before\ntype " + std::string(200, 'a') + "\nkey Enter\nwait 0.5\n" +
+      "dump refused\n");
+  const std::string before = FileBytes("before"), refused = FileBytes("refused");
+  ASSERT_EQ(refused.size(), 640u * 480);
+  EXPECT_TRUE(probe::Blank(refused, 272, 304, 367, 319));
+  for (int y = 304; y < 400; ++y) {
+    for (int x = y < 320 ? 368 : 0; x < 640; ++x) {
+      ASSERT_EQ(probe::Pixel(refused, x, y), probe::Pixel(before, x, y)) << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(ConfigEditTest, RelockDuringAnAnswerAbandonsTheSlot) {
   PutFileBytes("QUIRDEX.ODF", image_);
   Run(kEnterEditor + std::string(kBook1) + Answer("N") + Answer("D") + Answer("X") +

@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -350,6 +353,47 @@ TEST_F(RandomFileTest, FileSizeLimitIsDiskFull) {
   }
 }
 
+// A shelf file that is a symlink to a regular file is followed: users keep settings as
+// links. A dangling one is not followed to make its target, and only a regular file at
+// the end is a shelf file: a FIFO, socket or device is refused at once, without waiting.
+TEST_F(RandomFileTest, OnlyARegularFileBehindTheNameIsOpened) {
+  const struct {
+    const char* situation;
+    std::function<void()> setup;
+    const char* expected;
+  } cases[] = {
+      {"symlink to a shelf file",
+       [] {
+         PutFileBytes("kept.odf", "abc");
+         fs::create_symlink("kept.odf", kName);
+       },
+       kNoError},
+      {"dangling symlink", [] { fs::create_symlink("nowhere", kName); }, "Path/File access error"},
+      {"FIFO", [] { ASSERT_EQ(::mkfifo(kName, 0666), 0); }, "Path/File access error"},
+      {"device", [] { fs::create_symlink("/dev/zero", kName); }, "Path/File access error"},
+      {"socket",
+       [] {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::strcpy(address.sun_path, kName);
+         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         ::close(fd);
+       },
+       "Path/File access error"},
+  };
+  for (const auto& c : cases) {
+    for (FileAccess access : {FileAccess::Read, FileAccess::Write}) {
+      SCOPED_TRACE(std::string(c.situation) + ", " + AccessName(access));
+      fs::remove(kName);
+      fs::remove("kept.odf");
+      c.setup();
+      EXPECT_EQ(ErrorOf([&] { RandomFile file(kName, access); }), c.expected);
+      EXPECT_FALSE(fs::exists("nowhere"));
+    }
+  }
+}
+
 using TextFileTest = ScratchDirTest;
 
 TEST_F(TextFileTest, EmptiesTheFileAndEndsEachLineWithCrLf) {
@@ -363,7 +407,10 @@ TEST_F(TextFileTest, EmptiesTheFileAndEndsEachLineWithCrLf) {
   EXPECT_EQ(FileBytes("QUIRDEX.BAT"), "@C:\r\n\r\n@CD\\GAMES\r\n");
 }
 
-TEST_F(TextFileTest, FileSizeLimitIsDiskFull) {
+// The lines take the file's place only whole: a write that fails leaves the file as it
+// was, and no draft behind.
+TEST_F(TextFileTest, FileSizeLimitIsDiskFullAndLeavesTheFileAsItWas) {
+  PutFileBytes("QUIRDEX.BAT", "old");
   EXPECT_EQ(InChild([] {
               LimitFileSize(6);
               TextFile file("QUIRDEX.BAT");
@@ -371,5 +418,57 @@ TEST_F(TextFileTest, FileSizeLimitIsDiskFull) {
               file.WriteLine("@CD\\GAMES");
             }),
             "Disk full");
-  EXPECT_EQ(FileBytes("QUIRDEX.BAT"), "@C:\r\n@");
+  EXPECT_EQ(FileBytes("QUIRDEX.BAT"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST_F(TextFileTest, AbandonedFileStaysAsItWas) {
+  PutFileBytes("QUIRDEX.BAT", "old");
+  {
+    TextFile file("QUIRDEX.BAT");
+    file.WriteLine("@C:");
+  }
+  EXPECT_EQ(FileBytes("QUIRDEX.BAT"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+// Generated lines never go through a symlink: the link is replaced by a regular file and
+// its target, there or not, stays untouched. Other kinds of file are refused at once.
+TEST_F(TextFileTest, SymlinkIsReplacedAndOtherKindsAreRefused) {
+  const struct {
+    const char* situation;
+    std::function<void()> setup;
+    const char* expected;
+  } cases[] = {
+      {"symlink to a file elsewhere",
+       [] {
+         PutFileBytes("elsewhere", "keep");
+         fs::create_symlink("elsewhere", "QUIRDEX.BAT");
+       },
+       kNoError},
+      {"dangling symlink", [] { fs::create_symlink("nowhere", "QUIRDEX.BAT"); }, kNoError},
+      {"FIFO", [] { ASSERT_EQ(::mkfifo("QUIRDEX.BAT", 0666), 0); }, "Path/File access error"},
+      {"directory", [] { fs::create_directory("QUIRDEX.BAT"); }, "Path/File access error"},
+      {"device", [] { fs::create_symlink("/dev/null", "QUIRDEX.BAT"); }, kNoError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
+    fs::remove_all("QUIRDEX.BAT");
+    c.setup();
+    const auto kind = fs::symlink_status("QUIRDEX.BAT").type();
+    EXPECT_EQ(ErrorOf([] {
+                TextFile file("QUIRDEX.BAT");
+                file.WriteLine("@C:");
+                file.Close();
+              }),
+              c.expected);
+    if (c.expected == kNoError) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("QUIRDEX.BAT")));
+      EXPECT_EQ(FileBytes("QUIRDEX.BAT"), "@C:\r\n");
+    } else {
+      EXPECT_EQ(fs::symlink_status("QUIRDEX.BAT").type(), kind);
+    }
+    EXPECT_FALSE(fs::exists("nowhere"));
+  }
+  EXPECT_EQ(FileBytes("elsewhere"), "keep");
 }

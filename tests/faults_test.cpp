@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,45 @@ TEST_F(FaultTest, ReadOnlyShelfFileAtStartIsPathFileAccessError) {
   EXPECT_EQ(errors, "TomeRack: Path/File access error\n");
   EXPECT_TRUE(ScreenShows(FileBytes("screen"), "Path/File access error"));
   EXPECT_TRUE(FileBytes(kShelfFileName) == image);
+}
+
+// Only a regular file is a shelf file. A FIFO in its place would hold the start until
+// another program opened it; a dangling symlink would be followed to make its target.
+// Both end the run with the message at once. A symlink to a shelf file is followed.
+TEST_F(FaultTest, ShelfFileIsARegularFileOrAnAccessError) {
+  const struct {
+    const char* situation;
+    std::function<void()> setup;
+    const char* error;
+  } cases[] = {
+      {"FIFO", [] { ASSERT_EQ(::mkfifo(kShelfFileName, 0666), 0); }, "Path/File access error"},
+      {"dangling symlink", [] { fs::create_symlink("kept/QUIRDEX.ODF", kShelfFileName); },
+       "Path/File access error"},
+      {"symlink to a shelf file",
+       [] {
+         fs::create_directory("kept");
+         fs::create_symlink("kept/QUIRDEX.ODF", kShelfFileName);
+         PutFileBytes("kept/QUIRDEX.ODF", "");
+       },
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
+    fs::remove_all(kShelfFileName);
+    fs::remove_all("kept");
+    c.setup();
+    const std::string errors = Session(std::string(kShowError) + "click 440 310\n");
+    EXPECT_TRUE(ended_) << output_;
+    if (c.error) {
+      EXPECT_EQ(errors, "TomeRack: " + std::string(c.error) + "\n");
+      EXPECT_TRUE(ScreenShows(FileBytes("screen"), c.error));
+      EXPECT_FALSE(fs::exists("kept/QUIRDEX.ODF"));
+    } else {
+      EXPECT_EQ(errors, "");
+      EXPECT_EQ(Record(FileBytes("kept/QUIRDEX.ODF"), 2), HomeDirRecord());
+      EXPECT_TRUE(fs::is_symlink(kShelfFileName));
+    }
+  }
 }
 
 // A file-size limit stands for the full disk: writes stop where it lies. The editor stores

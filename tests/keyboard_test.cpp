@@ -78,6 +78,33 @@ TEST_F(KeyboardTest, AltAndKeypadDigitsGiveOneCharacterOnRelease) {
   }
 }
 
+// The access code's rule: a text is one key exactly when some key read gives it.
+TEST_F(KeyboardTest, IsOneKeyHoldsForWhatTheKeysGiveAndNothingElse) {
+  std::vector<std::string> given;
+  for (int number = 0; number < 256; ++number) {
+    platform::AltDown();
+    for (const char digit : std::to_string(number)) platform::AltKeypadDigit(digit - '0');
+    platform::AltUp();
+    given.push_back(platform::Inkey());
+  }
+  for (const char* name : {"Enter", "Esc", "Tab", "Left", "Del", "F1", "F12", "Ctrl+Home"}) {
+    platform::AddKey(*platform::KeyByName(name));
+    given.push_back(platform::Inkey());
+  }
+  platform::AddKey(platform::KeyOfCharacter('q'));
+  given.push_back(platform::Inkey());
+  for (const std::string& text : given) EXPECT_TRUE(platform::IsOneKey(text)) << text.size();
+
+  const std::string noKey[] = {"",
+                               "ab",
+                               std::string(1, '\0'),
+                               std::string{'\0', '\x01'},
+                               std::string{'\0', '\x3B', '\n'},
+                               std::string{'\0', '\xFF'},
+                               std::string{'A', '\x3B'}};
+  for (const std::string& text : noKey) EXPECT_FALSE(platform::IsOneKey(text)) << text;
+}
+
 TEST_F(KeyboardTest, KeypadDigitsWithoutAltAreNotCollected) {
   platform::AltKeypadDigit(6);
   platform::AltUp();

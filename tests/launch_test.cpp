@@ -193,6 +193,28 @@ TEST_F(LaunchTest, BookWhoseDriveOrDirectoryIsNotThereIsRefused) {
   }
 }
 
+// The batch file is made anew as a regular file: a symlink in its place is replaced, and
+// the file it names, there or not, is not touched.
+TEST_F(LaunchTest, BatchFileIsNeverWrittenThroughASymlink) {
+  namespace fs = std::filesystem;
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "dangling" : "to a file elsewhere");
+    fs::remove_all("elsewhere");
+    fs::remove("QUIRDEX.BAT");
+    fs::create_directory("elsewhere");
+    if (!dangling) PutFileBytes("elsewhere/notes", "keep");
+    fs::create_symlink("elsewhere/notes", "QUIRDEX.BAT");
+    Run(std::string("wait 1\n") + kBook91 + "wait 1\n" + kStars);
+    EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("QUIRDEX.BAT")));
+    EXPECT_EQ(Count(FileBytes("QUIRDEX.BAT"), "\r\n"), 6u);
+    EXPECT_EQ(fs::exists("elsewhere/notes"), !dangling);
+    if (!dangling) {
+      EXPECT_EQ(FileBytes("elsewhere/notes"), "keep");
+    }
+  }
+}
+
 // A refusal is a waiting loop: the clock runs on, the relock falls due on time and takes
 // the message with it, and a press made while it stands does not act afterwards.
 TEST_F(LaunchTest, RefusalKeepsTimeAndSwallowsItsPresses) {

@@ -62,4 +62,19 @@ TEST_F(NewCodeTest, CodeOfSeveralKeysIsRefusedAndAskedForAgain) {
   EXPECT_EQ(Record(FileBytes("QUIRDEX.ODF"), 3), "B");
 }
 
+// The asterisks of a refused code that ran past the window's edge go too: the frame under
+// them shows again.
+TEST_F(NewCodeTest, RefusedCodeIsWipedWholeOverTheFrameToo) {
+  Run(kEnterEditor + std::string(kLight) + "wait 1\ndump before\ntype ABCDEFGHIJ\nkey Enter\n" +
+      "wait 0.5\ndump refused\n");
+  const std::string before = FileBytes("before"), refused = FileBytes("refused");
+  ASSERT_EQ(refused.size(), 640u * 480);
+  EXPECT_TRUE(probe::Blank(refused, 344, 272, 391, 287));
+  for (int y = 272; y < 288; ++y) {
+    for (int x = 392; x < 640; ++x) {
+      ASSERT_EQ(probe::Pixel(refused, x, y), probe::Pixel(before, x, y)) << x << ", " << y;
+    }
+  }
+}
+
 }  // namespace

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,14 +34,18 @@ struct Outcome {
   std::string err;
 };
 
-// Runs quirdex in the current directory with input as its standard input.
-Outcome Quirdex(const std::vector<std::string>& args, const std::string& input = "") {
+// Runs quirdex in the current directory with input as its standard input; inChild runs in
+// its process just before, with the standard streams in place.
+Outcome Quirdex(
+    const std::vector<std::string>& args, const std::string& input = "",
+    const std::function<void()>& inChild = [] {}) {
   PutFileBytes(".stdin", input);
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(::open(".stdin", O_RDONLY), STDIN_FILENO);
     ::dup2(::open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
     ::dup2(::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+    inChild();
     std::vector<char*> argv{const_cast<char*>(QUIRDEX)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -82,6 +88,16 @@ void UsedShelf() {
   EditorStores(2, std::string("N\0\xff\x80", 4), "C", "short", "\x01\x7f\"\\");
   EditorStores(45, "GAME", "", "", "\xb0\xb1\xb2");
 }
+
+// A JSON object of n distinct keys.
+std::string ManyKeys(int n) {
+  std::string json = "{";
+  for (int i = 0; i < n; ++i) json += (i == 0 ? "\"k" : ",\"k") + std::to_string(i) + "\": 1";
+  return json + "}";
+}
+
+// More than any shelf's export can be.
+constexpr size_t kMaxJson = size_t{4} << 20;
 
 const std::string kLongest(kMaxRecordText, 'x');
 const std::string kTooLong(kMaxRecordText + 1, 'x');
@@ -139,11 +155,22 @@ TEST_F(QuirdexTest, ExportLeavesTheCodeOutUnlessAskedFor) {
             std::string::npos);
 }
 
-TEST_F(QuirdexTest, ExportWritesBytesAsCharactersUpToU00ff) {
-  EditorStores(3, std::string("A\0\xff", 3), "", "", "");
+// Such a shelf never opens; its backup says so, since import will not restore that code.
+TEST_F(QuirdexTest, ExportOfACodeNoKeyGivesWarnsOfIt) {
+  Write({{kAccessCodeRecord, "ab"}});
+  const Outcome exported = Quirdex({"export", "--include-code"});
+  EXPECT_EQ(exported.status, kSuccess);
+  EXPECT_NE(exported.err.find("not one key"), std::string::npos) << exported.err;
+  EXPECT_EQ(Quirdex({"import", "-"}, exported.out).status, kUsageError);
+  EXPECT_EQ(Quirdex({"export"}).err, "");
+}
+
+TEST_F(QuirdexTest, ExportWritesEachByteAsTheCharacterItShows) {
+  EditorStores(3, std::string("A\0\xff\x82\x7f\x8e", 6), "", "", "");
   const Outcome exported = Quirdex({"export"});
   ASSERT_EQ(exported.status, kSuccess);
-  EXPECT_NE(exported.out.find(R"("name": "A\u0000\u00ff")"), std::string::npos) << exported.out;
+  EXPECT_NE(exported.out.find("\"name\": \"A\\u0000\u00a0\u00e9\\u007f\u00c4\""), std::string::npos)
+      << exported.out;
 }
 
 TEST_F(QuirdexTest, ImportFillsAShelfFromAScript) {
@@ -151,9 +178,19 @@ TEST_F(QuirdexTest, ImportFillsAShelfFromAScript) {
   ASSERT_EQ(Quirdex({"import", "shelf.json"}).status, kSuccess);
   EXPECT_EQ(ReadShelfRecord(NameRecord(7)), "CALC");
   EXPECT_EQ(ReadShelfRecord(DriveRecord(7)), "");
-  EXPECT_EQ(ReadShelfRecord(CommandRecord(7)), "bc\xe9");
+  EXPECT_EQ(ReadShelfRecord(CommandRecord(7)), "bc\x82");
   EXPECT_EQ(ReadShelfRecord(NameRecord(6)), "");
   EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), "");
+  EXPECT_EQ(FileBytes(kShelfFileName).size(), static_cast<size_t>(kLastRecord) * kRecordSize);
+
+  // Earlier exports wrote each byte as the character of its value.
+  ASSERT_EQ(Quirdex({"import", "--bytes", "shelf.json"}).status, kSuccess);
+  EXPECT_EQ(ReadShelfRecord(CommandRecord(7)), "bc\xe9");
+
+  const Outcome piped = Quirdex({"import", "-"}, R"({"slots": [{"slot": 8, "name": "PIPE"}]})");
+  ASSERT_EQ(piped.status, kSuccess) << piped.err;
+  EXPECT_EQ(ReadShelfRecord(NameRecord(8)), "PIPE");
+  EXPECT_EQ(ReadShelfRecord(NameRecord(7)), "");
 }
 
 // The same shelf changed once by the editor and once by the tool must be the same file.
@@ -203,16 +240,19 @@ TEST_F(QuirdexTest, ListAndShowPrintEveryByteReadably) {
   EXPECT_EQ(list.status, kSuccess);
   EXPECT_EQ(list.out,
             "1\t1\tWORD\tC\thome\\me\\wp\twp.exe\n"
-            "2\t1\tN<0><255><128>\tC\tshort\t<1><127>\"\\\n"
-            "45\t2\tGAME\t\t\t<176><177><178>\n");
+            "2\t1\tN\u2400\u00a0\u00c7\tC\tshort\t\u2401\u2421\"\\\n"
+            "45\t2\tGAME\t\t\t\u2591\u2592\u2593\n");
   const Outcome all = Quirdex({"list", "--all"});
   EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), kSlots);
   EXPECT_NE(all.out.find("\n64\t5\t\t\t\t\n"), std::string::npos);
 
   const Outcome show = Quirdex({"show", "45"});
   EXPECT_EQ(show.status, kSuccess);
-  EXPECT_EQ(show.out,
-            "slot 45, shelf row 2\nname: GAME\ndrive: \ndirectory: \ncommand: <176><177><178>\n");
+  EXPECT_EQ(
+      show.out,
+      "slot 45, shelf row 2\nname: GAME\ndrive: \ndirectory: \ncommand: \u2591\u2592\u2593\n");
+  EXPECT_EQ(Quirdex({"show", "--bytes", "45"}).out,
+            "slot 45, shelf row 2\nname: GAME\ndrive: \ndirectory: \ncommand: \xb0\xb1\xb2\n");
 }
 
 TEST_F(QuirdexTest, CodeIsSetFromTheTerminalAndNeverPrinted) {
@@ -265,25 +305,56 @@ TEST_F(QuirdexTest, FileNamesAShelfElsewhere) {
   EXPECT_EQ(ReadShelfRecord(NameRecord(4)), "TAX");
 }
 
+// The scratch directory as a book's directory: from the root, with backslashes.
+std::string DosDirectory(const fs::path& directory) {
+  std::string dos = directory.string().substr(1);
+  std::ranges::replace(dos, '/', '\\');
+  return dos;
+}
+
 TEST_F(QuirdexTest, CheckReportsWhatTomeRackWouldTripOver) {
-  UsedShelf();
-  EXPECT_EQ(Quirdex({"clear", "2"}).status, kSuccess);
+  fs::create_directory("Games");
+  const std::string here = DosDirectory(fs::current_path());
+  Write({{kHomeDriveRecord, "C"}, {kHomeDirRecord, "\\" + here}});
+  EditorStores(1, "LIST", "C", here + "\\games", "ls -l");
+  EditorStores(2, "SHELL", "C", "", "cd /tmp && ls");
+  EditorStores(3, "CD", "C", "", "CD\\tmp");
+  EditorStores(45, "GAME", "C", here, "START.BAT");
+  PutFileBytes("start.bat", "@echo\r\n");
   const Outcome sound = Quirdex({"check"});
   EXPECT_EQ(sound.status, kSuccess);
   EXPECT_EQ(sound.out, "");
 
   Write({{kAccessCodeRecord, "ab"}, {NameRecord(9), "A\tB"}});
+  EditorStores(10, "TENLETTERS", "C", here + "\\nowhere", "ls");
+  EditorStores(11, "X", "C", here, "no-such-program-here --help");
+  EditorStores(12, "Y", "C\r", here, "ls\nrm -rf x");
+  EditorStores(13, "Z", "D", here, "ls");
+  PutFileBytes("start.sh", "echo not executable\n");
+  EditorStores(46, "WIDE", "C", here, "./start.sh");
   std::string bytes = FileBytes(kShelfFileName);
   bytes.resize(static_cast<size_t>(kLastRecord) * kRecordSize + 1);
   bytes[static_cast<size_t>(DriveRecord(9) - 1) * kRecordSize] = kMaxRecordText + 1;
   PutFileBytes(kShelfFileName, bytes);
   const Outcome faulty = Quirdex({"check"});
   EXPECT_EQ(faulty.status, kShelfError);
-  EXPECT_EQ(faulty.out,
-            "QUIRDEX.ODF: 46977 bytes, longer than 367 records\n"
-            "record 3 (access code): not one key: the access gate can never open\n"
-            "record 36 (slot 9 name): control character 9 at byte 2\n"
-            "record 37 (slot 9 drive): Bad record length\n");
+  EXPECT_EQ(
+      faulty.out,
+      "QUIRDEX.ODF: 46977 bytes, longer than 367 records\n"
+      "record 3 (access code): not one key: the access gate can never open\n"
+      "record 36 (slot 9 name): control character 9 at byte 2\n"
+      "record 37 (slot 9 drive): Bad record length\n"
+      "record 40 (slot 10 name): 10 letters, of which the spine shows 8\n"
+      "record 42 (slot 10 directory): \"" +
+          here +
+          "\\nowhere\" does not exist on this machine\n"
+          "record 47 (slot 11 command): \"no-such-program-here --help\": no such command or "
+          "program on PATH\n"
+          "record 49 (slot 12 drive): a line break at byte 2: TomeRack refuses to start it\n"
+          "record 51 (slot 12 command): a line break at byte 3: TomeRack refuses to start it\n"
+          "record 53 (slot 13 drive): \"D\" is no drive of this machine (only C is)\n"
+          "record 184 (slot 46 name): 4 letters, of which the spine shows 3\n"
+          "record 187 (slot 46 command): \"./start.sh\": no such command or program on PATH\n");
 }
 
 TEST_F(QuirdexTest, RefusalsLeaveTheFileAsItWas) {
@@ -305,7 +376,15 @@ TEST_F(QuirdexTest, RefusalsLeaveTheFileAsItWas) {
       {{"code"}, "", "", kUsageError, "[--clear,--set]"},
       {{"code", "--clear", "--set"}, "", "", kUsageError, "excludes"},
       {{"code", "--set"}, "", "ab\n", kUsageError, "One key only"},
-      {{"code", "--set"}, "", std::string(1, '\0'), kUsageError, "One key only"},
+      {{"code", "--set"}, "", std::string("\0\n", 2), kUsageError, "One key only"},
+      // Code 0 with the scan code of Esc, which no key gives.
+      {{"code", "--set"}, "", std::string("\0\x01\n", 3), kUsageError, "One key only"},
+      {{"code", "--set"}, "", "\xe2\x82\xac\n", kUsageError, "code page 437"},
+      {{"code", "--set"}, "", "", kShelfError, "left as it was"},
+      {{"code", "--set"}, "", "#", kShelfError, "left as it was"},
+      {{"set", "1", "--name", "\xe2\x82\xac"}, "", "", kUsageError, "--name"},
+      {{"set", "1", "--command", "a\nb"}, "", "", kUsageError, "line break"},
+      {{"set", "1", "--dir", "a\rb"}, "", "", kUsageError, "line break"},
       {{"set", "1", "--name", kTooLong}, "", "", kShelfError, kBadRecordLength},
       {{"set", "1", "--drive", "C", "--command", kTooLong}, "", "", kShelfError, kBadRecordLength},
       {{"import", "missing.json"}, "", "", kUsageError, "missing.json"},
@@ -313,11 +392,52 @@ TEST_F(QuirdexTest, RefusalsLeaveTheFileAsItWas) {
       {{"import", "shelf.json"}, R"({"slot": []})", "", kUsageError, "unknown key \"slot\""},
       {{"import", "shelf.json"}, R"({"slots": [{"slot": 92}]})", "", kUsageError, "slot is"},
       {{"import", "shelf.json"},
+       R"({"slots": [{"slot": 0, "drive": "D"}]})",
+       "",
+       kUsageError,
+       "slot is"},
+      {{"import", "shelf.json"}, R"({"slots": [{"slot": -1}]})", "", kUsageError, "slot is"},
+      {{"import", "shelf.json"},
        R"({"slots": [{"slot": 1}, {"slot": 1}]})",
        "",
        kUsageError,
        "slot 1 given twice"},
-      {{"import", "shelf.json"}, R"({"accessCode": "\u0100"})", "", kUsageError, "above \\u00ff"},
+      {{"import", "shelf.json"}, R"({"accessCode": "\u0100"})", "", kUsageError, "code page 437"},
+      {{"import", "--bytes", "shelf.json"},
+       R"({"accessCode": "\u0100"})",
+       "",
+       kUsageError,
+       "above \\u00ff"},
+      {{"import", "shelf.json"}, R"({"length": 1e999})", "", kUsageError, "number overflow"},
+      {{"import", "shelf.json"}, R"({"length": 46977})", "", kUsageError, "length is not"},
+      {{"import", "shelf.json"}, R"({"length": -1})", "", kUsageError, "length is not"},
+      {{"import", "shelf.json"},
+       R"({"length": 18446744073709551615})",
+       "",
+       kUsageError,
+       "length is not"},
+      {{"import", "shelf.json"}, R"({"length": 1.5})", "", kUsageError, "length is not"},
+      {{"import", "shelf.json"}, R"({"accessCode": "ABC"})", "", kUsageError, "not one key"},
+      {{"import", "shelf.json"},
+       R"({"accessCode": "\u0000\u0001"})",
+       "",
+       kUsageError,
+       "not one key"},
+      {{"import", "shelf.json"},
+       R"({"slots": [{"slot": 1, "slot": 2}]})",
+       "",
+       kUsageError,
+       "\"slot\" twice"},
+      {{"import", "shelf.json"}, R"({"length": 1, "length": 1})", "", kUsageError, "twice"},
+      {{"import", "shelf.json"}, ManyKeys(100000), "", kUsageError, "members"},
+      {{"import", "shelf.json"}, std::string(kMaxJson + 1, '['), "", kUsageError, "MiB"},
+      {{"import", "shelf.json"}, std::string(1000, '['), "", kUsageError, "deeper"},
+      {{"import", "shelf.json"}, "[]", "", kUsageError, "not an object"},
+      {{"import", "shelf.json"},
+       R"({"slots": [{"slot": 1, "name": "A"}], "length": 385})",
+       "",
+       kUsageError,
+       "record 4 reaches past the length"},
       {{"import", "shelf.json"},
        R"({"length": 130, "accessCode": "A"})",
        "",
@@ -359,6 +479,13 @@ TEST_F(QuirdexTest, ShelfFileErrorsEndWithTheSystemsMessage) {
   EXPECT_EQ(directory.err, "quirdex: Path/File access error\n");
   fs::remove(kShelfFileName);
 
+  // A FIFO would hold the opening until a writer came: it is refused at once instead.
+  ASSERT_EQ(::mkfifo(kShelfFileName, 0666), 0);
+  const Outcome fifo = Quirdex({"list"});
+  EXPECT_EQ(fifo.status, kShelfError);
+  EXPECT_EQ(fifo.err, "quirdex: Path/File access error\n");
+  fs::remove(kShelfFileName);
+
   UsedShelf();
   std::string bytes = FileBytes(kShelfFileName);
   bytes[static_cast<size_t>(NameRecord(1) - 1) * kRecordSize] = static_cast<char>(200);
@@ -384,4 +511,218 @@ TEST_F(QuirdexTest, EveryCommandHasHelp) {
     EXPECT_NE(help.out.find("Usage:"), std::string::npos) << command;
   }
   EXPECT_EQ(Quirdex({"--help"}).status, kSuccess);
+}
+
+TEST_F(QuirdexTest, OutputThatCannotBeWrittenIsAFailure) {
+  UsedShelf();
+  const auto toFullDisk = [] {
+    const int full = ::open("/dev/full", O_WRONLY);
+    ::dup2(full, STDOUT_FILENO);
+  };
+  const std::vector<std::string> commands[] = {
+      {"list"}, {"list", "--all"}, {"show", "1"}, {"export"}, {"check"}, {"--help"}, {"--version"},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[0]);
+    const Outcome outcome = Quirdex(args, "", toFullDisk);
+    EXPECT_EQ(outcome.status, kShelfError);
+    EXPECT_EQ(outcome.err, "quirdex: standard output: Disk full\n");
+  }
+}
+
+// A file-size limit stands for a disk that fills up during the import.
+TEST_F(QuirdexTest, ImportThatRunsOutOfRoomLeavesTheShelfAsItWas) {
+  UsedShelf();
+  const std::string exported = Quirdex({"export", "--include-code"}).out;
+  EditorStores(3, "OTHER", "D", "elsewhere", "other");
+  const std::string before = FileBytes(kShelfFileName);
+  // The limit holds for the tool's messages too, which need a few bytes.
+  for (const rlim_t limit :
+       {rlim_t{100}, rlim_t{200}, rlim_t{4096}, static_cast<rlim_t>(before.size() - 1)}) {
+    SCOPED_TRACE(limit);
+    const Outcome outcome = Quirdex({"import", "-"}, exported, [limit] { LimitFileSize(limit); });
+    EXPECT_EQ(outcome.status, kShelfError);
+    EXPECT_EQ(outcome.err, "quirdex: Disk full\n");
+    EXPECT_EQ(FileBytes(kShelfFileName), before);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(".")) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{kShelfFileName});
+  }
+}
+
+// TomeRack's own "Disk full" can end a write anywhere, inside a text or its length. (Cut
+// inside a code, the code would be one no key gives, which import refuses.)
+TEST_F(QuirdexTest, ExportOfAFileCutAnywhereImportsByteForByte) {
+  Write({{kHomeDriveRecord, "C"}, {kHomeDirRecord, "\\a long home directory"}});
+  Write({{kHomeDirRecord, "\\x"}, {kAccessCodeRecord, "\x82"}});
+  Write({{kAccessCodeRecord, ""}});
+  Write({{NameRecord(1), std::string("N\0M", 3)}});
+  const std::string whole = FileBytes(kShelfFileName);
+  for (size_t length = 0; length <= whole.size(); ++length) {
+    SCOPED_TRACE(length);
+    const std::string cut = whole.substr(0, length);
+    PutFileBytes(kShelfFileName, cut);
+    const Outcome exported = Quirdex({"export", "--include-code"});
+    ASSERT_EQ(exported.status, kSuccess) << exported.err;
+    PutFileBytes(kShelfFileName, whole);
+    const Outcome imported = Quirdex({"import", "-"}, exported.out);
+    ASSERT_EQ(imported.status, kSuccess) << imported.err;
+    ASSERT_EQ(FileBytes(kShelfFileName), cut);
+  }
+}
+
+TEST_F(QuirdexTest, ImportKeepsThePermissionsAndWaitsForNoReader) {
+  UsedShelf();
+  const std::string exported = Quirdex({"export"}).out;
+  fs::permissions(kShelfFileName,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const std::string before = FileBytes(kShelfFileName);
+  {
+    ShelfFile reading(FileAccess::Read);
+    const Outcome shut = Quirdex({"import", "-"}, exported);
+    EXPECT_EQ(shut.status, kShelfError);
+    EXPECT_EQ(shut.err, "quirdex: Permission denied\n");
+    EXPECT_EQ(FileBytes(kShelfFileName), before);
+  }
+  ASSERT_EQ(Quirdex({"import", "-"}, exported).status, kSuccess);
+  EXPECT_EQ(fs::status(kShelfFileName).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), "");
+}
+
+TEST_F(QuirdexTest, PathsThatCannotBeReachedEndWithAMessage) {
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec | fs::perms::others_read);
+  fs::create_directory("locked");
+  Write({{NameRecord(1), "A"}});
+  fs::copy_file(kShelfFileName, "locked/QUIRDEX.ODF");
+  fs::permissions("locked", fs::perms::none);
+  PutFileBytes("shelf.json", "{}");
+  fs::permissions("shelf.json", fs::perms::all);
+  const std::string longName(300, 'x');
+  const std::vector<std::string> commands[] = {
+      {"list"},
+      {"show", "1"},
+      {"export"},
+      {"check"},
+      {"set", "1", "--name", "B"},
+      {"clear", "1"},
+      {"code", "--clear"},
+      {"import", "shelf.json"},
+  };
+  for (const std::string& file : {std::string("locked/QUIRDEX.ODF"), longName}) {
+    for (const auto& args : commands) {
+      SCOPED_TRACE(file.substr(0, 10) + " " + args[0]);
+      std::vector<std::string> withFile{"--file", file};
+      withFile.insert(withFile.end(), args.begin(), args.end());
+      const Outcome outcome = Quirdex(withFile, "", BecomeOrdinaryUser);
+      EXPECT_EQ(outcome.status, kShelfError);
+      EXPECT_EQ(outcome.err, "quirdex: Path/File access error\n");
+    }
+  }
+  fs::permissions("locked", fs::perms::owner_all);
+  EXPECT_EQ(FileBytes("locked/QUIRDEX.ODF"), FileBytes(kShelfFileName));
+}
+
+TEST_F(QuirdexTest, TextsAreUtf8AtTheTerminalAndCodePage437InTheFile) {
+  ASSERT_EQ(Quirdex({"set", "3", "--name", "KÄSE", "--dir", "α\\ß"}).status, kSuccess);
+  EXPECT_EQ(ReadShelfRecord(NameRecord(3)), "K\x8eSE");
+  EXPECT_EQ(ReadShelfRecord(DirectoryRecord(3)), "\xe0\\\xe1");
+  EXPECT_EQ(Quirdex({"list"}).out, "3\t1\tKÄSE\t\tα\\ß\t\n");
+  EXPECT_NE(Quirdex({"export"}).out.find("\"name\": \"KÄSE\""), std::string::npos);
+
+  ASSERT_EQ(Quirdex({"set", "4", "--bytes", "--name", "K\x8eSE\x01"}).status, kSuccess);
+  EXPECT_EQ(ReadShelfRecord(NameRecord(4)), "K\x8eSE\x01");
+  const std::string shown = "slot 4, shelf row 1\nname: KÄSE␁\n";
+  EXPECT_EQ(Quirdex({"show", "4"}).out.substr(0, shown.size()), shown);
+
+  ASSERT_EQ(Quirdex({"code", "--set"}, "é\n").status, kSuccess);
+  EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), "\x82");
+  ASSERT_EQ(Quirdex({"code", "--set", "--bytes"}, "\xe9\n").status, kSuccess);
+  EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), "\xe9");
+  // F1: code 0 and its scan code.
+  ASSERT_EQ(Quirdex({"code", "--set"}, std::string("\0\x3b\n", 3)).status, kSuccess);
+  EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), std::string("\0\x3b", 2));
+}
+
+// A tab and the three characters "<9>" differ in the list as on the spine.
+TEST_F(QuirdexTest, ListShowsControlBytesDistinctly) {
+  EditorStores(1, "a\tb", "", "", "");
+  EditorStores(2, "a<9>b", "", "", "");
+  EXPECT_EQ(Quirdex({"list"}).out, "1\t1\ta␉b\t\t\t\n2\t1\ta<9>b\t\t\t\n");
+}
+
+TEST_F(QuirdexTest, CommandLineOfALinuxTool) {
+  for (const char* flag : {"--version", "-V"}) {
+    const Outcome version = Quirdex({flag});
+    EXPECT_EQ(version.status, kSuccess);
+    EXPECT_EQ(version.out, std::string("quirdex ") + TOMERACK_VERSION + "\n");
+  }
+  const Outcome misspelt = Quirdex({"--file", "x.odf", "lsit"});
+  EXPECT_EQ(misspelt.status, kUsageError);
+  EXPECT_EQ(misspelt.err,
+            "quirdex: \"lsit\" is no subcommand; the subcommands are list, show, set, clear, "
+            "code, export, import, check\n");
+  EXPECT_FALSE(fs::exists("x.odf"));
+}
+
+// What bash offers after the words typed so far, with the installed completion.
+std::string Completions(const std::string& typed) {
+  const std::string script = "source " TOMERACK_SOURCE_DIR
+                             "/tools/quirdex/quirdex.bash; "
+                             "COMP_WORDS=(" +
+                             typed +
+                             "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
+                             "_quirdex; echo \"${COMPREPLY[*]}\"";
+  PutFileBytes("complete.sh", script);
+  FILE* bash = ::popen("bash complete.sh", "r");
+  std::string offered;
+  char buffer[256];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, bash)) > 0;)
+    offered.append(buffer, got);
+  ::pclose(bash);
+  return offered;
+}
+
+TEST_F(QuirdexTest, BashCompletesSubcommandsOptionsAndFiles) {
+  // The subcommands as the tool itself lists them.
+  const std::string err = Quirdex({"lsit"}).err;
+  std::string subcommands = err.substr(err.find("are ") + 4);
+  subcommands.erase(subcommands.find('\n'));
+  std::erase(subcommands, ',');
+  PutFileBytes("shelf.json", "{}");
+  const struct {
+    std::string typed, offered;
+  } cases[] = {
+      {"quirdex ''", subcommands + " --file --user --help --version\n"},
+      {"quirdex --file x.odf s", "show set\n"},
+      {"quirdex set 3 --d", "--drive --dir\n"},
+      {"quirdex code --", "--clear --set --bytes --help\n"},
+      {"quirdex import sh", "shelf.json\n"},
+      {"quirdex --file sh", "shelf.json\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Completions(c.typed), c.offered) << c.typed;
+}
+
+// The length is the file's, also where it ends inside a record or a record's length.
+TEST_F(QuirdexTest, ImportMakesTheFileExactlyAsLongAsItsLength) {
+  using namespace std::string_literals;
+  const struct {
+    std::string json;
+    std::string file;
+  } cases[] = {
+      {R"({"length": 0})", ""},
+      {R"({"length": 129})", std::string(129, '\0')},
+      // Cut after the length of a text of one byte, and inside that length.
+      {R"({"length": 130, "homeDirectory": "\u0000"})", std::string(128, '\0') + "\x01\0"s},
+      {R"({"length": 129, "homeDirectory": "\u0000"})", std::string(128, '\0') + "\x01"s},
+      {R"({"length": 2, "homeDrive": "\u0000\u0000"})", "\x02\0"s},
+      {R"({"length": 5, "homeDrive": "C", "leftover": {"1": "\u0000D"}})", "\x01\0C\0D"s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    fs::remove(kShelfFileName);
+    const Outcome imported = Quirdex({"import", "-"}, c.json);
+    ASSERT_EQ(imported.status, kSuccess) << imported.err;
+    EXPECT_EQ(FileBytes(kShelfFileName), c.file);
+  }
 }

@@ -9,25 +9,12 @@
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/timer.h"
+#include "shelffile/accesscode.h"
 #include "shelffile/shelffile.h"
 
 namespace {
 
 using platform::CheckPoint;
-
-// The text of one key as the gate reads it: one character, or code 0 and a scan code.
-// A lone character of code 0 never arrives, since the keyboard read takes that code as
-// the first half of an extended key.
-bool IsOneKey(const std::string& code) {
-  if (code.size() == 1) return code[0] != '\0';
-  return code.size() == 2 && code[0] == '\0';
-}
-
-// The gate compares one key read with the code, so any other code would lock the shelf
-// for good; the empty code asks for no key at all.
-bool OpensTheGate(const std::string& code) {
-  return code.empty() || IsOneKey(code);
-}
 
 const Question kCodeQuestion{.row = 18,
                              .column = 44,

@@ -1,9 +1,12 @@
 #include "config/question.h"
 
+#include <vector>
+
 #include "panels/lcp.h"
 #include "panels/lcpi.h"
 #include "picture/p12vga.h"
 #include "platform/keyboard.h"
+#include "platform/screen.h"
 #include "platform/timer.h"
 
 namespace {
@@ -16,6 +19,44 @@ constexpr int16_t kMessageX = 269;
 constexpr int16_t kMessageColumn = 35;
 constexpr int16_t kMessageWipe = 15;
 constexpr int16_t kCellHeight = 16;
+
+// What the picture showed from the question's row down, before the answer was typed.
+struct Underneath {
+  int16_t firstRow;
+  std::vector<uint8_t> pixels;  // row by row, kScreenWidth a pixel row
+};
+
+Underneath TakeUnderneath(int16_t row) {
+  Underneath under{row, {}};
+  const int top = platform::CellHeight() * (row - 1);
+  for (int y = top; y < platform::ScreenHeight(); ++y) {
+    for (int x = 0; x < platform::kScreenWidth; ++x) {
+      under.pixels.push_back(static_cast<uint8_t>(platform::Point(x, y)));
+    }
+  }
+  return under;
+}
+
+// Every cell from (row, column) on that the answer's line drew (its prompt, its
+// characters, a "Redo from start" and the prompts after it, wherever they wrapped to)
+// shows again what it showed before.
+void Uncover(const Underneath& under, int16_t row, int16_t column) {
+  const int cellHeight = platform::CellHeight();
+  const int top = cellHeight * (under.firstRow - 1);
+  const auto before = [&](int x, int y) {
+    return under.pixels[static_cast<size_t>(y - top) * platform::kScreenWidth + x];
+  };
+  for (int r = row; r <= platform::TextRows(); ++r) {
+    for (int c = r == row ? column : 1; c <= platform::kTextColumns; ++c) {
+      const int x0 = (c - 1) * 8, y0 = (r - 1) * cellHeight;
+      for (int y = y0; y < y0 + cellHeight; ++y) {
+        for (int x = x0; x < x0 + 8; ++x) {
+          if (platform::Point(x, y) != before(x, y)) platform::PSet(x, y, before(x, y));
+        }
+      }
+    }
+  }
+}
 
 void ShowMessage(const Question& question) {
   const auto y = static_cast<int16_t>(kCellHeight * (question.messageRow - 1));
@@ -35,10 +76,12 @@ void Ask(const Question& question, std::string& answer) {
   for (;;) {
     platform::Pause(1);
     CheckPoint();
+    const Underneath under = TakeUnderneath(question.row);
     LCPI(question.row, question.column, kAnswerColour, answer, question.echo);
     CheckPoint();
     if (question.keepable(answer)) break;
     LCP(question.row, question.column, kAnswerColour, Blocks(question.refusedWipe));
+    Uncover(under, question.row, static_cast<int16_t>(question.column + question.refusedWipe));
     ShowMessage(question);
     CheckPoint();
     refused = true;

@@ -1,11 +1,14 @@
 // DOS services on the host: drives and directories, and files by bare name in the
-// current directory. Drive C is the host's root directory; it is the only drive.
+// current directory. On a POSIX host drive C is the root directory and the only drive;
+// Windows has its own drives.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/host/host.h"
 
 namespace platform {
 
@@ -29,12 +32,32 @@ enum class DirectoryFault : uint8_t {
 bool CurrentDirectory(int drive, std::string& path, DirectoryFault& why);
 bool CurrentDirectory(int drive, std::string& path);
 
-// Drive C is the only drive there is; any case of its letter names it.
+// Whether the host has the drive; any case of its letter names it.
 bool DriveExists(char letter);
 // Whether CD would find the directory of a DOS path: from the root when it begins with
 // "\" or "/", else from the current directory, blanks at its end dropped as the
 // interpreter drops them. Lives beside CD, which takes the same walk.
 bool DirectoryExists(std::string_view path);
+
+// One TomeRack per shelf directory: the current directory held for a session. The hold
+// is a lock on the directory itself, not on a file in it, so no file replaced by a rename
+// (as the shelf tool imports) can lose it, and no lock file is left behind. It belongs to
+// this process's opening of the directory: it ends with the process however that ends,
+// and the programs of the books do not inherit it.
+class DirectoryHold {
+ public:
+  DirectoryHold();
+  ~DirectoryHold();
+  DirectoryHold(const DirectoryHold&) = delete;
+  DirectoryHold& operator=(const DirectoryHold&) = delete;
+
+  // False when another process holds the directory.
+  bool Held() const { return held_; }
+
+ private:
+  host::File hold_;
+  bool held_ = true;
+};
 
 enum class FileAccess : uint8_t { Read, Write };
 
@@ -57,10 +80,13 @@ class RandomFile {
   void Close();
 
  private:
-  int fd_ = -1;
+  host::File file_;
 };
 
-// A text file for writing, created or emptied; each line ends with bytes 13 and 10.
+// A text file for writing, made anew; each line ends with bytes 13 and 10. The lines
+// take the file's place only at Close, whole; a file abandoned before (a failure, a relock)
+// stays as it was. A symlink in the file's place is replaced, never written through; any
+// other kind of file there than a regular one is an access error.
 class TextFile {
  public:
   explicit TextFile(std::string_view name);
@@ -72,7 +98,11 @@ class TextFile {
   void Close();
 
  private:
-  int fd_ = -1;
+  void Discard();
+
+  std::string name_;
+  std::string draft_;  // where the lines go until Close
+  host::File file_;
 };
 
 }  // namespace platform

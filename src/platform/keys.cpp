@@ -41,6 +41,17 @@ std::optional<Key> KeyByName(std::string_view name) {
   return std::nullopt;
 }
 
+bool IsOneKey(std::string_view text) {
+  if (text.size() == 1) return text[0] != '\0';
+  if (text.size() != 2 || text[0] != '\0') return false;
+  const auto scan = static_cast<uint8_t>(text[1]);
+  if (scan == 0) return true;
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.key.character == 0 && named.key.scan == scan) return true;
+  }
+  return false;
+}
+
 Key KeyOfCharacter(uint8_t character) {
   if (character < 32 || character > 126) return {character, 0};
   return {character, kCharacterScans[character - 32]};

@@ -19,4 +19,9 @@ std::optional<Key> KeyByName(std::string_view name);
 // The key a printable character gives on a US keyboard (character and scan code).
 Key KeyOfCharacter(uint8_t character);
 
+// Whether a text is what Inkey reads for a key this keyboard can give: one character 1-255
+// (each can be typed with Alt on the numeric keypad), or code 0 and the scan code of an
+// extended key of the table above. Alt with the number 0 gives code 0 and scan code 0.
+bool IsOneKey(std::string_view text);
+
 }  // namespace platform

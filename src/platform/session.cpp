@@ -4,10 +4,28 @@
 #include "platform/session.h"
 
 #include "platform/command/command.h"
+#include "platform/dos.h"
 
 namespace platform {
 
+namespace {
+
+// A second copy in the directory would share its QUIRDEX.BAT and its shelf: it says so,
+// as an error is said, and ends before it touches either.
+void AlreadyRunning() {
+  Fail("Another TomeRack is running in this directory");
+}
+
+constexpr int kRefused = 1;
+
+}  // namespace
+
 int Session(ProgramEntry program) {
+  const DirectoryHold hold;
+  if (!hold.Held()) {
+    command::RunTomeRack(AlreadyRunning);
+    return kRefused;
+  }
   const command::Hooks hooks{program, command::RunHostCommand};
   if (!command::RunTomeRack(program)) return 0;
   for (std::string line; command::TakeCommandLine(line);) {

@@ -1,16 +1,26 @@
 // check: reads every record and reports, one a line, what TomeRack would trip over.
+#include <array>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "bookslot.h"
+#include "hostcheck.h"
 #include "image.h"
+#include "picture/spinetable.h"
+#include "platform/dos.h"
 #include "platform/program.h"
 #include "quirdex.h"
+#include "shelffile/accesscode.h"
+#include "terminal.h"
 
 namespace {
 
 constexpr unsigned char kFirstPrintable = ' ';
 constexpr unsigned char kDelete = 127;
+constexpr char kLineBreaks[] = "\r\n";
+// The spines' titles read upwards from the anchor, a letter every 8 pixels.
+constexpr int kLetterHeight = 8;
 
 std::string RecordName(int record) {
   std::string name = "record " + std::to_string(record);
@@ -30,14 +40,59 @@ size_t FirstControl(const std::string& text) {
   return 0;
 }
 
-std::string Fault(int record, const std::string& text) {
+// The letters that stay within the spine of a slot.
+size_t SpineRoom(int slot) {
+  const Spine& spine = SpineTable[slot];
+  return static_cast<size_t>((spine.anchorY - spine.spine.y1 + 1) / kLetterHeight);
+}
+
+// The fault of a text on its own: what the gate, the launch or the spine makes of it.
+std::string TextFault(int record, const std::string& text) {
   if (record == kAccessCodeRecord) {
     return OpensTheGate(text) ? "" : "not one key: the access gate can never open";
+  }
+  if (const size_t at = text.find_first_of(kLineBreaks); at != std::string::npos) {
+    return "a line break at byte " + std::to_string(at + 1) + ": TomeRack refuses to start it";
+  }
+  if (record >= NameRecord(1) && record % 4 == 0 && text.size() > SpineRoom(record / 4)) {
+    return std::to_string(text.size()) + " letters, of which the spine shows " +
+           std::to_string(SpineRoom(record / 4));
   }
   const size_t at = FirstControl(text);
   if (at == 0) return "";
   return "control character " + std::to_string(static_cast<unsigned char>(text[at - 1])) +
          " at byte " + std::to_string(at);
+}
+
+// A text as the terminal shows it, in double quotes. Built by appends: GCC 12 at -O2 takes
+// a literal in front of a string for an overlap (its bug 105329).
+std::string Quoted(const std::string& text) {
+  std::string quoted(1, '"');
+  quoted.append(ShownText(text)).push_back('"');
+  return quoted;
+}
+
+// A book's directory as the launch's "CD\" line names it.
+std::string FromRoot(const std::string& directory) {
+  std::string path(1, '\\');
+  return path.append(directory);
+}
+
+// What the launch of a configured book meets on this machine.
+std::string HostFault(int record, const std::array<std::optional<std::string>, 4>& slot) {
+  if (!slot[1] || !slot[2] || !slot[3]) return "";
+  const std::string& drive = *slot[1];
+  const bool namesADrive = drive.empty() || (drive.size() == 1 && platform::DriveExists(drive[0]));
+  if (record % 4 == 1 && !namesADrive)
+    return Quoted(drive) + " is no drive of this machine (only C is)";
+  if (record % 4 == 2 && !platform::DirectoryExists(FromRoot(*slot[2]))) {
+    return Quoted(*slot[2]) + " does not exist on this machine";
+  }
+  const std::optional<std::string> directory = HostDirectory(*slot[2]);
+  if (record % 4 == 3 && directory && !CommandFound(*slot[3], *directory)) {
+    return Quoted(*slot[3]) + ": no such command or program on PATH";
+  }
+  return "";
 }
 
 }  // namespace
@@ -54,14 +109,33 @@ int Check() {
     report(shelfName, std::to_string(length) + " bytes, longer than " +
                           std::to_string(kLastRecord) + " records");
   }
+  // A record that cannot be read holds its error in place of its text.
+  std::array<std::optional<std::string>, kLastRecord + 1> texts;
+  std::array<std::string, kLastRecord + 1> unread;
   for (int record = 1; record <= kLastRecord; ++record) {
     try {
-      const std::string fault = Fault(record, shelf.ReadRecord(record));
-      if (!fault.empty()) report(RecordName(record), fault);
+      texts[record] = shelf.ReadRecord(record);
     } catch (const platform::ProgramError& error) {
-      report(RecordName(record), error.message);
+      unread[record] = error.message;
     }
   }
   shelf.Close();
+  for (int record = 1; record <= kLastRecord; ++record) {
+    if (!texts[record]) {
+      report(RecordName(record), unread[record]);
+      continue;
+    }
+    std::string fault = TextFault(record, *texts[record]);
+    if (fault.empty() && record >= NameRecord(1)) {
+      const int first = record / 4 * 4;
+      const auto set = [&](int r) { return texts[r] && !texts[r]->empty(); };
+      const bool configured = set(first) || set(first + 3);
+      if (configured) {
+        fault =
+            HostFault(record, {texts[first], texts[first + 1], texts[first + 2], texts[first + 3]});
+      }
+    }
+    if (!fault.empty()) report(RecordName(record), fault);
+  }
   return faults == 0 ? kSuccess : kShelfError;
 }

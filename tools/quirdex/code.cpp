@@ -2,29 +2,32 @@
 // from the terminal with the echo off.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
+#include "console.h"
+#include "platform/program.h"
 #include "quirdex.h"
+#include "shelffile/accesscode.h"
 #include "shelffile/shelffile.h"
 #include "terminal.h"
 
 namespace {
 
-// One line from standard input: typed without echo at a terminal, else as a script
-// hands it over.
-std::string ReadCode() {
-  std::string code;
+// One line from standard input, ended by Enter: typed without echo at a terminal, else as
+// a script hands it over. Nothing when the input ends first, as at Ctrl+D.
+std::optional<std::string> ReadLine() {
+  std::string line;
   if (!InputIsTerminal()) {
-    std::getline(std::cin, code);
-    return code;
-  }
-  {
+    std::getline(std::cin, line);
+  } else {
     EchoOff quiet;
     std::fputs("New access code (one key, Enter for none): ", stderr);
-    std::getline(std::cin, code);
+    std::getline(std::cin, line);
+    std::fputs("\n", stderr);
   }
-  std::fputs("\n", stderr);
-  return code;
+  if (std::cin.eof() || std::cin.fail()) return std::nullopt;
+  return line;
 }
 
 void StoreCode(const std::string& code) {
@@ -35,20 +38,16 @@ void StoreCode(const std::string& code) {
 
 }  // namespace
 
-// The text of one key as the gate reads it is one character, or code 0 and a scan code;
-// a lone character of code 0 never arrives, since the keyboard read takes that code as
-// the first half of an extended key.
-bool OpensTheGate(const std::string& code) {
-  if (code.size() == 1) return code[0] != '\0';
-  return code.empty() || (code.size() == 2 && code[0] == '\0');
-}
-
 void ClearCode() {
   StoreCode("");
 }
 
 void SetCode() {
-  const std::string code = ReadCode();
-  if (!OpensTheGate(code)) throw UsageError{"One key only: the access code is one character"};
+  const std::optional<std::string> line = ReadLine();
+  if (!line) platform::Fail("the input ended before Enter: the access code is left as it was");
+  const std::string code = TextOfTyped(*line, "the access code");
+  if (!OpensTheGate(code)) {
+    throw UsageError{"One key only: the access code is one character, or a key such as F1"};
+  }
   StoreCode(code);
 }

@@ -1,13 +1,12 @@
 #include "image.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
 
 #include "platform/program.h"
 #include "quirdex.h"
+#include "replace.h"
 
 namespace {
 
@@ -50,20 +49,29 @@ ShelfImage ReadImage() {
   return image;
 }
 
-void WriteImage(const ShelfImage& image) {
-  ShelfFile shelf(platform::FileAccess::Write, shelfName);
-  if (::truncate(shelfName.c_str(), 0) != 0) platform::Fail(kAccessError);
-  const int last = static_cast<int>((image.length + kRecordSize - 1) / kRecordSize);
-  for (int record = 1; record <= last; ++record) {
-    const std::string& text = image.texts[record];
-    std::string behind = text + image.leftovers[record];
-    // The last record reaches exactly as far as the file did.
-    if (record == last) {
-      const int64_t room = image.length - RecordStart(record) - kLengthBytes;
-      behind.resize(std::max(behind.size(), static_cast<size_t>(std::max<int64_t>(room, 0))));
-    }
-    if (behind.size() > text.size()) shelf.WriteRecord(record, behind);
-    shelf.WriteRecord(record, text);
+std::string RecordBytes(const ShelfImage& image, int record) {
+  const std::string& text = image.texts[record];
+  std::string bytes{static_cast<char>(text.size() & 0xFF), static_cast<char>(text.size() >> 8)};
+  bytes += text + image.leftovers[record];
+  bytes.erase(bytes.find_last_not_of('\0') + 1);
+  return bytes;
+}
+
+int RecordPastLength(const ShelfImage& image) {
+  for (int record = 1; record <= kLastRecord; ++record) {
+    const auto used = static_cast<int64_t>(RecordBytes(image, record).size());
+    if (used > 0 && RecordStart(record) + used > image.length) return record;
   }
-  shelf.Close();
+  return 0;
+}
+
+void WriteImage(const ShelfImage& image) {
+  std::vector<FilePiece> pieces;
+  for (int record = 1; record <= kLastRecord; ++record) {
+    std::string bytes = RecordBytes(image, record);
+    const int64_t room = std::max<int64_t>(image.length - RecordStart(record), 0);
+    bytes.resize(std::min(bytes.size(), static_cast<size_t>(room)));
+    if (!bytes.empty()) pieces.push_back({RecordStart(record), std::move(bytes)});
+  }
+  ReplaceShelf(pieces, image.length);
 }

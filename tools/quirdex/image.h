@@ -32,6 +32,14 @@ int64_t ShelfLength();
 // Reads records 1 to 367; bytes beyond them are not part of the image.
 ShelfImage ReadImage();
 
-// Empties the file and writes every record up to the image's length, each text with
-// what it left behind.
+// A record's bytes as the image holds them, its length, its text and what that left behind,
+// up to the last byte that is not 0.
+std::string RecordBytes(const ShelfImage& image, int record);
+
+// The first record whose bytes reach past the image's length, or 0: a file of that length
+// could not hold it.
+int RecordPastLength(const ShelfImage& image);
+
+// Replaces the shelf file with the image at once (replace.h): a file of the image's length,
+// every record's bytes in place and nothing else written, so that it reads as the image.
 void WriteImage(const ShelfImage& image);

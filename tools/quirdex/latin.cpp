@@ -7,24 +7,9 @@ constexpr unsigned char kFirstNonAscii = 0x80;
 // U+0080 to U+00FF take two UTF-8 bytes: 110000hh 10llllll.
 constexpr unsigned char kTwoByteLead = 0xC0;
 constexpr unsigned char kLastLead = 0xC3;
-constexpr unsigned char kContinuation = 0x80;
 constexpr unsigned char kLowBits = 0x3F;
 constexpr int kLowBitCount = 6;
 }  // namespace
-
-std::string LatinOfBytes(std::string_view bytes) {
-  std::string utf8;
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < kFirstNonAscii) {
-      utf8 += c;
-    } else {
-      utf8 += static_cast<char>(kTwoByteLead | b >> kLowBitCount);
-      utf8 += static_cast<char>(kContinuation | (b & kLowBits));
-    }
-  }
-  return utf8;
-}
 
 std::string BytesOfLatin(std::string_view utf8, const std::string& where) {
   std::string bytes;

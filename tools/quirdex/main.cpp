@@ -1,21 +1,23 @@
 // quirdex [--file PATH] COMMAND: lists, edits, backs up and checks TomeRack's shelf file
 // through the same record reader and writer as TomeRack itself.
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <iostream>
 
+#include "console.h"
 #include "platform/program.h"
 #include "platform/userdir.h"
 #include "quirdex.h"
 #include "shelffile/shelffile.h"
 #include "terminal.h"
 
-std::string shelfName = kShelfFileName;
-
 namespace {
 
 constexpr char kFooter[] =
+    "Texts are UTF-8 here and code page 437 in the shelf file; --bytes takes them as bytes.\n"
     "Exit status: 0 success, 1 a shelf-file error (its message is printed) or faults\n"
     "found by check, 2 a usage error. See quirdex(1).";
+constexpr char kBytesHelp[] = "texts as the shelf file's bytes, not UTF-8";
 
 // The options of set, in the order of the slot's fields.
 constexpr const char* kFieldOptions[] = {"--name", "--drive", "--dir", "--command"};
@@ -24,9 +26,11 @@ constexpr const char* kFieldHelp[] = {"the name on the spine", "the drive, such 
 
 // What the command line asks for.
 struct Request {
+  bool user = false;
   int slot = 0;
   bool all = false;
   bool clearCode = false;
+  bool setCode = false;
   bool includeCode = false;
   std::string jsonPath;
   std::array<std::string, 4> texts;
@@ -35,7 +39,7 @@ struct Request {
   SlotChanges Changes() const {
     SlotChanges changes;
     for (size_t i = 0; i < texts.size(); ++i) {
-      if (given[i]->count() > 0) changes[i] = texts[i];
+      if (given[i]->count() > 0) changes[i] = TextOfTyped(texts[i], kFieldOptions[i]);
     }
     return changes;
   }
@@ -49,34 +53,43 @@ CLI::App* AddSlotCommand(CLI::App& app, const char* name, const char* help, Requ
   return command;
 }
 
+void AddBytesFlag(CLI::App* command, const char* help = kBytesHelp) {
+  command->add_flag("--bytes", rawBytes, help);
+}
+
 void AddCommands(CLI::App& app, Request& request) {
-  app.add_subcommand("list",
-                     "list the configured slots: number, shelf row, name, drive, directory "
-                     "and command, separated by tabs")
-      ->add_flag("--all", request.all, "list the empty slots too");
-  AddSlotCommand(app, "show", "show one slot's four fields", request);
+  CLI::App* list = app.add_subcommand(
+      "list",
+      "list the configured slots: number, shelf row, name, drive, directory and command, "
+      "separated by tabs");
+  list->add_flag("--all", request.all, "list the empty slots too");
+  AddBytesFlag(list);
+  AddBytesFlag(AddSlotCommand(app, "show", "show one slot's four fields", request));
   CLI::App* set =
       AddSlotCommand(app, "set", "store a slot as the configuration editor does", request);
   for (size_t i = 0; i < request.texts.size(); ++i) {
     request.given[i] = set->add_option(kFieldOptions[i], request.texts[i],
                                        std::string(kFieldHelp[i]) + "; kept when not given");
   }
+  AddBytesFlag(set);
   AddSlotCommand(app, "clear", "store four empty texts in a slot", request);
 
   CLI::App* code = app.add_subcommand("code", "clear the access code or set a new one");
   CLI::Option* clear =
       code->add_flag("--clear", request.clearCode, "no code: the shelf opens at once");
-  code->add_flag("--set")
-      ->description("read a new code of one key from the terminal, not echoed")
+  code->add_flag("--set", request.setCode,
+                 "read a new code of one key from the terminal, not echoed")
       ->excludes(clear);
-  code->require_option(1);
+  AddBytesFlag(code, "the code typed as the shelf file's bytes, not UTF-8");
 
   app.add_subcommand("export", "write the whole shelf as JSON to standard output")
       ->add_flag("--include-code", request.includeCode,
                  "write the access code too, for a backup that restores it");
-  app.add_subcommand("import", "replace the whole shelf with a JSON file's")
-      ->add_option("FILE", request.jsonPath, "a shelf as export writes it")
+  CLI::App* import = app.add_subcommand("import", "replace the whole shelf with a JSON file's");
+  import
+      ->add_option("FILE", request.jsonPath, "a shelf as export writes it; - reads standard input")
       ->required();
+  AddBytesFlag(import, "strings of U+0000 to U+00FF standing for bytes, as earlier exports wrote");
   app.add_subcommand("check", "read every record and report what is wrong");
 }
 
@@ -85,7 +98,11 @@ int Run(const std::string& command, const Request& request) {
   if (command == "show") Show(request.slot);
   if (command == "set") Set(request.slot, request.Changes());
   if (command == "clear") Clear(request.slot);
-  if (command == "code") request.clearCode ? ClearCode() : SetCode();
+  if (command == "code") {
+    if (!request.clearCode && !request.setCode)
+      throw UsageError{"code needs one of [--clear,--set]"};
+    request.clearCode ? ClearCode() : SetCode();
+  }
   if (command == "export") Export(request.includeCode);
   if (command == "import") Import(request.jsonPath);
   if (command == "check") return Check();
@@ -93,45 +110,84 @@ int Run(const std::string& command, const Request& request) {
 }
 
 // --user: the shelf that TomeRack keeps when the menu starts it.
-bool ChooseUserShelf() {
+void ChooseUserShelf() {
   const std::string dir = platform::UserShelfDirectory();
-  if (dir.empty()) {
-    std::cerr << "quirdex: no shelf directory of yours: HOME is not set\n";
-    return false;
-  }
+  if (dir.empty()) throw UsageError{"no shelf directory of yours: HOME is not set"};
   shelfName = dir + "/" + kShelfFileName;
-  return true;
+}
+
+std::string CommandList(const CLI::App& app) {
+  std::string names;
+  for (const CLI::App* command : app.get_subcommands({})) {
+    names += (names.empty() ? "" : ", ") + command->get_name();
+  }
+  return names;
+}
+
+// The first word that is neither an option of the tool nor the value of --file names the
+// command; CLI11 would only say that one is required.
+void RequireKnownCommand(const CLI::App& app, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--file") ++i;
+    if (word.empty() || word[0] == '-') continue;
+    for (const CLI::App* command : app.get_subcommands({})) {
+      if (command->get_name() == word) return;
+    }
+    throw UsageError{"\"" + word + "\" is no subcommand; the subcommands are " + CommandList(app)};
+  }
+}
+
+// What a command printed before it failed still goes out, then why it failed.
+int Report(const std::string& message, int status) {
+  std::cout.flush();
+  std::cerr << "quirdex: " << message << '\n';
+  return status;
+}
+
+int Parse(CLI::App& app, int argc, char** argv) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() != 0) RequireKnownCommand(app, argc, argv);
+    return app.exit(error) == 0 ? kSuccess : kUsageError;
+  }
+  return -1;
+}
+
+int RunChecked(CLI::App& app, const Request& request, int argc, char** argv) {
+  try {
+    const int parsed = Parse(app, argc, argv);
+    if (parsed < 0 && request.user) ChooseUserShelf();
+    const int status =
+        parsed >= 0 ? parsed : Run(app.get_subcommands().front()->get_name(), request);
+    FinishOutput();
+    return status;
+  } catch (const platform::ProgramError& error) {
+    return Report(error.message, kShelfError);
+  } catch (const UsageError& error) {
+    return Report(error.message, kUsageError);
+  } catch (const std::exception& error) {
+    return Report(error.what(), kShelfError);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  PrepareTerminal(argc, argv);
+  PrepareProcess(argc, argv);
+  const OutputCheck checked;
   CLI::App app{"Reads and writes TomeRack's shelf file.", "quirdex"};
   app.footer(kFooter);
   app.fallthrough();
   app.require_subcommand(1);
+  app.set_version_flag("-V,--version", "quirdex " TOMERACK_VERSION);
   CLI::Option* file =
       app.add_option("--file", shelfName, "the shelf file (default: QUIRDEX.ODF here)");
-  bool user = false;
-  app.add_flag("--user", user,
+  Request request;
+  app.add_flag("--user", request.user,
                "the menu's shelf, in $XDG_CONFIG_HOME/tomerack (~/.config/tomerack)")
       ->excludes(file);
-  Request request;
   AddCommands(app, request);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    return app.exit(error) == 0 ? kSuccess : kUsageError;
-  }
-  if (user && !ChooseUserShelf()) return kUsageError;
-  try {
-    return Run(app.get_subcommands().front()->get_name(), request);
-  } catch (const platform::ProgramError& error) {
-    std::cerr << "quirdex: " << error.message << '\n';
-    return kShelfError;
-  } catch (const UsageError& error) {
-    std::cerr << "quirdex: " << error.message << '\n';
-    return kUsageError;
-  }
+  return RunChecked(app, request, argc, argv);
 }

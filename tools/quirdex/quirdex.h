@@ -27,10 +27,6 @@ void RequireShelf();
 // its value.
 using SlotChanges = std::array<std::optional<std::string>, 4>;
 
-// The gate compares one key read with the code: any other code would lock the shelf for
-// good. The empty code asks for no key.
-bool OpensTheGate(const std::string& code);
-
 void List(bool all);
 void Show(int slot);
 void Set(int slot, const SlotChanges& changes);

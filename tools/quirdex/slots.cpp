@@ -1,16 +1,28 @@
 // list, show, set and clear: the book slots.
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
 #include <iostream>
 
 #include "bookslot.h"
 #include "picture/spinetable.h"
 #include "platform/program.h"
-#include "printable.h"
 #include "quirdex.h"
+#include "terminal.h"
+
+std::string shelfName = kShelfFileName;
+
+namespace {
+
+constexpr char kLineBreaks[] = "\r\n";
+
+}  // namespace
 
 void RequireShelf() {
-  if (!std::filesystem::exists(shelfName)) platform::Fail("File not found");
+  struct stat info;
+  if (::stat(shelfName.c_str(), &info) == 0) return;
+  platform::Fail(errno == ENOENT ? "File not found" : "Path/File access error");
 }
 
 void List(bool all) {
@@ -20,7 +32,7 @@ void List(bool all) {
     const BookSlot fields = ReadSlot(shelf, slot);
     if (fields.Empty() && !all) continue;
     std::cout << slot << '\t' << SpineTable[slot].shelfRow;
-    for (const SlotField& field : kSlotFields) std::cout << '\t' << Printable(fields.*field.text);
+    for (const SlotField& field : kSlotFields) std::cout << '\t' << ShownText(fields.*field.text);
     std::cout << '\n';
   }
   shelf.Close();
@@ -33,11 +45,17 @@ void Show(int slot) {
   shelf.Close();
   std::cout << "slot " << slot << ", shelf row " << SpineTable[slot].shelfRow << '\n';
   for (const SlotField& field : kSlotFields) {
-    std::cout << field.label << ": " << Printable(fields.*field.text) << '\n';
+    std::cout << field.label << ": " << ShownText(fields.*field.text) << '\n';
   }
 }
 
 void Set(int slot, const SlotChanges& changes) {
+  for (size_t i = 0; i < kSlotFields.size(); ++i) {
+    if (changes[i] && changes[i]->find_first_of(kLineBreaks) != std::string::npos) {
+      throw UsageError{std::string(kSlotFields[i].label) +
+                       ": a line break, where every field is one line"};
+    }
+  }
   for (const auto& text : changes) CheckRecordText(text.value_or(""));
   BookSlot fields;
   if (std::ranges::any_of(changes, [](const auto& text) { return !text; })) {

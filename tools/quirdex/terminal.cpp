@@ -1,41 +1,97 @@
 #include "terminal.h"
 
-#include <termios.h>
-#include <unistd.h>
+#include <array>
+#include <iostream>
+#include <streambuf>
 
-#include <csignal>
+#include "platform/codepage.h"
+#include "platform/host/host.h"
+#include "platform/program.h"
+#include "quirdex.h"
+
+bool rawBytes = false;
 
 namespace {
 
-// The terminal's settings while the echo is off, for a signal that ends the tool.
-termios echoing;
+constexpr uint8_t kFirstPrintable = ' ';
+constexpr uint8_t kDelete = 127;
+constexpr char32_t kControlPictures = 0x2400;
+constexpr char32_t kDeletePicture = 0x2421;
 
-void RestoreEchoAndDie(int signal) {
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &echoing);
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+char32_t ShownCharacter(uint8_t byte) {
+  if (byte < kFirstPrintable) return kControlPictures + byte;
+  if (byte == kDelete) return kDeletePicture;
+  return platform::TextCharacter(byte);
 }
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
+const char* WriteMessage(host::Failure failure) {
+  return failure == host::Failure::DiskFull ? "Disk full" : "Path/File access error";
+}
+
+// Standard output written through the host, every failure kept with its reason: a
+// stream only remembers that it failed.
+class CheckedOutput : public std::streambuf {
+ public:
+  CheckedOutput() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+
+  // The failure of the first write that failed, or None.
+  host::Failure Error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (sync() != 0) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) sputc(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+
+  int sync() override {
+    if (error_ == host::Failure::None) {
+      error_ = host::WriteStandardOutput(pbase(), static_cast<size_t>(pptr() - pbase()));
+    }
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return error_ == host::Failure::None ? 0 : -1;
+  }
+
+ private:
+  std::array<char, 4096> buffer_{};
+  host::Failure error_ = host::Failure::None;
+};
+
+CheckedOutput& Output() {
+  static CheckedOutput output;
+  return output;
+}
 
 }  // namespace
 
-bool InputIsTerminal() {
-  return ::isatty(STDIN_FILENO) != 0;
+std::string TextOfTyped(const std::string& typed, const std::string& where) {
+  if (rawBytes) return typed;
+  std::string bytes;
+  if (!platform::Utf8ToText(typed, bytes)) {
+    throw UsageError{where + ": not UTF-8 of code page 437's characters (--bytes takes bytes)"};
+  }
+  return bytes;
 }
 
-EchoOff::EchoOff() {
-  ::tcgetattr(STDIN_FILENO, &echoing);
-  for (const int signal : kEndingSignals) std::signal(signal, RestoreEchoAndDie);
-  termios quiet = echoing;
-  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+std::string ShownText(std::string_view text) {
+  if (rawBytes) return std::string(text);
+  std::string shown;
+  for (const char c : text) platform::AppendUtf8(shown, ShownCharacter(static_cast<uint8_t>(c)));
+  return shown;
 }
 
-EchoOff::~EchoOff() {
-  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &echoing);
-  for (const int signal : kEndingSignals) std::signal(signal, SIG_DFL);
+OutputCheck::OutputCheck() : standard_(std::cout.rdbuf(&Output())) {}
+
+OutputCheck::~OutputCheck() {
+  std::cout.rdbuf(standard_);
 }
 
-// The arguments and the terminal are UTF-8 already.
-void PrepareTerminal(int, char**&) {}
+void FinishOutput() {
+  std::cout.flush();
+  Output().pubsync();
+  host::Failure failure = Output().Error();
+  if (failure == host::Failure::None) failure = host::CloseStandardOutput();
+  if (failure != host::Failure::None) {
+    platform::Fail(std::string("standard output: ") + WriteMessage(failure));
+  }
+}

@@ -32,8 +32,12 @@ bool RunTomeRack(ProgramEntry program);
 // streams, and waits for it; returns its exit status.
 int RunHostCommand(const std::string& line);
 
-// "C:": the only drive; any other letter is answered with "Invalid drive specification".
+// "D:": makes the drive current; a letter of no drive is answered with "Invalid drive
+// specification".
 void ChangeDrive(char letter);
+// The host directory a DOS path names, found name by name as CD walks it: from the root
+// after a leading "\" or "/", else from the current directory; false when one is missing.
+bool FindDirectory(std::string_view path, std::string& target);
 // CD: an empty path shows the current directory in DOS's form.
 void ChangeDirectory(std::string_view path);
 

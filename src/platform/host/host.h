@@ -15,6 +15,7 @@ namespace host {
 enum class Failure : uint8_t {
   None,
   Missing,    // no such file
+  Exists,     // a new file's name is taken
   Denied,     // the file's permissions, or not a regular file
   Locked,     // another opening's sharing excludes this one
   TooMany,    // no handle or directory entry left
@@ -40,6 +41,25 @@ Failure OpenShared(const std::string& name, Access access, File& file);
 Failure CreateEmpty(const std::string& name);
 // Opens a file for writing from its start, created or emptied.
 Failure OpenEmptied(const std::string& name, File& file);
+// Creates a file for writing beside name, under a name of this process's own (a draft
+// left by a process of the same number before is removed first); never through a symlink.
+Failure CreateDraft(const std::string& name, std::string& draft, File& file);
+// Whether a new file may take the name: nothing holds it, a regular file that may be
+// written, or a symlink (which is replaced, never written through). Denied otherwise.
+Failure CheckReplaceable(const std::string& name);
+// Gives the file at from the name to, replacing what holds it, in one step, also while
+// the file it replaces is open.
+Failure Rename(const std::string& from, const std::string& to);
+Failure Remove(const std::string& name);
+// The file's length set, cutting or extending it; its bytes written through to the disk.
+Failure SetLength(File file, int64_t length);
+Failure Sync(File file);
+// The permissions of the file named given to the file, where the host keeps them for
+// each file (POSIX's mode bits); Windows's files take their folder's.
+Failure CopyPermissions(const std::string& from, File file);
+// A rename in the directory lasts once the directory is synced; where it cannot be,
+// the rename lasts already.
+void SyncDirectory(const std::string& directory);
 
 // Reads up to n bytes at offset; got is less than n only at the end of the file.
 Failure ReadAt(File file, int64_t offset, uint8_t* out, size_t n, size_t& got);
@@ -47,7 +67,19 @@ Failure ReadAt(File file, int64_t offset, uint8_t* out, size_t n, size_t& got);
 Failure WriteAt(File file, int64_t offset, const uint8_t* data, size_t n);
 // Writes all n bytes where the last write ended, or fails.
 Failure Append(File file, const uint8_t* data, size_t n);
-void Close(File& file);
+// Closes the file; a failure says that what was written may not all have reached it.
+Failure Close(File& file);
+
+// Holds the current directory for this process until the hold is released or the
+// process ends; the programs it starts do not inherit the hold. Locked when another
+// process holds it; None also where the system offers no way to hold it.
+Failure HoldDirectory(File& hold);
+
+// Writes all n bytes to standard output, or fails.
+Failure WriteStandardOutput(const char* data, size_t n);
+// Closes standard output; a failure says that what was written may not all have reached
+// where it goes.
+Failure CloseStandardOutput();
 
 // The current drive (0 = A) and the names of its current directory from the root, as
 // the host writes them; false when the current directory lies on no drive, as a network

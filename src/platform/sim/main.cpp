@@ -26,11 +26,12 @@ int ScriptFailed(const ScriptError& error) {
 }  // namespace
 
 int RunScript(const std::string& script) {
+  int status = 0;
   try {
     ResetClock();
     LoadScript(ParseScript(script));
     platform::PowerOn();
-    platform::Session(TOMERACK);
+    status = platform::Session(TOMERACK);
   } catch (const ScriptError& error) {
     return ScriptFailed(error);
   } catch (const ScriptOver&) {
@@ -42,7 +43,7 @@ int RunScript(const std::string& script) {
   } else {
     std::printf("session over\n");
   }
-  return 0;
+  return status;
 }
 
 int Main(int argc, char** argv) {

@@ -10,7 +10,7 @@ namespace sim {
 int Main(int argc, char** argv);
 
 // Runs a session from power-on in the current directory, driven by the script's text;
-// returns the exit status (0, or 2 for a script error). Reports go to standard output.
+// returns the exit status (the session's, or 2 for a script error). Reports go to standard output.
 int RunScript(const std::string& script);
 
 // The virtual clock, for tests that call the program's routines directly: the local

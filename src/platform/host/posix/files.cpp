@@ -6,12 +6,14 @@
 // the other kind: of a reader and a writer that race, at least one sees the other and
 // gives way.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <mutex>
+#include <string>
 
 #include "platform/host/host.h"
 
@@ -68,11 +70,13 @@ void IgnoreFileSizeSignal() {
   std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
 }
 
+// Without waiting: a FIFO in a file's place would otherwise hold the opening until
+// another process opened its other end. Regular files ignore the flag.
 int OpenFd(const std::string& name, int flags) {
   IgnoreFileSizeSignal();
   int fd;
   do {
-    fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+    fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -157,11 +161,66 @@ Failure OpenShared(const std::string& name, Access access, File& file) {
   return Failure::None;
 }
 
+// A dangling symlink is not followed to make its target, since the creation asks for a
+// name nothing holds. Another process creating the file at the same moment is no error.
 Failure CreateEmpty(const std::string& name) {
-  const int fd = OpenFd(name, O_WRONLY | O_CREAT);
-  if (fd < 0) return OpenFailure(errno);
+  const int fd = OpenFd(name, O_WRONLY | O_CREAT | O_EXCL);
+  if (fd < 0) return errno == EEXIST ? Failure::None : OpenFailure(errno);
   ::close(fd);
   return Failure::None;
+}
+
+Failure CreateDraft(const std::string& name, std::string& draft, File& file) {
+  draft = name + ".new-" + std::to_string(::getpid());
+  constexpr int kFresh = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+  int fd = OpenFd(draft, kFresh);
+  if (fd < 0 && errno == EEXIST) {
+    ::unlink(draft.c_str());
+    fd = OpenFd(draft, kFresh);
+  }
+  if (fd < 0) return OpenFailure(errno);
+  file = File{fd};
+  return Failure::None;
+}
+
+Failure CheckReplaceable(const std::string& name) {
+  struct stat st;
+  if (::lstat(name.c_str(), &st) != 0) return Failure::None;
+  if (S_ISLNK(st.st_mode)) return Failure::None;
+  if (!S_ISREG(st.st_mode)) return Failure::Denied;
+  return ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0 ? Failure::None
+                                                                    : Failure::Denied;
+}
+
+Failure Rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? Failure::None : WriteFailure(errno);
+}
+
+Failure Remove(const std::string& name) {
+  return ::unlink(name.c_str()) == 0 ? Failure::None : OpenFailure(errno);
+}
+
+Failure SetLength(File file, int64_t length) {
+  return ::ftruncate(Fd(file), length) == 0 ? Failure::None : WriteFailure(errno);
+}
+
+Failure Sync(File file) {
+  return ::fsync(Fd(file)) == 0 ? Failure::None : WriteFailure(errno);
+}
+
+Failure CopyPermissions(const std::string& from, File file) {
+  constexpr mode_t kPermissionBits = 07777;
+  struct stat info;
+  if (::stat(from.c_str(), &info) != 0) return OpenFailure(errno);
+  return ::fchmod(Fd(file), info.st_mode & kPermissionBits) == 0 ? Failure::None
+                                                                 : WriteFailure(errno);
+}
+
+void SyncDirectory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 Failure OpenEmptied(const std::string& name, File& file) {
@@ -198,9 +257,41 @@ Failure Append(File file, const uint8_t* data, size_t n) {
   });
 }
 
-void Close(File& file) {
-  if (file.IsOpen()) ::close(Fd(file));
+Failure Close(File& file) {
+  if (!file.IsOpen()) return Failure::None;
+  const bool closed = ::close(Fd(file)) == 0;
   file = File{};
+  return closed ? Failure::None : WriteFailure(errno);
+}
+
+Failure WriteStandardOutput(const char* data, size_t n) {
+  return WriteAll(
+      reinterpret_cast<const uint8_t*>(data), n,
+      [](size_t, const uint8_t* from, size_t left) { return ::write(STDOUT_FILENO, from, left); });
+}
+
+// Already closed counts as closed.
+Failure CloseStandardOutput() {
+  if (::close(STDOUT_FILENO) == 0 || errno == EBADF) return Failure::None;
+  return WriteFailure(errno);
+}
+
+// A lock on the directory itself, not on a file in it, so no file replaced by a rename
+// can lose it, and no lock file is left behind. It belongs to this opening of the
+// directory, which the programs started later do not inherit (O_CLOEXEC).
+Failure HoldDirectory(File& hold) {
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Failure::None;
+  int locked;
+  do {
+    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0 && errno == EWOULDBLOCK) {
+    ::close(fd);
+    return Failure::Locked;
+  }
+  hold = File{fd};
+  return Failure::None;
 }
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/host/host.h"
 #include "platform/host/win32/wide.h"
@@ -69,8 +70,11 @@ Failure WriteAll(File file, const int64_t* offset, const uint8_t* data, size_t n
 
 Failure OpenShared(const std::string& name, Access access, File& file) {
   const bool reading = access == Access::Read;
+  // Deleting is shared too: a new shelf may take the name while this one is open, as a
+  // rename may on POSIX.
   return Open(name, reading ? GENERIC_READ : GENERIC_WRITE,
-              reading ? FILE_SHARE_READ : FILE_SHARE_WRITE, OPEN_EXISTING, file);
+              (reading ? FILE_SHARE_READ : FILE_SHARE_WRITE) | FILE_SHARE_DELETE, OPEN_EXISTING,
+              file);
 }
 
 Failure CreateEmpty(const std::string& name) {
@@ -111,9 +115,71 @@ Failure Append(File file, const uint8_t* data, size_t n) {
   return WriteAll(file, nullptr, data, n);
 }
 
-void Close(File& file) {
-  if (file.IsOpen()) CloseHandle(Handle(file));
+Failure CreateDraft(const std::string& name, std::string& draft, File& file) {
+  draft = name + ".new-" + std::to_string(GetCurrentProcessId());
+  Failure failure = Open(draft, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, file);
+  if (failure == Failure::Exists) {
+    DeleteFileW(win32::Wide(draft).c_str());
+    failure = Open(draft, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, file);
+  }
+  return failure;
+}
+
+Failure CheckReplaceable(const std::string& name) {
+  const DWORD attributes = GetFileAttributesW(win32::Wide(name).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Failure::None;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return Failure::None;
+  const DWORD refused = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE;
+  return (attributes & refused) != 0 ? Failure::Denied : Failure::None;
+}
+
+Failure Rename(const std::string& from, const std::string& to) {
+  if (MoveFileExW(win32::Wide(from).c_str(), win32::Wide(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return Failure::None;
+  }
+  return win32::LastFailure();
+}
+
+Failure Remove(const std::string& name) {
+  return DeleteFileW(win32::Wide(name).c_str()) ? Failure::None : win32::LastFailure();
+}
+
+Failure WriteStandardOutput(const char* data, size_t n) {
+  return WriteAll(Wrap(GetStdHandle(STD_OUTPUT_HANDLE)), nullptr,
+                  reinterpret_cast<const uint8_t*>(data), n);
+}
+
+// Every write to it was checked: closing it has nothing more to say.
+Failure CloseStandardOutput() {
+  return Failure::None;
+}
+
+Failure SetLength(File file, int64_t length) {
+  LARGE_INTEGER at;
+  at.QuadPart = length;
+  if (SetFilePointerEx(Handle(file), at, nullptr, FILE_BEGIN) && SetEndOfFile(Handle(file))) {
+    return Failure::None;
+  }
+  return win32::LastFailure();
+}
+
+Failure Sync(File file) {
+  return FlushFileBuffers(Handle(file)) ? Failure::None : win32::LastFailure();
+}
+
+Failure CopyPermissions(const std::string&, File) {
+  return Failure::None;
+}
+
+// Windows writes a rename through itself (MOVEFILE_WRITE_THROUGH).
+void SyncDirectory(const std::string&) {}
+
+Failure Close(File& file) {
+  if (!file.IsOpen()) return Failure::None;
+  const bool closed = CloseHandle(Handle(file)) != 0;
   file = File{};
+  return closed ? Failure::None : win32::LastFailure();
 }
 
 }  // namespace host

@@ -26,6 +26,9 @@ Failure LastFailure() {
   switch (GetLastError()) {
     case ERROR_FILE_NOT_FOUND:
       return Failure::Missing;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return Failure::Exists;
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
       return Failure::Denied;

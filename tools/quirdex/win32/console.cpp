@@ -1,6 +1,6 @@
 // The console on Windows: its echo by the console's mode, UTF-8 by its output code
 // page, and the command line taken in UTF-16 and turned into UTF-8.
-#include "terminal.h"
+#include "console.h"
 
 #include <windows.h>
 // After windows.h, whose types it uses.
@@ -50,7 +50,8 @@ EchoOff::~EchoOff() {
   SetConsoleCtrlHandler(RestoreEcho, FALSE);
 }
 
-void PrepareTerminal(int argc, char**& argv) {
+// Windows has no file-size signal: a write beyond a limit just fails.
+void PrepareProcess(int argc, char**& argv) {
   SetConsoleOutputCP(CP_UTF8);
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);

@@ -1,0 +1,11 @@
+// Record 3, the access code: the gate compares one key read with it.
+#pragma once
+
+#include <string>
+
+#include "platform/keys.h"
+
+// A code that no key gives would lock the shelf for good; the empty code asks for no key.
+inline bool OpensTheGate(const std::string& code) {
+  return code.empty() || platform::IsOneKey(code);
+}

@@ -1,0 +1,91 @@
+// One TomeRack per shelf directory: a second copy started where one runs says so and
+// ends, touching neither file; a copy that died holds nothing.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/dos.h"
+#include "session_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kStars[] = "click 440 310\n";
+
+// The characters of a dump of the text mode's cells, which alternate with attributes.
+std::string TextOf(const std::string& cells) {
+  std::string text;
+  for (size_t at = 0; at < cells.size(); at += 2) text += cells[at];
+  return text;
+}
+
+class SessionHoldTest : public SessionTest {
+ protected:
+  // Runs a session while another process holds a directory, the current one unless
+  // told, as a running TomeRack holds its own.
+  int RunBesideAnother(const std::string& script, const fs::path& holder = ".") {
+    int ready[2], done[2];
+    if (::pipe(ready) != 0 || ::pipe(done) != 0) return -1;
+    const pid_t other = ::fork();
+    if (other == 0) {
+      ::close(done[1]);
+      fs::current_path(holder);
+      const platform::DirectoryHold hold;
+      char byte = hold.Held() ? 'y' : 'n';
+      if (::write(ready[1], &byte, 1) != 1 || ::read(done[0], &byte, 1) < 0) ::_exit(1);
+      ::_exit(0);
+    }
+    char held = 0;
+    if (::read(ready[0], &held, 1) != 1 || held != 'y') return -1;
+    testing::internal::CaptureStderr();
+    const int status = Run(script);
+    errors_ = testing::internal::GetCapturedStderr();
+    ::close(done[1]);
+    ::waitpid(other, nullptr, 0);
+    for (const int fd : {ready[0], ready[1], done[0]}) ::close(fd);
+    return status;
+  }
+
+  std::string errors_;
+};
+
+TEST_F(SessionHoldTest, SecondCopyInTheDirectorySaysSoAndTouchesNothing) {
+  PutFileBytes("QUIRDEX.ODF", ShelfImage({{4, "KEEP"}}));
+  const std::string shelf = FileBytes("QUIRDEX.ODF");
+  PutFileBytes("QUIRDEX.BAT", "old");
+  EXPECT_EQ(RunBesideAnother("wait 1\ndump screen\nkey x\n" + std::string(kStars)), 1);
+  EXPECT_EQ(errors_, "TomeRack: Another TomeRack is running in this directory\n");
+  EXPECT_NE(TextOf(FileBytes("screen")).find("Another TomeRack is running in this directory"),
+            std::string::npos);
+  EXPECT_TRUE(FileBytes("QUIRDEX.ODF") == shelf);
+  EXPECT_EQ(FileBytes("QUIRDEX.BAT"), "old");
+  EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
+}
+
+TEST_F(SessionHoldTest, CopiesInOtherDirectoriesAndAfterADeadOneRun) {
+  fs::create_directory("other");
+  fs::current_path("other");
+  EXPECT_EQ(RunBesideAnother(std::string("wait 1\n") + kStars, dir_), 0);
+  EXPECT_EQ(errors_, "");
+  EXPECT_TRUE(fs::exists("QUIRDEX.ODF"));
+  fs::current_path(dir_);
+  fs::remove_all("other");
+
+  // A copy killed while it held the directory leaves no lock behind.
+  const pid_t dead = ::fork();
+  if (dead == 0) {
+    const platform::DirectoryHold hold;
+    ::_exit(hold.Held() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(dead, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Run(std::string("wait 1\n") + kStars), 0);
+  EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1)
+      << "only the shelf file: no lock file";
+}
+
+}  // namespace

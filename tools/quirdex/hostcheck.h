@@ -1,0 +1,14 @@
+// What a book's launch will meet on this machine: its directory and its program.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The host path of a book's directory as the launch's "CD\" finds it from the root of
+// drive C, each name matched without regard to case; nothing when a name is not there.
+std::optional<std::string> HostDirectory(const std::string& directory);
+
+// Whether the first word of a command names something that will run: a command of the
+// interpreter, a batch file in the book's directory, a command of the shell, or a program
+// on PATH (or at the path given, from the book's directory).
+bool CommandFound(const std::string& command, const std::string& hostDirectory);

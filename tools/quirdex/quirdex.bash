@@ -1,0 +1,30 @@
+# Bash completion for quirdex, TomeRack's shelf tool: its subcommands, their options, and
+# file names where a file is asked for.
+_quirdex() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+  local command="" i
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    case ${COMP_WORDS[i]} in
+      --file) ((i++)) ;;
+      -*) ;;
+      *) command=${COMP_WORDS[i]} && break ;;
+    esac
+  done
+  local words
+  case $command in
+    "") words="list show set clear code export import check --file --user --help --version" ;;
+    list) words="--all --bytes --help" ;;
+    show) words="--bytes --help" ;;
+    set) words="--name --drive --dir --command --bytes --help" ;;
+    clear | check) words="--help" ;;
+    code) words="--clear --set --bytes --help" ;;
+    export) words="--include-code --help" ;;
+    import) words="--bytes --help" ;;
+  esac
+  if [[ $prev == --file || ($command == import && $cur != -*) ]]; then
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+  else
+    mapfile -t COMPREPLY < <(compgen -W "$words" -- "$cur")
+  fi
+}
+complete -o filenames -F _quirdex quirdex

@@ -1,0 +1,81 @@
+#include "replace.h"
+
+#include <filesystem>
+
+#include "platform/host/host.h"
+#include "platform/program.h"
+#include "quirdex.h"
+#include "shelffile/shelffile.h"
+
+namespace {
+
+constexpr char kAccessError[] = "Path/File access error";
+constexpr char kTooManyFiles[] = "Too many files";
+constexpr char kDiskFull[] = "Disk full";
+
+// As for TomeRack's own files: no room for the bytes, no room for one more file, or no
+// access.
+void FailIf(host::Failure failure) {
+  switch (failure) {
+    case host::Failure::None:
+      return;
+    case host::Failure::DiskFull:
+      platform::Fail(kDiskFull);
+    case host::Failure::TooMany:
+      platform::Fail(kTooManyFiles);
+    default:
+      platform::Fail(kAccessError);
+  }
+}
+
+// The new shelf beside the old one, removed again unless it was renamed over it.
+class NewShelf {
+ public:
+  NewShelf() { FailIf(host::CreateDraft(shelfName, path_, file_)); }
+  ~NewShelf() {
+    host::Close(file_);
+    if (!renamed_) host::Remove(path_);
+  }
+  NewShelf(const NewShelf&) = delete;
+  NewShelf& operator=(const NewShelf&) = delete;
+
+  void Write(const FilePiece& piece) {
+    FailIf(host::WriteAt(file_, piece.offset, reinterpret_cast<const uint8_t*>(piece.bytes.data()),
+                         piece.bytes.size()));
+  }
+
+  void Finish(int64_t length, const std::string& permissionsOf) {
+    FailIf(host::SetLength(file_, length));
+    FailIf(host::CopyPermissions(permissionsOf, file_));
+    FailIf(host::Sync(file_));
+    FailIf(host::Close(file_));
+  }
+
+  void RenameOver(const std::string& name) {
+    FailIf(host::Rename(path_, name));
+    renamed_ = true;
+  }
+
+ private:
+  std::string path_;
+  host::File file_;
+  bool renamed_ = false;
+};
+
+// The rename is only lasting once the directory is synced.
+void SyncDirectoryOf(const std::string& name) {
+  const std::filesystem::path parent = std::filesystem::path(name).parent_path();
+  host::SyncDirectory(parent.empty() ? std::string(".") : parent.string());
+}
+
+}  // namespace
+
+void ReplaceShelf(const std::vector<FilePiece>& pieces, int64_t length) {
+  ShelfFile held(platform::FileAccess::Write, shelfName);
+  NewShelf shelf;
+  for (const FilePiece& piece : pieces) shelf.Write(piece);
+  shelf.Finish(length, shelfName);
+  shelf.RenameOver(shelfName);
+  SyncDirectoryOf(shelfName);
+  held.Close();
+}
