@@ -83,7 +83,7 @@ if(TOMERACK_TESTS)
   # start POSIX processes or take pictures stay with the Linux build.
   set(WINDOWS_TESTS calendar codepage draw glyphs hitmap keyboard lcp lcpi p12vga pointer
     render screen showtime spinetable timer)
-  set(WINDOWS_TEST_SOURCES tests/host_test.cpp tests/windows/drives_test.cpp)
+  set(WINDOWS_TEST_SOURCES tests/host_test.cpp tests/drives_test.cpp)
   foreach(name ${WINDOWS_TESTS})
     list(APPEND WINDOWS_TEST_SOURCES tests/${name}_test.cpp)
   endforeach()

@@ -126,6 +126,27 @@ TEST_F(HostTest, CreateEmptyKeepsAFileAndOpenEmptiedEmptiesIt) {
   EXPECT_EQ(Contents("OLD.ODF"), "@C:\r\n@C");
 }
 
+TEST_F(HostTest, ADraftIsWrittenBesideAnOpenFileAndTakesItsName) {
+  Put("SHELF.ODF", "old");
+  host::File held;
+  ASSERT_EQ(host::OpenShared("SHELF.ODF", Access::Write, held), Failure::None);
+  std::string draft;
+  host::File file;
+  ASSERT_EQ(host::CreateDraft("SHELF.ODF", draft, file), Failure::None);
+  EXPECT_NE(draft, "SHELF.ODF");
+  const uint8_t bytes[] = {'n', 'e', 'w', '!'};
+  EXPECT_EQ(host::WriteAt(file, 0, bytes, sizeof bytes), Failure::None);
+  EXPECT_EQ(host::SetLength(file, 3), Failure::None);
+  EXPECT_EQ(host::Sync(file), Failure::None);
+  EXPECT_EQ(host::Close(file), Failure::None);
+  EXPECT_EQ(Contents("SHELF.ODF"), "old");
+  // Windows gives no open file's name to another.
+  host::Close(held);
+  EXPECT_EQ(host::Rename(draft, "SHELF.ODF"), Failure::None);
+  EXPECT_EQ(Contents("SHELF.ODF"), "new");
+  EXPECT_EQ(host::KindOf(draft), host::Kind::None);
+}
+
 TEST_F(HostTest, DirectoriesInDosForm) {
   fs::create_directories("GAMES/CHESS");
   Put("GAMES/README.TXT", "");

@@ -157,6 +157,12 @@ poll test ! -e "/proc/$window_pid" || fail "tomerack.exe did not end at the star
 wait "$window_pid" || fail "tomerack.exe ended with status $?"
 window_pid=
 
-listing=$(cd "$root/home" && wine "$quirdex" list | tr -d '\r')
+# The shelf through the tool: listed, and exported and imported again as it was.
+cd "$root/home"
+listing=$(wine "$quirdex" list | tr -d '\r')
 grep -qP "^1\t.*\tDEMO\t" <<<"$listing" || fail "quirdex.exe list shows: $listing"
+cp QUIRDEX.ODF before.odf
+wine "$quirdex" export --include-code >shelf.json || fail "quirdex.exe export failed"
+wine "$quirdex" import shelf.json || fail "quirdex.exe import failed"
+cmp -s QUIRDEX.ODF before.odf || fail "quirdex.exe import did not give the shelf back as it was"
 echo "ok: wine"

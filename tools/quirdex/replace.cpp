@@ -75,7 +75,9 @@ void ReplaceShelf(const std::vector<FilePiece>& pieces, int64_t length) {
   NewShelf shelf;
   for (const FilePiece& piece : pieces) shelf.Write(piece);
   shelf.Finish(length, shelfName);
+  // Windows gives no open file's name to another, so the hold ends just before the new
+  // shelf takes the name; a TomeRack that opens the old one in between reads it whole.
+  held.Close();
   shelf.RenameOver(shelfName);
   SyncDirectoryOf(shelfName);
-  held.Close();
 }

@@ -47,8 +47,8 @@ Failure CreateDraft(const std::string& name, std::string& draft, File& file);
 // Whether a new file may take the name: nothing holds it, a regular file that may be
 // written, or a symlink (which is replaced, never written through). Denied otherwise.
 Failure CheckReplaceable(const std::string& name);
-// Gives the file at from the name to, replacing what holds it, in one step, also while
-// the file it replaces is open.
+// Gives the file at from the name to, replacing what holds it, in one step. Windows
+// refuses while the file it replaces is open.
 Failure Rename(const std::string& from, const std::string& to);
 Failure Remove(const std::string& name);
 // The file's length set, cutting or extending it; its bytes written through to the disk.

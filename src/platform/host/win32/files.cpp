@@ -70,11 +70,8 @@ Failure WriteAll(File file, const int64_t* offset, const uint8_t* data, size_t n
 
 Failure OpenShared(const std::string& name, Access access, File& file) {
   const bool reading = access == Access::Read;
-  // Deleting is shared too: a new shelf may take the name while this one is open, as a
-  // rename may on POSIX.
   return Open(name, reading ? GENERIC_READ : GENERIC_WRITE,
-              (reading ? FILE_SHARE_READ : FILE_SHARE_WRITE) | FILE_SHARE_DELETE, OPEN_EXISTING,
-              file);
+              reading ? FILE_SHARE_READ : FILE_SHARE_WRITE, OPEN_EXISTING, file);
 }
 
 Failure CreateEmpty(const std::string& name) {
