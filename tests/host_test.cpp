@@ -139,9 +139,9 @@ TEST_F(HostTest, ADraftIsWrittenBesideAnOpenFileAndTakesItsName) {
   EXPECT_EQ(host::SetLength(file, 3), Failure::None);
   EXPECT_EQ(host::Sync(file), Failure::None);
   EXPECT_EQ(host::Close(file), Failure::None);
-  EXPECT_EQ(Contents("SHELF.ODF"), "old");
   // Windows gives no open file's name to another.
   host::Close(held);
+  EXPECT_EQ(Contents("SHELF.ODF"), "old");
   EXPECT_EQ(host::Rename(draft, "SHELF.ODF"), Failure::None);
   EXPECT_EQ(Contents("SHELF.ODF"), "new");
   EXPECT_EQ(host::KindOf(draft), host::Kind::None);
