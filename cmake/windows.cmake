@@ -22,15 +22,14 @@ add_custom_command(
   DEPENDS fontconv_build
   COMMENT "Converting the console fonts to code page 437 glyphs")
 
-# The host's side is Win32's, host commands go to cmd.exe through the host interface,
+# The host's side is Win32's, a command's console is Windows's own (no terminal emulator),
 # and the PNG writer is left out.
 file(GLOB CORE_SOURCES CONFIGURE_DEPENDS
   src/control/*.cpp src/shelffile/*.cpp src/config/*.cpp src/picture/*.cpp
-  src/panels/*.cpp src/platform/*.cpp src/platform/command/*.cpp src/platform/host/*.cpp
-  src/platform/host/win32/*.cpp)
+  src/panels/*.cpp src/platform/*.cpp src/platform/command/*.cpp
+  src/platform/console/win32/*.cpp src/platform/host/win32/*.cpp)
 list(REMOVE_ITEM CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/png.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/png_unavailable.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/command/run.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/png_unavailable.cpp)
 add_library(tomerack_core STATIC ${CORE_SOURCES} ${GLYPHS_CPP})
 target_include_directories(tomerack_core PUBLIC src)
 target_compile_definitions(tomerack_core PUBLIC TOMERACK_VERSION="${PROJECT_VERSION}"

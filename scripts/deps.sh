@@ -3,13 +3,15 @@
 set -euo pipefail
 
 build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-data
-  libcli11-dev nlohmann-json3-dev)
+  libcli11-dev nlohmann-json3-dev libvterm-dev)
 # The window tests run the real window under Xvfb, drive it with xdotool, take its
-# pictures with ImageMagick and make time run fast with faketime. The install check
-# validates the menu entry, the metainfo and the man pages, and builds the Debian package
-# (dpkg-shlibdeps and file find its dependencies) for lintian.
+# pictures with ImageMagick and make time run fast with faketime; openbox is the window
+# manager that a command's own window must come up in front under, and x11-apps has
+# the window it opens. The install check validates the menu entry, the metainfo and the
+# man pages, and builds the Debian package (dpkg-shlibdeps and file find its
+# dependencies) for lintian.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
-  xvfb xdotool imagemagick faketime
+  xvfb xdotool imagemagick faketime openbox x11-apps
   desktop-file-utils appstream mandoc dpkg-dev file lintian)
 # The Windows build: MinGW-w64 cross-compiles it (with GoogleTest's source for its tests)
 # and Wine runs it, its window under Xvfb, compared with the build machine's headless runner.

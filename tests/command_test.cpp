@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/session.h"
+#include "platform/sim/script.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -181,6 +182,8 @@ TEST_F(CommandTest, ReportIsOneLineOfPrintableText) {
 TEST_F(CommandTest, HostCommandsRunInTheCurrentDirectoryWhateverTheirStatus) {
   fs::create_directory("sub");
   PutFileBytes("RUN.BAT", "@CD sub\r\n@exit 3\r\n@no-such-command-anywhere\r\n@touch marker\r\n");
+  // Each failure is held on the console until a key; a wait ends with the command.
+  sim::LoadScript(sim::ParseScript("wait 30\nkey x\nwait 30\nkey x\n"));
   Interpreted("RUN.BAT", kRealShell);
   EXPECT_TRUE(fs::exists(home_ / "sub" / "marker"));
 }

@@ -2,6 +2,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "control/tomerack.h"
+#include "platform/program.h"
+#include "platform/screen.h"
+#include "platform/sim/clock.h"
+#include "platform/sim/script.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
 
@@ -67,7 +72,8 @@ TEST_F(LaunchTest, UnconfiguredBookLaunchesAndComesBack) {
 
 TEST_F(LaunchTest, CommandThatIsNotFoundStillComesBack) {
   PutFileBytes("QUIRDEX.ODF", ShelfImage({{5, "C"}, {7, "no-such-command-anywhere"}}));
-  EXPECT_EQ(Run(std::string("wait 1\n") + kBook1 + "wait 1\n" + kStars), 0);
+  // The failure is held on the console until a key.
+  EXPECT_EQ(Run(std::string("wait 1\n") + kBook1 + "wait 1\nkey Enter\nwait 1\n" + kStars), 0);
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
 }
 
@@ -213,6 +219,29 @@ TEST_F(LaunchTest, BatchFileIsNeverWrittenThroughASymlink) {
       EXPECT_EQ(FileBytes("elsewhere/notes"), "keep");
     }
   }
+}
+
+// Lines 4 and 5 come from records 1 and 2 as the launch reads them; written by another
+// program since the start, they would bring the batch file back to another shelf.
+TEST_F(LaunchTest, HomeRecordsChangedSinceTheStartRefuseTheBook) {
+  namespace fs = std::filesystem;
+  fs::create_directory("games");
+  const std::string games = DosDir(dir_ / "games");
+  PutFileBytes("QUIRDEX.ODF",
+               ShelfImage({{1, "C"}, {2, "\\elsewhere"}, {5, "C"}, {6, games}, {7, "touch ran"}}));
+  platform::PowerOn();
+  sim::ResetClock();
+  sim::LoadScript({});
+  platform::SetMode(platform::ScreenMode::A);
+  // The monitor's light blue everywhere, as the messages are drawn on it.
+  platform::FilledBox(0, 0, 639, 479, probe::kMonitorBlue);
+  HomeDrive = "C";
+  HomeDir = HomeDirRecord();
+  HomeRefusal = nullptr;
+  EXPECT_THROW(LAUNCH(1), sim::ScriptOver);
+  EXPECT_FALSE(fs::exists("QUIRDEX.BAT"));
+  const std::string screen(platform::screen.pixels.begin(), platform::screen.pixels.end());
+  EXPECT_TRUE(probe::ShowsMessage(screen, 269, 273, " changed since"));
 }
 
 // A refusal is a waiting loop: the clock runs on, the relock falls due on time and takes

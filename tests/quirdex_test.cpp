@@ -590,6 +590,25 @@ TEST_F(QuirdexTest, ImportKeepsThePermissionsAndWaitsForNoReader) {
   EXPECT_EQ(ReadShelfRecord(kAccessCodeRecord), "");
 }
 
+// TomeRack follows a symlinked shelf, so that it can live elsewhere; so does the import.
+TEST_F(QuirdexTest, ImportIntoASymlinkedShelfReplacesTheFileItNames) {
+  fs::create_directory("elsewhere");
+  fs::current_path("elsewhere");
+  UsedShelf();
+  fs::current_path("..");
+  fs::create_symlink("elsewhere/QUIRDEX.ODF", kShelfFileName);
+  const Outcome imported = Quirdex({"import", "-"}, R"({"slots": [{"slot": 5, "name": "NEW"}]})");
+  ASSERT_EQ(imported.status, kSuccess) << imported.err;
+  EXPECT_TRUE(fs::is_symlink(kShelfFileName));
+  EXPECT_EQ(ReadShelfRecord(NameRecord(5)), "NEW");
+  EXPECT_EQ(ReadShelfRecord(NameRecord(1)), "");
+  std::vector<std::string> beside;
+  for (const auto& entry : fs::directory_iterator("elsewhere")) {
+    beside.push_back(entry.path().filename());
+  }
+  EXPECT_EQ(beside, std::vector<std::string>{kShelfFileName});
+}
+
 TEST_F(QuirdexTest, PathsThatCannotBeReachedEndWithAMessage) {
   fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec | fs::perms::others_read);
   fs::create_directory("locked");

@@ -35,6 +35,8 @@ root=$(mktemp -d /tmp/tomerack-window.XXXXXX)
 mkdir "$root/window" "$root/sim" "$root/expected"
 window_pid=
 window_id=
+# The window manager, for the scenarios that need one.
+window_manager_pid=
 # More options for a sanitizer build's runtime, for one scenario.
 sanitizer_options=
 
@@ -53,6 +55,7 @@ stop_window() {
 cleanup() {
   local status=$?
   stop_window
+  [[ -z $window_manager_pid ]] || kill "$window_manager_pid" 2>/dev/null || true
   xvfb_stop
   if [[ $status -eq 0 ]]; then
     rm -rf "$root"
@@ -129,7 +132,7 @@ start_window() {
   (cd "$root/window" && exec setsid env SDL_AUDIODRIVER=dummy \
     LSAN_OPTIONS="suppressions=$root/lsan.supp" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0${sanitizer_options:+:$sanitizer_options}" \
-    "$@" "$tomerack") >"$root/window/stdout" 2>"$root/window/stderr" &
+    "$@" "$tomerack") </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
   window_pid=$!
   await_window
 }
@@ -142,11 +145,6 @@ find_window() {
 
 await_window() {
   poll find_window || fail "no window titled TomeRack shown after ${kPatience} s"
-}
-
-window_hidden() {
-  window_alive || fail "the window's process ended while a command ran"
-  [[ -z $(xdotool search --onlyvisible --name '^TomeRack$' 2>/dev/null) ]]
 }
 
 # The 640 x 480 area in the window: its whole scale factor and the letterbox's offset.
@@ -166,12 +164,15 @@ pointer_to() {
     $((offset_x + $1 * scale + scale / 2)) $((offset_y + $2 * scale + scale / 2))
 }
 
-# The window's picture, scaled down by its factor, the clock panel blacked out.
+# The window's picture, scaled down by its factor, the clock panel blacked out unless
+# the picture is the console's ("console-" pictures), which has none.
 grab() {
   placement
+  local mask=(-fill black -draw "$kClockPanel")
+  [[ $(basename "$1") == console-* ]] && mask=()
   import -window "$window_id" png:- 2>/dev/null |
     convert - -crop "$((640 * scale))x$((480 * scale))+$offset_x+$offset_y" +repage \
-      -sample 640x480 -fill black -draw "$kClockPanel" "png24:$1" 2>/dev/null
+      -sample 640x480 "${mask[@]}" "png24:$1" 2>/dev/null
 }
 
 differing_pixels=
@@ -182,8 +183,19 @@ shows() {
   return 1
 }
 
+# A picture of the text mode (640 x 400) as the window shows it: stretched over the
+# 640 x 480 area at the window's scale, each row taken from the source row under its
+# middle, then brought down to 640 x 480 as grab brings the window's picture.
+as_shown() {
+  local picture=$1
+  [[ $(identify -format %h "$picture") == 400 ]] || return 0
+  placement
+  convert "$picture" -sample "640x$((480 * scale))!" -sample '640x480!' "png24:$picture"
+}
+
 expect_picture() {
   local name=$1 wanted="$root/expected/$1.png" seen="$root/expected/$1.window.png"
+  as_shown "$wanted"
   if ! poll shows "$wanted" "$seen"; then
     compare "$wanted" "$seen" "$root/expected/$name.diff.png" 2>/dev/null || true
     fail "the window does not show the picture '$name' after ${kPatience} s:" \
@@ -203,6 +215,7 @@ host_key() {
   case $1 in
     Enter) echo Return ;;
     Esc) echo Escape ;;
+    Ctrl+?) echo "ctrl+${1#Ctrl+}" | tr '[:upper:]' '[:lower:]' ;;
     *) echo "$1" ;;
   esac
 }
@@ -254,6 +267,7 @@ run_sim() {
     fail "tomerack-sim failed on the scenario: $(tail -n 3 "$root/sim.out")"
   local shot
   for shot in "$root"/expected/*.png; do
+    [[ $(basename "$shot") == console-* ]] && continue
     convert "$shot" -fill black -draw "$kClockPanel" "png24:$shot"
   done
 }
@@ -347,44 +361,167 @@ check_slot_records() {
 }
 
 # The first book's command waits for the test's word, so that the window can be seen
-# hidden while it runs.
+# while it runs.
 readonly kLaunchCommand='pwd >launched; until [ -e resume ]; do sleep 0.05; done'
 
+# Book 1 of the shelf in directory $1 (window or sim) runs the command $2.
 seed_first_book() {
   local file="$root/$1/QUIRDEX.ODF"
   write_record "$file" 4 DEMO
   write_record "$file" 5 C
   write_record "$file" 6 "$(dos_path "$root/$1")"
-  write_record "$file" 7 "$kLaunchCommand"
+  write_record "$file" 7 "$2"
 }
 
 await_command() {
   poll test -s launched || fail "the book's command wrote no marker file"
   [[ $(cat launched) == "$root/window" ]] || fail "the book's command ran in $(cat launched)"
   grep -qF "@$kLaunchCommand" QUIRDEX.BAT || fail "QUIRDEX.BAT does not run the book's command"
-  poll window_hidden || fail "the window stayed shown while the book's command ran"
+  find_window || fail "the window went while the book's command ran"
 }
 
-# A click on a book hides the window while its command runs in the book's directory;
-# then the batch file starts the program again, the window comes back and takes the next
-# click (the stars).
+# A click on a book starts its command at the press, in the book's directory, while the
+# window stays; then the batch file starts the program again and the window shows the
+# shelf. Twice, each time with the button held down until the command runs: no press is
+# lost to the one before.
 launch() {
-  seed_first_book window
-  seed_first_book sim
+  seed_first_book window "$kLaunchCommand"
+  seed_first_book sim "$kLaunchCommand"
   # The runner's command need not wait for the test.
   touch "$root/sim/resume"
   step move $kRest
   step expect shelf
-  # The button comes up only once the window has gone, as a click's release comes late.
-  step press $kFirstBook
-  step window await_command
-  step release
-  step window touch resume
-  step window await_window
-  step move $kRest
-  step expect next-run
+  local round
+  for round in 1 2; do
+    step press $kFirstBook
+    step window await_command
+    step release
+    step window touch resume
+    # The runner's wait ends with the command.
+    step wait 10
+    step move $kRest
+    step expect next-run-$round
+    step window rm launched resume
+  done
   step quit
   play
+}
+
+# The window started from a menu, with no terminal: the book's command has one of its
+# own, shown in the window. less shows a file and ends on q; the shelf comes back.
+console() {
+  local notes=$'TomeRack\'s notes\nline two\n\xc3\xa4\xc3\xb6\xc3\xbc on line three'
+  local side
+  for side in window sim; do
+    printf '%s\n' "$notes" >"$root/$side/notes.txt"
+    seed_first_book "$side" 'tty >tty.out; less notes.txt'
+  done
+  step move $kRest
+  step expect shelf
+  step click $kFirstBook
+  step wait 2
+  step expect console-less
+  step window check_terminal
+  step key q
+  step wait 10
+  step move $kRest
+  step expect shelf-again
+  step quit
+  play
+}
+
+check_terminal() {
+  [[ $(cat tty.out) == /dev/pts/* ]] || fail "the book's command had no terminal: $(cat tty.out)"
+}
+
+# Ctrl+C ends the book's command through its terminal; TomeRack stays, shows how the
+# command ended until a key and then the shelf.
+interrupt() {
+  seed_first_book window 'touch started; sleep 30'
+  seed_first_book sim 'touch started; sleep 30'
+  step move $kRest
+  step expect shelf
+  step click $kFirstBook
+  step window poll test -e started
+  step wait 0.5
+  step key Ctrl+C
+  step wait 10
+  step expect console-ended-by-signal
+  step key x
+  step move $kRest
+  step expect shelf-again
+  step quit
+  play
+}
+
+# A book that opens a window of its own, from the full-screen shelf under a window manager:
+# the command's window is the active one, in front of TomeRack's, which stays full screen
+# and shows the shelf again when the command ends.
+gui() {
+  seed_first_book window 'xlogo & echo $! >gui.pid; wait; true'
+  # The runner shows no windows.
+  seed_first_book sim 'true'
+  start_window_manager
+  step move $kRest
+  step expect shelf
+  step window xdotool key alt+Return
+  step window poll full_screen
+  step click $kFirstBook
+  step wait 10
+  step window poll gui_in_front
+  step window full_screen
+  step window end_gui
+  step window poll full_screen
+  step move $kRest
+  step expect shelf-again
+  step quit
+  play
+}
+
+# The window closed (SIGTERM, as a session's end sends it) while a book's command runs:
+# the command is hung up and TomeRack ends, with status 0 and nothing of the command left.
+close_during_command() {
+  seed_first_book window 'echo $$ >shell.pid; sleep 30'
+  seed_first_book sim 'true'
+  step move $kRest
+  step expect shelf
+  step click $kFirstBook
+  step window poll test -s shell.pid
+  step window close_window
+  play
+}
+
+close_window() {
+  kill -TERM "$window_pid"
+  await_end
+  ! kill -0 "$(cat shell.pid)" 2>/dev/null || fail "the book's command outlived the window"
+}
+
+start_window_manager() {
+  openbox --sm-disable >"$root/openbox.log" 2>&1 &
+  window_manager_pid=$!
+  poll xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 ||
+    fail "openbox did not start (see $root/openbox.log)"
+}
+
+full_screen() {
+  find_window || return 1
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$window_id" | grep -E '^(WIDTH|HEIGHT)=')"
+  [[ ${WIDTH}x${HEIGHT} == "${XVFB_SCREEN%x*}" ]]
+}
+
+# The command's window is the active one and the topmost of the managed windows.
+gui_in_front() {
+  local active top
+  active=$(xdotool getactivewindow 2>/dev/null) || return 1
+  [[ $(xdotool getwindowname "$active") == xlogo ]] || return 1
+  top=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -n 1)
+  (( top == active ))
+}
+
+end_gui() {
+  kill "$(cat gui.pid)" || fail "xlogo's process is not there to end"
 }
 
 # Keys typed at the open shelf, which reads none, are no command line once the stars
@@ -441,9 +578,11 @@ relock() {
 
 cd "$root/window"
 case $scenario in
-  first_start | configure | launch | relock | typeahead | suspend) ;;
+  first_start | configure | launch | relock | typeahead | suspend | console | interrupt | gui | \
+    close_during_command) ;;
   *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM" \
-       "first_start|configure|launch|relock|typeahead|suspend [SUSPEND-SHIM]" >&2
+       "first_start|configure|launch|relock|typeahead|suspend|console|interrupt|gui|close_during_command" \
+       "[SUSPEND-SHIM]" >&2
      exit 2 ;;
 esac
 xvfb_start "$root" || exit 1

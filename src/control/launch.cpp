@@ -41,9 +41,15 @@ bool NamesADrive(const std::string& drive) {
   return drive.empty() || (drive.size() == 1 && platform::DriveExists(drive[0]));
 }
 
+// Records 1 and 2 no longer name the directory this run started in (another program
+// wrote them, as an import of another shelf's records does): lines 4 and 5 would bring
+// the batch file back to another shelf. The next start writes them anew.
+constexpr MonitorMessage kHomeChanged{{" Records 1, 2", " changed since", " the start"}};
+
 // Why the batch file could not run the book where it asks and come back, or nothing.
 const MonitorMessage* Refusal(const Book& book) {
   if (HomeRefusal) return HomeRefusal;
+  if (book.homeDrive != HomeDrive || book.homeDir != HomeDir) return &kHomeChanged;
   for (const std::string* field :
        {&book.homeDrive, &book.homeDir, &book.drive, &book.directory, &book.command}) {
     if (BreaksLines(*field)) return &kLineBreak;

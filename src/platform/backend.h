@@ -17,15 +17,20 @@ int64_t WallClock();
 // Shows the screen and the mouse cursor if either changed since the last call.
 void Present();
 
-// Sleeps until input arrives or the monotonic deadline passes (-1: no deadline). Input
-// goes into the keyboard buffer and the mouse driver before it returns.
+// Sleeps until input arrives, Wake is called or the monotonic deadline passes (-1: no
+// deadline). Input goes into the keyboard buffer, the mouse driver or, while the console
+// takes keys, the console before it returns.
 void WaitForInput(int64_t deadline);
+// Ends a WaitForInput in progress or the next one; called from another thread, the
+// console's reader, when a command has written or ended.
+void Wake();
 
 // The bell: a short tone, or nothing where there is no sound.
 void Beep();
 
-// Hidden while a host command runs; the program's next run shows it again.
-void ShowWindow(bool shown);
+// A command runs in the host's own console (Windows's), which takes the front from the
+// window meanwhile; a window that shows the console in its text mode keeps it.
+void GiveFrontToConsole(bool given);
 
 // What the session does, line by line: runs starting and ending, commands interpreted.
 void Report(std::string_view line);

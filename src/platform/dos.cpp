@@ -109,7 +109,8 @@ RandomFile::RandomFile(std::string_view name, FileAccess access) {
 }
 
 RandomFile::~RandomFile() {
-  Close();
+  // Abandoned work: the writes that were made have been checked one by one.
+  host::Close(file_);
 }
 
 void RandomFile::Read(int64_t offset, uint8_t* out, size_t n) {
@@ -122,8 +123,9 @@ void RandomFile::Write(int64_t offset, const uint8_t* data, size_t n) {
   FailIf(host::WriteAt(file_, offset, data, n));
 }
 
+// A file system may report a write it deferred only when the file is closed.
 void RandomFile::Close() {
-  host::Close(file_);
+  FailIf(host::Close(file_));
 }
 
 // The lines go into a new file of a name of this process's own, which then takes the
@@ -152,7 +154,11 @@ void TextFile::WriteLine(std::string_view line) {
 
 void TextFile::Close() {
   if (!file_.IsOpen()) return;
+  // Synced before the rename, so that after a crash the name holds the old lines or the
+  // new ones, never an empty file.
+  const host::Failure synced = host::Sync(file_);
   host::Failure failure = host::Close(file_);
+  if (failure == host::Failure::None) failure = synced;
   if (failure == host::Failure::None) failure = host::Rename(draft_, name_);
   if (failure != host::Failure::None) {
     host::Remove(draft_);

@@ -32,11 +32,20 @@ constexpr std::array<uint8_t, 95> kCharacterScans{
     0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29,
 };
 
+constexpr std::string_view kCtrl = "Ctrl+";
+
 }  // namespace
 
 std::optional<Key> KeyByName(std::string_view name) {
   for (const NamedKey& named : kNamedKeys) {
     if (named.name == name) return named.key;
+  }
+  // Ctrl with a letter: the letter's control code (1 to 26) and the letter's scan code.
+  if (name.size() == kCtrl.size() + 1 && name.starts_with(kCtrl)) {
+    const char letter = name.back();
+    if (letter >= 'A' && letter <= 'Z') {
+      return Key{static_cast<uint8_t>(letter - 'A' + 1), KeyOfCharacter(letter).scan};
+    }
   }
   return std::nullopt;
 }

@@ -14,7 +14,8 @@ struct NamedKey {
   Key key;
 };
 
-// The key of a name such as "Enter", "F5" or "Ctrl+Left"; nothing for an unknown name.
+// The key of a name such as "Enter", "F5", "Ctrl+Left" or "Ctrl+C" (Ctrl+A to Ctrl+Z);
+// nothing for an unknown name.
 std::optional<Key> KeyByName(std::string_view name);
 // The key a printable character gives on a US keyboard (character and scan code).
 Key KeyOfCharacter(uint8_t character);

@@ -72,7 +72,8 @@ expect_picture() {
     fail "the window does not show '$1': ${differing:-all} pixels differ ($wanted, $seen)"
 }
 
-# The runner's pictures of the gate and the shelf, before and after the launch.
+# The runner's pictures of the gate and the shelf, before and after the launch; its
+# command runs in real time, and "wait" ends with it.
 run_sim() {
   cat >"$root/sim.script" <<SCRIPT
 clock $(date '+%m-%d-%Y %H:%M:%S')
@@ -81,6 +82,7 @@ shot $root/sim/gate.png
 type A
 shot $root/sim/shelf.png
 click $kFirstBook
+wait 30
 move $kRest
 shot $root/sim/next-gate.png
 key Alt+65

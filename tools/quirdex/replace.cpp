@@ -31,7 +31,7 @@ void FailIf(host::Failure failure) {
 // The new shelf beside the old one, removed again unless it was renamed over it.
 class NewShelf {
  public:
-  NewShelf() { FailIf(host::CreateDraft(shelfName, path_, file_)); }
+  explicit NewShelf(const std::string& name) { FailIf(host::CreateDraft(name, path_, file_)); }
   ~NewShelf() {
     host::Close(file_);
     if (!renamed_) host::Remove(path_);
@@ -68,16 +68,25 @@ void SyncDirectoryOf(const std::string& name) {
   host::SyncDirectory(parent.empty() ? std::string(".") : parent.string());
 }
 
+// The file a symlinked shelf names: the shelf lives there, and the link stays as it is.
+std::string Resolved(const std::string& name) {
+  std::error_code failed;
+  const std::filesystem::path path = std::filesystem::canonical(name, failed);
+  if (failed) platform::Fail(kAccessError);
+  return path.string();
+}
+
 }  // namespace
 
 void ReplaceShelf(const std::vector<FilePiece>& pieces, int64_t length) {
   ShelfFile held(platform::FileAccess::Write, shelfName);
-  NewShelf shelf;
+  const std::string name = Resolved(shelfName);
+  NewShelf shelf(name);
   for (const FilePiece& piece : pieces) shelf.Write(piece);
-  shelf.Finish(length, shelfName);
+  shelf.Finish(length, name);
   // Windows gives no open file's name to another, so the hold ends just before the new
   // shelf takes the name; a TomeRack that opens the old one in between reads it whole.
   held.Close();
-  shelf.RenameOver(shelfName);
-  SyncDirectoryOf(shelfName);
+  shelf.RenameOver(name);
+  SyncDirectoryOf(name);
 }

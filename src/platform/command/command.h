@@ -28,8 +28,9 @@ bool Interpret(std::string_view line, const Hooks& hooks);
 
 // A fresh run of the program in the shown window; false when the window was closed.
 bool RunTomeRack(ProgramEntry program);
-// Runs the line by /bin/sh -c in the current directory with this process's standard
-// streams, and waits for it; returns its exit status.
+// Runs the line (code page 437) by /bin/sh -c in the current directory on the console,
+// as UTF-8, and waits for it; returns its exit status. The window's close while it runs
+// ends it and asks for the session's end (QuitRequested).
 int RunHostCommand(const std::string& line);
 
 // "D:": makes the drive current; a letter of no drive is answered with "Invalid drive
@@ -49,7 +50,8 @@ enum class Entry { File, Directory };
 // order whose name matches without regard to case; false when there is none.
 bool FindEntry(const std::string& directory, std::string_view name, Entry kind, std::string& found);
 
-// A line of the interpreter's own on standard output, such as DOS's messages.
+// A line of the interpreter's own, such as DOS's messages, on the console and on
+// standard output.
 void Say(std::string_view line);
 
 }  // namespace platform::command

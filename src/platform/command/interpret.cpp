@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/command/command.h"
+#include "platform/console/console.h"
 
 namespace platform::command {
 
@@ -160,8 +161,8 @@ class Interpreter {
       StartBatch(file);
       return;
     }
-    backend::ShowWindow(false);
     hooks_.host(std::string(command));
+    goOn_ = !QuitRequested();
   }
 
   void StartBatch(const std::string& file) {
@@ -191,6 +192,7 @@ void Say(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+  console::Say(line);
 }
 
 bool Interpret(std::string_view line, const Hooks& hooks) {

@@ -4,14 +4,16 @@
 
 #include <algorithm>
 #include <climits>
-#include <optional>
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/codepage.h"
+#include "platform/console/console.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/program.h"
+#include "platform/screen.h"
 #include "platform/sdl/window.h"
 
 namespace sdl {
@@ -74,48 +76,36 @@ constexpr HostKey kHostKeys[] = {
     {SDL_SCANCODE_KP_PERIOD, When::NumLockOff, "Del"},
 };
 
-// Code page 437 from 128 on, as Unicode.
-constexpr char32_t kUpperHalf[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
-    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
-    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
-    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-
 constexpr char32_t kFirstPrintable = ' ';
-constexpr char32_t kLastPrintable = '~';
-constexpr uint8_t kFirstUpper = 128;
+constexpr SDL_Keycode kLastCharacterKey = '~';
 
-// The next character of UTF-8 text; SDL hands over well-formed text.
-char32_t NextCodePoint(const char*& text) {
-  const auto lead = static_cast<unsigned char>(*text++);
-  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  char32_t c = more > 0 ? lead & (0x3F >> more) : lead;
-  for (; more > 0 && (*text & 0xC0) == 0x80; --more) c = c << 6 | (*text++ & 0x3F);
-  return c;
-}
-
-std::optional<uint8_t> Cp437(char32_t c) {
-  if (c >= kFirstPrintable && c <= kLastPrintable) return static_cast<uint8_t>(c);
-  const auto* found = std::ranges::find(kUpperHalf, c);
-  if (found == std::end(kUpperHalf)) return std::nullopt;
-  return static_cast<uint8_t>(kFirstUpper + (found - std::begin(kUpperHalf)));
+// The modifiers of a key for the console. The right Alt key is AltGr on many layouts,
+// where it types text.
+int ConsoleModifiers(Uint16 mod) {
+  int modifiers = 0;
+  if ((mod & KMOD_SHIFT) != 0) modifiers |= platform::console::kShift;
+  if ((mod & KMOD_LALT) != 0) modifiers |= platform::console::kAlt;
+  if ((mod & KMOD_CTRL) != 0) modifiers |= platform::console::kCtrl;
+  return modifiers;
 }
 
 void OnText(const char* text) {
-  while (*text != '\0') {
-    const char32_t c = NextCodePoint(text);
+  if (platform::console::TakesKeys()) {
+    // Ctrl and Alt with a character come as the key itself (OnConsoleKey).
+    if ((SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) == 0) platform::console::TypeText(text);
+    return;
+  }
+  const std::string_view utf8 = text;
+  char32_t c = 0;
+  for (size_t at = 0; at < utf8.size();) {
+    if (!platform::NextUtf8(utf8, at, c)) continue;
     // With NumLock on, a keypad digit typed with Alt held also comes as text; it belongs
     // to the character code being typed.
     if (platform::AltHeld() && c >= '0' && c <= '9') continue;
-    if (const auto character = Cp437(c)) platform::AddKey(platform::KeyOfCharacter(*character));
+    uint8_t character = 0;
+    if (c >= kFirstPrintable && platform::TextByte(c, character)) {
+      platform::AddKey(platform::KeyOfCharacter(character));
+    }
   }
 }
 
@@ -139,6 +129,10 @@ void OnNamedKey(const SDL_Keysym& keysym) {
   }
 }
 
+bool IsEnter(SDL_Scancode scancode) {
+  return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+}
+
 bool IsAlt(SDL_Scancode scancode) {
   return scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT;
 }
@@ -151,14 +145,42 @@ void OnAltKey(const SDL_KeyboardEvent& event) {
   if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_0) {
     // SDL numbers the keypad 1 to 9, then 0.
     platform::AltKeypadDigit(scancode == SDL_SCANCODE_KP_0 ? 0 : scancode - SDL_SCANCODE_KP_1 + 1);
-  } else if (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) {
+  } else if (IsEnter(scancode)) {
     ToggleFullscreen();
+  }
+}
+
+// A key for the command's terminal: a key without text by its name, Ctrl or Alt with a
+// character key as that character, by the layout's meaning of the key.
+void OnConsoleKey(const SDL_Keysym& keysym) {
+  const int modifiers = ConsoleModifiers(keysym.mod);
+  for (const HostKey& row : kHostKeys) {
+    // The console takes Ctrl as a modifier of any key.
+    if (row.when == When::Ctrl || row.scancode != keysym.scancode ||
+        !Applies(row.when, keysym.mod)) {
+      continue;
+    }
+    platform::console::PressKey(row.name, modifiers);
+    return;
+  }
+  const bool withCtrlOrAlt =
+      (modifiers & (platform::console::kCtrl | platform::console::kAlt)) != 0;
+  if (withCtrlOrAlt && keysym.sym >= SDL_Keycode{kFirstPrintable} &&
+      keysym.sym <= kLastCharacterKey) {
+    platform::console::TypeCharacter(static_cast<char32_t>(keysym.sym), modifiers);
   }
 }
 
 void OnKeyDown(const SDL_KeyboardEvent& event) {
   if (IsAlt(event.keysym.scancode)) {
     if (event.repeat == 0) platform::AltDown();
+  } else if (platform::console::TakesKeys()) {
+    // Alt+Enter stays the window's, as in DOS emulators.
+    if (platform::AltHeld() && IsEnter(event.keysym.scancode)) {
+      if (event.repeat == 0) ToggleFullscreen();
+    } else {
+      OnConsoleKey(event.keysym);
+    }
   } else if (platform::AltHeld()) {
     OnAltKey(event);
   } else {
@@ -166,23 +188,32 @@ void OnKeyDown(const SDL_KeyboardEvent& event) {
   }
 }
 
+// Where the pointer was last seen in the window, and the screen height it was mapped to.
+struct WindowPointer {
+  int x = 0;
+  int y = 0;
+  int height = 0;
+};
+WindowPointer lastPointer;
+
 void OnPointer(int x, int y) {
   int screenX = 0;
   int screenY = 0;
   PointerAt(x, y, screenX, screenY);
   platform::MouseMoved(screenX, screenY);
+  lastPointer = {x, y, platform::ScreenHeight()};
 }
 
-// Buttons SDL takes for held although they are up. The click on a book hides the window
-// before its release, which then goes to another window; SDL drops the next press of the
-// button as a repeat and reports only its release, which then stands for the press.
-Uint32 stale = 0;
+// A mode of another height puts the same place of the monitor at another screen row: the
+// pointer stays where it is on the monitor.
+void FollowModeChange() {
+  if (lastPointer.height != 0 && lastPointer.height != platform::ScreenHeight()) {
+    OnPointer(lastPointer.x, lastPointer.y);
+  }
+}
 
 void OnButton(const SDL_MouseButtonEvent& event) {
-  const Uint32 button = SDL_BUTTON(event.button);
-  const bool swallowed = event.state == SDL_RELEASED && (stale & button) != 0;
-  stale &= ~button;
-  if (event.state == SDL_RELEASED && !swallowed) return;
+  if (event.state == SDL_RELEASED) return;
   OnPointer(event.x, event.y);
   if (event.button == SDL_BUTTON_LEFT) platform::MousePressed(platform::Button::Left);
   if (event.button == SDL_BUTTON_RIGHT) platform::MousePressed(platform::Button::Right);
@@ -191,9 +222,6 @@ void OnButton(const SDL_MouseButtonEvent& event) {
 void OnWindow(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SHOWN:
-      stale = SDL_GetMouseState(nullptr, nullptr) & ~SDL_GetGlobalMouseState(nullptr, nullptr);
-      Invalidate();
-      break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
@@ -203,6 +231,9 @@ void OnWindow(const SDL_WindowEvent& event) {
       break;
   }
 }
+
+// Sent by Wake from the console's reader thread; the system registers no other events.
+constexpr Uint32 kWakeEvent = SDL_USEREVENT;
 
 // Hands one event to the keyboard, the mouse or the window; true when the window was closed.
 bool Handle(const SDL_Event& event) {
@@ -225,6 +256,9 @@ bool Handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       OnWindow(event.window);
+      break;
+    case kWakeEvent:
+      // The console's command wrote or ended: the wait is over.
       break;
     case SDL_QUIT:
       return true;
@@ -251,6 +285,7 @@ bool WaitEvent(int64_t deadline, SDL_Event& event) {
 namespace backend {
 
 void WaitForInput(int64_t deadline) {
+  sdl::FollowModeChange();
   const int64_t blink = sdl::NextBlinkChange();
   if (blink >= 0 && (deadline < 0 || blink < deadline)) deadline = blink;
   SDL_Event event;
@@ -261,6 +296,12 @@ void WaitForInput(int64_t deadline) {
     closed = sdl::Handle(event) || closed;
   } while (SDL_PollEvent(&event) != 0);
   if (closed) platform::Quit();
+}
+
+void Wake() {
+  SDL_Event event{};
+  event.type = sdl::kWakeEvent;
+  SDL_PushEvent(&event);
 }
 
 }  // namespace backend

@@ -265,7 +265,6 @@ int64_t NextBlinkChange() {
 namespace backend {
 
 void Present() {
-  if ((SDL_GetWindowFlags(sdl::window) & SDL_WINDOW_HIDDEN) != 0) return;
   const sdl::Frame now = sdl::Current();
   if (now == sdl::shown && !sdl::invalid) return;
   sdl::shown = now;
@@ -279,14 +278,8 @@ void Present() {
   if (rows.first <= rows.last) sdl::ShowRows(rows, whole);
 }
 
-void ShowWindow(bool shown) {
-  if (shown) {
-    SDL_ShowWindow(sdl::window);
-    sdl::Invalidate();
-  } else {
-    SDL_HideWindow(sdl::window);
-  }
-}
+// The console is the window's text mode.
+void GiveFrontToConsole(bool) {}
 
 // The window shows the session; it has nothing to say about it in words.
 void Report(std::string_view) {}

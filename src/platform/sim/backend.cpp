@@ -11,7 +11,9 @@
 namespace sim {
 // The bells rung so far.
 int beeps = 0;
-int Beeps() { return beeps; }
+int Beeps() {
+  return beeps;
+}
 }  // namespace sim
 
 namespace backend {
@@ -29,9 +31,14 @@ void WaitForInput(int64_t deadline) {
   sim::StepScript(deadline);
 }
 
-void Beep() { ++sim::beeps; }
+void Beep() {
+  ++sim::beeps;
+}
 
-void ShowWindow(bool) {}
+// The runner waits for a command itself (console::AwaitCommand).
+void Wake() {}
+
+void GiveFrontToConsole(bool) {}
 
 void Report(std::string_view line) {
   std::printf("%.*s\n", static_cast<int>(line.size()), line.data());

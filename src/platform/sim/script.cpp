@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "platform/codepage.h"
+#include "platform/console/console.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
@@ -24,8 +29,13 @@ struct Progress {
   size_t next = 0;
   int64_t waitUntil = -1;  // a wait in progress: virtual time it ends
   std::string typing;      // keys of a type command still to give
+  // A wait in progress while a host command runs: the real time it ends.
+  std::optional<std::chrono::steady_clock::time_point> commandWaitUntil;
 };
 Progress progress;
+
+// How long the runner waits at a time for a command that the script leaves to end.
+constexpr auto kLongWait = std::chrono::hours(1);
 
 [[noreturn]] void Refuse(const Command& c, const std::string& why) {
   throw ScriptError{c.line, why};
@@ -82,9 +92,23 @@ void Check(const Command& c) {
   if (!good) Refuse(c, "cannot read '" + v + (c.rest.empty() ? "" : " " + c.rest) + "'");
 }
 
-void PressKey(const std::string& word) {
+// A key for the command's terminal: a character as typed, a name as the keyboard names it.
+void PressConsoleKey(const std::string& word) {
   int code;
   if (ParseAlt(word, code)) {
+    platform::console::TypeCharacter(platform::TextCharacter(static_cast<uint8_t>(code)));
+  } else if (platform::KeyByName(word)) {
+    platform::console::PressKey(word);
+  } else {
+    platform::console::TypeCharacter(platform::TextCharacter(static_cast<uint8_t>(word[0])));
+  }
+}
+
+void PressKey(const std::string& word) {
+  int code;
+  if (platform::console::TakesKeys()) {
+    PressConsoleKey(word);
+  } else if (ParseAlt(word, code)) {
     platform::AltDown();
     for (char digit : word.substr(4)) platform::AltKeypadDigit(digit - '0');
     platform::AltUp();
@@ -127,6 +151,12 @@ bool Execute(const Command& c) {
   if (c.verb == "wait") {
     double seconds;
     ToSeconds(c.words[0], seconds);
+    if (platform::console::CommandRuns()) {
+      progress.commandWaitUntil = std::chrono::steady_clock::now() +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(seconds));
+      return false;
+    }
     progress.waitUntil = virtualClock.now + static_cast<int64_t>(seconds * 1e6);
     return false;
   }
@@ -135,6 +165,10 @@ bool Execute(const Command& c) {
     return true;
   }
   if (c.verb == "type") {
+    if (platform::console::TakesKeys()) {
+      platform::console::TypeText(c.rest);
+      return true;
+    }
     progress.typing = c.rest;
     return false;
   }
@@ -176,7 +210,13 @@ std::vector<Command> ParseScript(const std::string& text) {
 }
 
 void LoadScript(std::vector<Command> commands) {
-  progress = {std::move(commands), 0, -1, {}};
+  // A picture's file is named from where the session starts: the batch file changes the
+  // current directory while a book's command runs.
+  for (Command& c : commands) {
+    if (c.verb == "shot" || c.verb == "dump")
+      c.words[0] = std::filesystem::absolute(c.words[0]).string();
+  }
+  progress = {std::move(commands), 0, -1, {}, {}};
   while (progress.next < progress.commands.size() &&
          progress.commands[progress.next].verb == "clock") {
     Execute(progress.commands[progress.next++]);
@@ -184,13 +224,20 @@ void LoadScript(std::vector<Command> commands) {
 }
 
 int PendingLine() {
-  if (progress.waitUntil >= 0 || !progress.typing.empty())
+  if (progress.waitUntil >= 0 || !progress.typing.empty() || progress.commandWaitUntil)
     return progress.commands[progress.next - 1].line;
   return progress.next < progress.commands.size() ? progress.commands[progress.next].line : 0;
 }
 
 void StepScript(int64_t deadline) {
   for (;;) {
+    if (progress.commandWaitUntil) {
+      const auto until = *progress.commandWaitUntil;
+      if (!platform::console::AwaitCommand(until) || std::chrono::steady_clock::now() >= until) {
+        progress.commandWaitUntil.reset();
+      }
+      return;
+    }
     if (progress.waitUntil >= 0) {
       const int64_t to = deadline < 0 ? progress.waitUntil : std::min(deadline, progress.waitUntil);
       virtualClock.now = std::max(virtualClock.now, to);
@@ -202,7 +249,12 @@ void StepScript(int64_t deadline) {
       progress.typing.erase(0, 1);
       return;
     }
-    if (progress.next >= progress.commands.size()) throw ScriptOver{};
+    if (progress.next >= progress.commands.size()) {
+      // A command still running is left to end on its own, as a user who stops typing leaves it.
+      if (platform::console::AwaitCommand(std::chrono::steady_clock::now() + kLongWait)) return;
+      if (platform::console::CommandRuns()) return;
+      throw ScriptOver{};
+    }
     if (Execute(progress.commands[progress.next++])) return;
   }
 }

@@ -2,13 +2,14 @@
 //
 //   clock MM-DD-YYYY HH:MM:SS   set the virtual date and time; it runs on from there
 //   wait S                      S seconds (decimals allowed) pass while the program runs
-//   key K                       one key: a character, a name (Enter, F5, Ctrl+Left...), Alt+N
+//   key K                       one key: a character, a name (Enter, F5, Ctrl+Left, Ctrl+C...), Alt+N
 //   type TEXT                   the characters of the rest of the line as keys
 //   move X Y / click X Y / rclick X Y
-//   shot FILE                   PNG of the screen as shown
+//   shot FILE                   PNG of the screen as shown (FILE from the start directory)
 //   dump FILE                   the screen memory
 //
-// A line's '#' starts a comment.
+// While a book's command runs, key and type go to its terminal and wait S is S seconds of
+// real time, or less when the command ends first. A line's '#' starts a comment.
 #pragma once
 
 #include <cstdint>

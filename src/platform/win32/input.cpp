@@ -151,9 +151,16 @@ void OnButton(platform::Button button, LPARAM lparam) {
   platform::MousePressed(button);
 }
 
-// The first message before the deadline, taken from the queue; false when the deadline
-// came first. The wait sleeps: it ends only for a message or at the deadline.
+// Set by Wake, from any thread; the wait ends at it.
+HANDLE Woken() {
+  static const HANDLE woken = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  return woken;
+}
+
+// The first message before the deadline or a wake, taken from the queue; false when the
+// deadline or the wake came first. The wait sleeps: it ends only for one of the three.
 bool WaitMessage(int64_t deadline, MSG& message) {
+  const HANDLE woken = Woken();
   while (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     DWORD millis = INFINITE;
     if (deadline >= 0) {
@@ -162,7 +169,9 @@ bool WaitMessage(int64_t deadline, MSG& message) {
       // Rounded up: waking before the deadline would only bring the caller straight back.
       millis = static_cast<DWORD>(std::min<int64_t>((left + 999) / 1000, INFINITE - 1));
     }
-    MsgWaitForMultipleObjectsEx(0, nullptr, millis, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    const DWORD ended = MsgWaitForMultipleObjectsEx(woken != nullptr ? 1 : 0, &woken, millis,
+                                                    QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woken != nullptr && ended == WAIT_OBJECT_0) return false;
   }
   return true;
 }
@@ -232,6 +241,10 @@ void WaitForInput(int64_t deadline) {
     win32::Dispatch(message);
   } while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
   if (win32::CloseRequested()) platform::Quit();
+}
+
+void Wake() {
+  if (const HANDLE woken = win32::Woken()) SetEvent(woken);
 }
 
 }  // namespace backend

@@ -228,7 +228,9 @@ void Present() {
   }
 }
 
-void ShowWindow(bool shown) {
+// The window gives way while the command runs, as the DOS screen did to the program.
+void GiveFrontToConsole(bool given) {
+  const bool shown = !given;
   ::ShowWindow(win32::window, shown ? SW_SHOW : SW_HIDE);
   win32::ShowConsole(!shown);
   if (shown) {

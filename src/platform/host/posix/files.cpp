@@ -259,7 +259,8 @@ Failure Append(File file, const uint8_t* data, size_t n) {
 
 Failure Close(File& file) {
   if (!file.IsOpen()) return Failure::None;
-  const bool closed = ::close(Fd(file)) == 0;
+  // Interrupted, the descriptor is closed all the same.
+  const bool closed = ::close(Fd(file)) == 0 || errno == EINTR;
   file = File{};
   return closed ? Failure::None : WriteFailure(errno);
 }

@@ -1,0 +1,56 @@
+// A book's command on the console's pseudo-terminal: the time from the start (the click's
+// last step) to the command's first instruction, seen as its first byte of output, and to
+// its end as the console sees it, after which the next run builds the shelf.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/console/process.h"
+#include "platform/console/terminal.h"
+#include "platform/screen.h"
+
+namespace {
+
+using platform::console::HostProcess;
+
+constexpr auto kPatience = std::chrono::seconds(10);
+
+void BM_CommandFirstInstruction(benchmark::State& state) {
+  for (auto _ : state) {
+    auto command = std::make_unique<HostProcess>("printf x; exec sleep 10", platform::kTextModeRows,
+                                                 platform::kTextColumns);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (command->TakeOutput().empty() && command->Await(deadline)) {
+    }
+    // The hang-up of the waiting command is not the start's.
+    state.PauseTiming();
+    command.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CommandFirstInstruction)->Unit(benchmark::kMicrosecond);
+
+void BM_CommandStartToEnd(benchmark::State& state) {
+  for (auto _ : state) {
+    HostProcess command("true", platform::kTextModeRows, platform::kTextColumns);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!command.Ended()) {
+      command.TakeOutput();
+      command.Await(deadline);
+    }
+  }
+}
+BENCHMARK(BM_CommandStartToEnd)->Unit(benchmark::kMicrosecond);
+
+// Output drawn into the text mode: a megabyte of 79-character lines, scrolling all the way.
+void BM_TerminalDrawsAMegabyte(benchmark::State& state) {
+  std::string lines;
+  while (lines.size() < (1 << 20)) lines.append(79, 'x').append("\r\n");
+  for (auto _ : state) platform::console::Feed(lines);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
+}
+BENCHMARK(BM_TerminalDrawsAMegabyte)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The console's flow: a command shown from its start to its end, the keyboard its own
+// meanwhile, and a failure held in front of the user until a key.
+#include "platform/console/console.h"
+
+#include <cstdio>
+
+#include "platform/backend.h"
+#include "platform/codepage.h"
+#include "platform/console/process.h"
+#include "platform/console/terminal.h"
+#include "platform/screen.h"
+
+namespace platform::console {
+
+namespace {
+
+enum class State { Idle, Running, Held };
+// What the keyboard is for: the command, the held failure, or (idle) the keyboard buffer.
+State state = State::Idle;
+// The command whose terminal takes the keys, while it runs.
+HostProcess* running = nullptr;
+
+constexpr std::string_view kLineEnd = "\r\n";
+// The shell's status for a command it could not start, and for one a signal ended: 128
+// plus the signal.
+constexpr int kNotStarted = 127;
+constexpr int kSignalled = 128;
+
+void ToCommand(std::string_view bytes) {
+  if (running != nullptr) running->Write(bytes);
+}
+
+// The command's output on the screen and, for the logs, on standard output.
+void Show(const std::string& output) {
+  if (output.empty()) return;
+  std::fwrite(output.data(), 1, output.size(), stdout);
+  std::fflush(stdout);
+  Feed(output);
+}
+
+// A line of the console's own, in UTF-8, on a line of its own.
+void ShowLine(std::string_view utf8) {
+  std::string line = AtLineStart() ? "" : std::string(kLineEnd);
+  line.append(utf8).append(kLineEnd);
+  Feed(line);
+}
+
+// Back to idle whichever way the command's run ends, the window's close included.
+struct ConsoleInUse {
+  ConsoleInUse() { ConnectTerminal(ToCommand); }
+  ~ConsoleInUse() {
+    running = nullptr;
+    state = State::Idle;
+    ShowTerminalCursor(false);
+  }
+  ConsoleInUse(const ConsoleInUse&) = delete;
+  ConsoleInUse& operator=(const ConsoleInUse&) = delete;
+};
+
+int RunToEnd(HostProcess& command) {
+  const SignalsToCommand signals;
+  running = &command;
+  state = State::Running;
+  ShowTerminalCursor(true);
+  for (;;) {
+    Show(command.TakeOutput());
+    if (command.Ended()) break;
+    backend::Present();
+    backend::WaitForInput(-1);
+  }
+  running = nullptr;
+  ShowTerminalCursor(false);
+  if (command.Signal() != 0) return kSignalled + command.Signal();
+  return command.ExitStatus();
+}
+
+// The failure stays in front of the user until a key.
+void Hold(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  ShowLine(line);
+  state = State::Held;
+  while (state == State::Held) {
+    backend::Present();
+    backend::WaitForInput(-1);
+  }
+}
+
+}  // namespace
+
+int Run(const std::string& line) {
+  const ConsoleInUse inUse;
+  Feed({});
+  HostProcess command(line, kTextModeRows, kTextColumns);
+  if (!command.Failure().empty()) {
+    Hold("TomeRack: " + command.Failure());
+    return kNotStarted;
+  }
+  const int status = RunToEnd(command);
+  if (command.Signal() != 0) {
+    Hold("Ended by signal " + std::to_string(command.Signal()));
+  } else if (status != 0) {
+    Hold("Exit status " + std::to_string(status));
+  }
+  return status;
+}
+
+void Say(std::string_view line) {
+  Feed(TextToUtf8(line).append(kLineEnd));
+}
+
+bool TakesKeys() {
+  return state != State::Idle;
+}
+
+void PressKey(std::string_view name, int modifiers) {
+  if (state == State::Held) {
+    state = State::Idle;
+  } else if (state == State::Running) {
+    SendKey(name, modifiers);
+  }
+}
+
+void TypeCharacter(char32_t character, int modifiers) {
+  if (state == State::Held) {
+    state = State::Idle;
+  } else if (state == State::Running) {
+    SendCharacter(character, modifiers);
+  }
+}
+
+void TypeText(std::string_view utf8) {
+  if (state == State::Held) {
+    state = State::Idle;
+  } else if (state == State::Running) {
+    SendBytes(utf8);
+  }
+}
+
+bool CommandRuns() {
+  return state == State::Running;
+}
+
+bool AwaitCommand(std::chrono::steady_clock::time_point deadline) {
+  return running != nullptr && running->Await(deadline);
+}
+
+}  // namespace platform::console

@@ -1,0 +1,40 @@
+// The console: the machine's text screen as the terminal of the host's commands. A command
+// runs on a pseudo-terminal of 80 x 25 whose output a terminal emulator draws into the text
+// mode's cells; while it runs the keyboard is its own. Both backends show the same cells.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace platform::console {
+
+// The modifier keys held with a key, as bits.
+enum Modifier : int { kShift = 1, kAlt = 2, kCtrl = 4 };
+
+// Runs the line (UTF-8) by /bin/sh -c in the current directory on the console and waits
+// for its end. An end other than status 0 is held on the screen with a line naming it
+// until a key. Returns the exit status, 128 plus the signal for a command a signal ended.
+int Run(const std::string& line);
+
+// A line of the command interpreter's own, in code page 437, on the console.
+void Say(std::string_view line);
+
+// While a command runs or its failure waits for a key, keys go to the console, not to
+// the keyboard buffer.
+bool TakesKeys();
+// A key without text, by the name the keyboard gives it (keys.h: "Enter", "F5", "PgUp",
+// "Ctrl+Left", "Ctrl+C"), with the modifiers held.
+void PressKey(std::string_view name, int modifiers = 0);
+// A character typed with modifiers: Ctrl+C, Alt+X.
+void TypeCharacter(char32_t character, int modifiers = 0);
+// Text typed or pasted, UTF-8.
+void TypeText(std::string_view utf8);
+
+// True while a command runs, for the headless runner, which waits in real time for it.
+bool CommandRuns();
+// Blocks until the running command writes, ends, or the deadline passes; false once it
+// has ended (or when none runs).
+bool AwaitCommand(std::chrono::steady_clock::time_point deadline);
+
+}  // namespace platform::console

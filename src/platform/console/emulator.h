@@ -1,0 +1,11 @@
+// The one terminal emulator of the console, shared by its drawing and its keys.
+#pragma once
+
+#include <vterm.h>
+
+namespace platform::console {
+
+// Made at the first use, with the text mode's size.
+VTerm* Emulator();
+
+}  // namespace platform::console

@@ -1,0 +1,263 @@
+// The console: a book's command on a pseudo-terminal shown in the text mode, its keys,
+// its output and its failures, in the headless runner.
+#include "platform/console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/command/command.h"
+#include "platform/console/terminal.h"
+#include "platform/screen.h"
+#include "session_fixture.h"
+
+namespace {
+
+constexpr char kBook1[] = "wait 1\nclick 14 40\n";
+constexpr char kStars[] = "click 440 310\n";
+
+// A dump of the text mode: two bytes a cell, character then attribute.
+struct TextDump {
+  std::string bytes;
+
+  uint8_t Character(int row, int column) const {
+    return static_cast<uint8_t>(bytes.at(((row - 1) * 80 + column - 1) * 2));
+  }
+  uint8_t Attribute(int row, int column) const {
+    return static_cast<uint8_t>(bytes.at(((row - 1) * 80 + column - 1) * 2 + 1));
+  }
+  // The characters of a row, blanks at its end left out.
+  std::string Row(int row) const {
+    std::string text;
+    for (int column = 1; column <= 80; ++column) text += static_cast<char>(Character(row, column));
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  bool Shows(const std::string& line) const {
+    for (int row = 1; row <= 25; ++row) {
+      if (Row(row) == line) return true;
+    }
+    return false;
+  }
+};
+
+class ConsoleTest : public SessionTest {
+ protected:
+  // Book 1 runs the command (code page 437) in the test's directory or below it.
+  void Book(const std::string& command, const std::string& below = "") {
+    std::string dir = dir_.string().substr(1);
+    std::replace(dir.begin(), dir.end(), '/', '\\');
+    PutFileBytes("QUIRDEX.ODF", ShelfImage({{5, "C"}, {6, dir + below}, {7, command}}));
+  }
+  TextDump Dump(const std::string& name) { return {FileBytes(name)}; }
+  static size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(ConsoleTest, CommandsTerminalIsAPseudoTerminalOfTheTextModesSize) {
+  Book("tty > seen; echo \"$TERM\" >> seen; stty size >> seen");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 10\n"), 0);
+  const std::string seen = FileBytes("seen");
+  EXPECT_EQ(seen.rfind("/dev/pts/", 0), 0u) << seen;
+  EXPECT_NE(seen.find("\nxterm\n25 80\n"), std::string::npos) << seen;
+}
+
+TEST_F(ConsoleTest, TypedKeysReachTheCommandAsUtf8) {
+  Book("read line; printf '%s' \"$line\" > typed");
+  ASSERT_EQ(Run(std::string(kBook1) +
+                "type h\xc3\xa9llo w\xc3\xb6rld \xe2\x82\xac\nkey Enter\nwait 10\n"),
+            0);
+  EXPECT_EQ(FileBytes("typed"), "h\xc3\xa9llo w\xc3\xb6rld \xe2\x82\xac");
+  EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+}
+
+TEST_F(ConsoleTest, OutputIsShownInTheCellsWithCodePage437Glyphs) {
+  Book(
+      "printf 'plain \\303\\244\\303\\266\\303\\274 \\342\\202\\254\\n\\033[1;31mbright "
+      "red\\033[0m "
+      "\\033[44mon blue\\033[0m\\n'; read wait");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 1\ndump shown\nkey Enter\nwait 10\n"), 0);
+  const TextDump shown = Dump("shown");
+  // ä, ö and ü are in code page 437; the euro sign is not.
+  EXPECT_EQ(shown.Row(1), "plain \x84\x94\x81 ?");
+  EXPECT_EQ(shown.Row(2), "bright red on blue");
+  EXPECT_EQ(shown.Attribute(1, 1), 0x07);
+  EXPECT_EQ(shown.Attribute(2, 1), 0x0C);
+  EXPECT_EQ(shown.Attribute(2, 12), 0x17);
+  // The output goes to standard output as well, for the logs.
+  EXPECT_NE(output_.find("plain \xc3\xa4\xc3\xb6\xc3\xbc"), std::string::npos) << output_;
+}
+
+TEST_F(ConsoleTest, FailureIsHeldWithItsStatusUntilAKey) {
+  const struct {
+    const char* command;
+    const char* status;
+  } cases[] = {
+      {"echo before; exit 3", "Exit status 3"},
+      {"no-such-program-anywhere", "Exit status 127"},
+      {"kill -TERM $$", "Ended by signal 15"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    Book(c.command);
+    ASSERT_EQ(Run(std::string(kBook1) + "wait 10\ndump held\nwait 5\n"), 0);
+    EXPECT_TRUE(Dump("held").Shows(c.status));
+    // Without a key the batch file does not go on.
+    EXPECT_EQ(Count(output_, "run starts"), 1u) << output_;
+    EXPECT_NE(output_.find("script over"), std::string::npos) << output_;
+
+    ASSERT_EQ(Run(std::string(kBook1) + "wait 10\nkey x\nwait 1\n" + kStars), 0);
+    EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+    EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
+  }
+}
+
+TEST_F(ConsoleTest, PicturesAreNamedFromTheStartDirectoryWhileTheBooksDirectoryIsCurrent) {
+  std::filesystem::create_directory(dir_ / "sub");
+  Book("exit 1", "\\sub");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 10\ndump held\nkey x\nwait 1\n" + kStars), 0);
+  EXPECT_TRUE(Dump("held").Shows("Exit status 1"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "sub" / "held"));
+}
+
+TEST_F(ConsoleTest, MissingProgramsMessageStaysOnTheScreen) {
+  Book("no-such-program-anywhere");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 10\ndump held\n"), 0);
+  const TextDump held = Dump("held");
+  EXPECT_TRUE(held.Shows("sh: 1: no-such-program-anywhere: not found")) << held.Row(1);
+}
+
+TEST_F(ConsoleTest, SuccessComesStraightBack) {
+  Book("true");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 10\nwait 1\n" + kStars), 0);
+  EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+  EXPECT_EQ(output_.find("Exit status"), std::string::npos) << output_;
+  EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
+}
+
+TEST_F(ConsoleTest, ProgramLeftWritingBehindDoesNotHoldTheShelfBack) {
+  // The writer leaves the command's session, so the shell's end does not hang it up; it
+  // goes once the console closes the terminal under it.
+  Book("setsid sh -c 'while echo left behind; do :; done' & sleep 0.2");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 10\nwait 1\n" + kStars), 0);
+  EXPECT_EQ(Count(output_, "run starts"), 2u) << output_.substr(0, 200);
+  EXPECT_NE(output_.find("session over"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, CtrlCEndsTheCommandThroughItsTerminal) {
+  Book("sleep 30");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 0.5\nkey Ctrl+C\nwait 10\ndump held\nkey x\nwait 1\n" +
+                kStars),
+            0);
+  EXPECT_TRUE(Dump("held").Shows("Ended by signal 2"));
+  EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+}
+
+// Nothing here could bring a stopped command back: it goes on.
+TEST_F(ConsoleTest, StoppedCommandGoesOn) {
+  const struct {
+    const char* command;
+    const char* keys;
+  } cases[] = {
+      {"sleep 1; echo went on > after", "wait 0.3\nkey Ctrl+Z\n"},
+      {"kill -STOP $$; echo went on > after", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::filesystem::remove("after");
+    Book(c.command);
+    ASSERT_EQ(Run(std::string(kBook1) + c.keys + "wait 10\nwait 1\n" + kStars), 0);
+    EXPECT_EQ(FileBytes("after"), "went on\n");
+    EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+  }
+}
+
+TEST_F(ConsoleTest, CodePage437DirectoryAndCommandReachTheHostAsUtf8) {
+  // "Müsik" and "äöü" as the editor stores them, in code page 437.
+  std::filesystem::create_directory("M\xc3\xbcsik");
+  Book("echo \x84\x94\x81 > \x84", "\\M\x81sik");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 10\n"), 0);
+  EXPECT_EQ(FileBytes("M\xc3\xbcsik/\xc3\xa4"), "\xc3\xa4\xc3\xb6\xc3\xbc\n");
+}
+
+TEST_F(ConsoleTest, InterpretersOwnLinesAppearOnTheConsole) {
+  testing::internal::CaptureStdout();
+  platform::command::Interpret("CD no-such-directory",
+                               {nullptr, platform::command::RunHostCommand});
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(platform::screen.mode, platform::ScreenMode::C);
+  EXPECT_EQ(TextDump{std::string(reinterpret_cast<const char*>(platform::screen.cells.data()),
+                                 sizeof(platform::screen.cells))}
+                .Row(1),
+            "Invalid directory");
+}
+
+// What the terminal sends for the keys, as xterm sends them.
+std::string sent;
+void Record(std::string_view bytes) {
+  sent.append(bytes);
+}
+
+TEST(ConsoleKeys, KeysAreSentAsATerminalSendsThem) {
+  using platform::console::kAlt;
+  using platform::console::kCtrl;
+  using platform::console::kShift;
+  platform::console::ConnectTerminal(Record);
+  const struct {
+    const char* name;
+    int modifiers;
+    const char* bytes;
+  } named[] = {
+      {"Enter", 0, "\r"},
+      {"Backspace", 0, "\x7f"},
+      {"Tab", 0, "\t"},
+      {"Esc", 0, "\x1b"},
+      {"Up", 0, "\x1b[A"},
+      {"Left", 0, "\x1b[D"},
+      {"Home", 0, "\x1b[H"},
+      {"End", 0, "\x1b[F"},
+      {"PgUp", 0, "\x1b[5~"},
+      {"PgDn", 0, "\x1b[6~"},
+      {"Ins", 0, "\x1b[2~"},
+      {"Del", 0, "\x1b[3~"},
+      {"F1", 0, "\x1bOP"},
+      {"F5", 0, "\x1b[15~"},
+      {"F12", 0, "\x1b[24~"},
+      {"Ctrl+Left", 0, "\x1b[1;5D"},
+      {"Right", kShift, "\x1b[1;2C"},
+      {"Space", 0, " "},
+      {"Ctrl+C", 0, "\x03"},
+      {"Ctrl+Z", 0, "\x1a"},
+      {"Ctrl+J", 0, "\n"},
+      {"Ctrl+M", 0, "\r"},
+      {"Ctrl+I", 0, "\t"},
+  };
+  for (const auto& key : named) {
+    SCOPED_TRACE(key.name);
+    sent.clear();
+    EXPECT_TRUE(platform::console::SendKey(key.name, key.modifiers));
+    EXPECT_EQ(sent, key.bytes);
+  }
+  const struct {
+    char32_t character;
+    int modifiers;
+    const char* bytes;
+  } characters[] = {
+      {'c', kCtrl, "\x03"},  {'C', kCtrl | kShift, "\x03"},
+      {'x', kAlt, "\x1bx"},  {'d', kCtrl | kAlt, "\x1b\x04"},
+      {'\\', kCtrl, "\x1c"}, {U'\u00e9', 0, "\xc3\xa9"},
+  };
+  for (const auto& key : characters) {
+    SCOPED_TRACE(static_cast<int>(key.character));
+    sent.clear();
+    platform::console::SendCharacter(key.character, key.modifiers);
+    EXPECT_EQ(sent, key.bytes);
+  }
+  EXPECT_FALSE(platform::console::SendKey("NoSuchKey", 0));
+  platform::console::ConnectTerminal(nullptr);
+}
+
+}  // namespace
