@@ -31,10 +31,13 @@ pointer_to() {
     $((offset_x + $1 * scale + scale / 2)) $((offset_y + $2 * scale + scale / 2))
 }
 
-# The window's picture, scaled down by its factor, the clock panel blacked out.
+# The window's picture, scaled down by its factor, the clock panel blacked out unless
+# the picture is the console's ("console-" pictures), which has none.
 grab() {
   placement
+  local mask=(-fill black -draw "$kClockPanel")
+  [[ $(basename "$1") == console-* ]] && mask=()
   import -window "$window_id" png:- 2>/dev/null |
     convert - -crop "$((640 * scale))x$((480 * scale))+$offset_x+$offset_y" +repage \
-      -sample 640x480 -fill black -draw "$kClockPanel" "png24:$1" 2>/dev/null
+      -sample 640x480 "${mask[@]}" "png24:$1" 2>/dev/null
 }
