@@ -14,10 +14,6 @@ void ToggleFullscreen();
 // and C are stretched over the whole area, as a monitor shows them.
 void PointerAt(int x, int y, int& screenX, int& screenY);
 
-// When the blinking on the screen next changes phase (monotonic microseconds); -1 when
-// nothing blinks.
-int64_t NextBlinkChange();
-
 void CloseSound();
 
 }  // namespace sdl
