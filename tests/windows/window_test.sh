@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tomerack.exe under Wine in a private Xvfb: the picture as the headless runner draws it,
 # the access code typed, a click on a book whose command cmd.exe runs in the book's real
-# drive and directory, the window back for the next run, whose gate opens to the code
+# drive and directory (C:, while TomeRack starts from Wine's Z:), the window back for the next run, whose gate opens to the code
 # typed on the keypad with Alt held, and quirdex.exe listing the book.
 #
 #   window_test.sh TOMERACK.EXE QUIRDEX.EXE TOMERACK-SIM
@@ -26,7 +26,9 @@ readonly kRest="600 300"
 readonly kCommand='echo %CD%>launched'
 
 root=$(mktemp -d /tmp/tomerack-wine.XXXXXX)
-mkdir "$root/home" "$root/book" "$root/sim"
+mkdir "$root/home" "$root/sim"
+# The book's folder, on Wine's drive C once the prefix is made.
+book=
 window_pid=
 window_id=
 
@@ -96,14 +98,9 @@ SCRIPT
   done
 }
 
-# The book in the shelf file, stored by quirdex.exe: the directory is the book folder's
-# as Wine names it, on the drive given, else Wine's drive of it. The runner, on Linux,
-# finds the same folder from the root of its drive C.
+# The book in the shelf file, stored by quirdex.exe, on a drive in a directory.
 seed_book() {
-  local dos drive
-  dos=$(winepath -w "$root/book" 2>/dev/null)
-  drive=${2:-${dos%%:*}}
-  (cd "$1" && wine "$quirdex" set 1 --name DEMO --drive "$drive" --dir "${dos#*:\\}" \
+  (cd "$1" && wine "$quirdex" set 1 --name DEMO --drive "$2" --dir "$3" \
     --command "$kCommand") || fail "quirdex.exe set failed in $1"
 }
 
@@ -118,13 +115,17 @@ check_home_records() {
 
 xvfb_start "$root" || exit 1
 wine_start "$root" || fail "no Wine prefix (see $root/wine.log)"
-seed_book "$root/home"
+book="$WINEPREFIX/drive_c/book"
+mkdir "$book"
+seed_book "$root/home" C book
 (cd "$root/home" && printf 'A\n' | wine "$quirdex" code --set) || fail "quirdex.exe code failed"
 (cd "$root/sim" && printf 'A\n' | wine "$quirdex" code --set) || fail "quirdex.exe code failed"
-seed_book "$root/sim" C
+# The runner, on Linux, finds the same folder from the root of its drive C.
+linux_dir=${book#/}
+seed_book "$root/sim" C "${linux_dir//\//\\}"
 run_sim
-# The runner's own shell found the book's folder too, by the same path from the root.
-rm -f "$root/book/launched"
+# The runner's own shell wrote there too.
+rm -f "$book/launched"
 
 (cd "$root/home" && exec wine "$tomerack") >"$root/window.out" 2>"$root/window.err" &
 window_pid=$!
@@ -144,9 +145,9 @@ check_home_records
 
 pointer_to $kFirstBook
 xdotool click 1
-poll test -e "$root/book/launched" || fail "the book's command did not run in its directory"
-[[ $(tr -d '\r\n' <"$root/book/launched") == "$(winepath -w "$root/book" 2>/dev/null)" ]] ||
-  fail "cmd.exe ran the command in $(cat "$root/book/launched")"
+poll test -e "$book/launched" || fail "the book's command did not run in its directory"
+[[ $(tr -d '\r\n' <"$book/launched") == 'C:\book' ]] ||
+  fail "cmd.exe ran the command in $(cat "$book/launched"), not C:\\book"
 grep -qF "@$kCommand" "$root/home/QUIRDEX.BAT" || fail "QUIRDEX.BAT does not run the command"
 
 pointer_to $kRest

@@ -98,7 +98,8 @@ bool FindDirectoryFrom(std::string start, std::string_view path, std::string& ta
 
 bool FindDirectory(std::string_view path, std::string& target) {
   const bool fromRoot = kSeparators.find(path.front()) != std::string_view::npos;
-  return FindDirectoryFrom(fromRoot ? "/" : ".", path, target);
+  return FindDirectoryFrom(fromRoot ? host::DriveRoot(CurrentDrive()) : std::string("."), path,
+                           target);
 }
 
 void ChangeDirectory(std::string_view path) {

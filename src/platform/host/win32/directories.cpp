@@ -69,7 +69,7 @@ bool SelectDrive(int drive) {
 }
 
 bool ChangeDirectory(const std::string& path) {
-  if (!SetCurrentDirectoryW(win32::Wide(path).c_str())) return false;
+  if (!SetCurrentDirectoryW(win32::Path(path).c_str())) return false;
   // Kept as cmd.exe keeps it, so that coming back to the drive comes back here.
   std::wstring current;
   if (HostCurrentDirectory(current) && DriveOf(current) >= 0) {
@@ -80,7 +80,7 @@ bool ChangeDirectory(const std::string& path) {
 }
 
 Kind KindOf(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(win32::Wide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(win32::Path(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Kind::None;
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::Directory : Kind::File;
 }
@@ -90,7 +90,7 @@ bool ListDirectory(const std::string& directory, std::vector<std::string>& names
   if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
   pattern += '*';
   WIN32_FIND_DATAW entry;
-  const HANDLE listing = FindFirstFileW(win32::Wide(pattern).c_str(), &entry);
+  const HANDLE listing = FindFirstFileW(win32::Path(pattern).c_str(), &entry);
   if (listing == INVALID_HANDLE_VALUE) return false;
   names.clear();
   do {

@@ -39,7 +39,7 @@ bool IsRegular(HANDLE handle) {
 }
 
 Failure Open(const std::string& name, DWORD access, DWORD share, DWORD disposition, File& file) {
-  const HANDLE handle = CreateFileW(win32::Wide(name).c_str(), access, share, nullptr, disposition,
+  const HANDLE handle = CreateFileW(win32::Path(name).c_str(), access, share, nullptr, disposition,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return win32::LastFailure();
   if (!IsRegular(handle)) {
@@ -76,7 +76,7 @@ Failure OpenShared(const std::string& name, Access access, File& file) {
 
 Failure CreateEmpty(const std::string& name) {
   // No access asked for, so no other opening's sharing stands in the way.
-  const HANDLE handle = CreateFileW(win32::Wide(name).c_str(), 0,
+  const HANDLE handle = CreateFileW(win32::Path(name).c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return win32::LastFailure();
@@ -116,14 +116,14 @@ Failure CreateDraft(const std::string& name, std::string& draft, File& file) {
   draft = name + ".new-" + std::to_string(GetCurrentProcessId());
   Failure failure = Open(draft, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, file);
   if (failure == Failure::Exists) {
-    DeleteFileW(win32::Wide(draft).c_str());
+    DeleteFileW(win32::Path(draft).c_str());
     failure = Open(draft, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, file);
   }
   return failure;
 }
 
 Failure CheckReplaceable(const std::string& name) {
-  const DWORD attributes = GetFileAttributesW(win32::Wide(name).c_str());
+  const DWORD attributes = GetFileAttributesW(win32::Path(name).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Failure::None;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return Failure::None;
   const DWORD refused = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE;
@@ -131,7 +131,7 @@ Failure CheckReplaceable(const std::string& name) {
 }
 
 Failure Rename(const std::string& from, const std::string& to) {
-  if (MoveFileExW(win32::Wide(from).c_str(), win32::Wide(to).c_str(),
+  if (MoveFileExW(win32::Path(from).c_str(), win32::Path(to).c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return Failure::None;
   }
@@ -139,7 +139,7 @@ Failure Rename(const std::string& from, const std::string& to) {
 }
 
 Failure Remove(const std::string& name) {
-  return DeleteFileW(win32::Wide(name).c_str()) ? Failure::None : win32::LastFailure();
+  return DeleteFileW(win32::Path(name).c_str()) ? Failure::None : win32::LastFailure();
 }
 
 Failure WriteStandardOutput(const char* data, size_t n) {

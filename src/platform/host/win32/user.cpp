@@ -18,7 +18,7 @@ std::string ConfigDirectory() {
 // A new directory inherits its parent's permissions: under the user's profile those are
 // the user's alone.
 bool MakeDirectory(const std::string& path, std::string& reason) {
-  const std::wstring wide = win32::Wide(path);
+  const std::wstring wide = win32::Path(path);
   if (CreateDirectoryW(wide.c_str(), nullptr)) return true;
   const DWORD error = GetLastError();
   const DWORD standing = GetFileAttributesW(wide.c_str());

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace host::win32 {
 
 std::wstring Wide(const std::string& utf8) {
@@ -11,6 +13,12 @@ std::wstring Wide(const std::string& utf8) {
   std::wstring wide(static_cast<size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), n);
   return wide;
+}
+
+std::wstring Path(const std::string& utf8) {
+  std::wstring path = Wide(utf8);
+  std::replace(path.begin(), path.end(), L'/', L'\\');
+  return path;
 }
 
 std::string Utf8(const std::wstring& wide) {

@@ -9,6 +9,9 @@
 namespace host::win32 {
 
 std::wstring Wide(const std::string& utf8);
+// A path for the wide calls, its "/" as "\\": Wine takes a path that begins with "/" for
+// one of the POSIX host under it.
+std::wstring Path(const std::string& utf8);
 std::string Utf8(const std::wstring& wide);
 
 // The failure of the host call that just failed (GetLastError).
