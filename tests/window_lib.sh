@@ -2,6 +2,13 @@
 # 640 x 480 area at a whole factor, letterboxed. The caller sets kPatience (seconds) and
 # window_id, and has a fail function.
 
+# Picture points of the shelf's targets.
+readonly kCfgBook="50 100"
+readonly kFirstBook="14 40"
+readonly kLight="390 348"
+readonly kStars="445 315"
+# Where the pointer rests while a picture is compared: the wall, away from every target.
+readonly kRest="600 300"
 # The clock panel shows the host's time, which the headless runner cannot know.
 readonly kClockPanel="rectangle 501,396 629,434"
 

@@ -22,13 +22,6 @@ source "$here/window_lib.sh"
 
 # How long the window may take to show what is expected: generous, for sanitizer builds.
 readonly kPatience=30
-# Picture points of the shelf's targets.
-readonly kCfgBook="50 100"
-readonly kFirstBook="14 40"
-readonly kLight="390 348"
-readonly kStars="445 315"
-# Where the pointer rests while a picture is compared: the wall, away from every target.
-readonly kRest="600 300"
 
 root=$(mktemp -d /tmp/tomerack-window.XXXXXX)
 mkdir "$root/window" "$root/sim" "$root/expected"

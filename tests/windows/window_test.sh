@@ -19,9 +19,6 @@ source "$here/../window_lib.sh"
 
 # Wine's first start of a window takes a while; generous.
 readonly kPatience=60
-readonly kFirstBook="14 40"
-readonly kStars="445 315"
-readonly kRest="600 300"
 # The book's command: where cmd.exe ran it.
 readonly kCommand='echo %CD%>launched'
 
