@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+#include "platform/frame.h"
+#include "platform/render.h"
+
+struct SDL_Window;
+
 namespace sdl {
 
 // The picture must be presented again although the screen did not change: the window
@@ -15,5 +20,23 @@ void ToggleFullscreen();
 void PointerAt(int x, int y, int& screenX, int& screenY);
 
 void CloseSound();
+
+// Where the 640 x 480 area lies in the window.
+using AreaPlacement = platform::Placement;
+
+// The picture scaled in the X server (serverscaling.cpp). Open is false where the window
+// is not an X11 one or the server cannot scale; the window then scales the picture into
+// a surface of its own.
+bool OpenServerScaling(SDL_Window* window);
+bool ServerScales();
+void CloseServerScaling();
+// The X server's connection, to wait on; -1 where the server does not scale.
+int DisplayDescriptor();
+// Events the connection has already brought in, which a wait on it would not see.
+bool DisplayHasEvents();
+// Sends the picture's rows and has the server scale them into the window of that size;
+// `whole` paints the bars around the area black as well.
+void ServerShowRows(const platform::Picture& picture, platform::RowBand rows,
+                    const AreaPlacement& at, int width, int height, bool whole);
 
 }  // namespace sdl
