@@ -15,6 +15,9 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
   xvfb xdotool imagemagick faketime openbox x11-apps x11-utils
   desktop-file-utils appstream mandoc dpkg-dev file lintian)
+# The Windows build: MinGW-w64 cross-compiles it (with GoogleTest's source for its tests)
+# and Wine runs it, its window under Xvfb, compared with the build machine's headless runner.
+windows=("${build[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool imagemagick)
 # The benchmarks measure rofi beside the window, under the same Xvfb, and count system
 # calls with strace.
 bench=("${test[@]}" libbenchmark-dev rofi strace)
@@ -23,7 +26,8 @@ case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
   test) wanted=("${test[@]}") ;;
   bench) wanted=("${bench[@]}") ;;
-  *) echo "usage: deps.sh build|test|bench" >&2; exit 2 ;;
+  windows) wanted=("${windows[@]}") ;;
+  *) echo "usage: deps.sh build|test|bench|windows" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,4 +1,4 @@
-#include "control/hitmap.h"
+#include "picture/hitmap.h"
 
 #include <gtest/gtest.h>
 

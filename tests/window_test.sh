@@ -18,18 +18,10 @@ scenario=$3
 suspend_shim=${4:+$(realpath "$4")}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../scripts/xvfb.sh"
+source "$here/window_lib.sh"
 
 # How long the window may take to show what is expected: generous, for sanitizer builds.
 readonly kPatience=30
-# The clock panel shows the host's time, which the headless runner cannot know.
-readonly kClockPanel="rectangle 501,396 629,434"
-# Picture points of the shelf's targets.
-readonly kCfgBook="50 100"
-readonly kFirstBook="14 40"
-readonly kLight="390 348"
-readonly kStars="445 315"
-# Where the pointer rests while a picture is compared: the wall, away from every target.
-readonly kRest="600 300"
 
 root=$(mktemp -d /tmp/tomerack-window.XXXXXX)
 mkdir "$root/window" "$root/sim" "$root/expected"
@@ -75,15 +67,6 @@ fail() {
     sed 's/^/  /' "$root/window/stderr" >&2
   fi
   exit 1
-}
-
-# Polls COMMAND... until it succeeds; false after the patience has run out.
-poll() {
-  local deadline=$((SECONDS + kPatience))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
 }
 
 window_alive() {
@@ -145,34 +128,6 @@ find_window() {
 
 await_window() {
   poll find_window || fail "no window titled TomeRack shown after ${kPatience} s"
-}
-
-# The 640 x 480 area in the window: its whole scale factor and the letterbox's offset.
-placement() {
-  local WIDTH HEIGHT
-  eval "$(xdotool getwindowgeometry --shell "$window_id" | grep -E '^(WIDTH|HEIGHT)=')"
-  scale=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
-  ((scale >= 1)) || fail "the window is ${WIDTH}x${HEIGHT}, smaller than the picture"
-  offset_x=$(((WIDTH - 640 * scale) / 2))
-  offset_y=$(((HEIGHT - 480 * scale) / 2))
-}
-
-# A picture point as the window point at the middle of its scaled pixel.
-pointer_to() {
-  placement
-  xdotool mousemove --window "$window_id" \
-    $((offset_x + $1 * scale + scale / 2)) $((offset_y + $2 * scale + scale / 2))
-}
-
-# The window's picture, scaled down by its factor, the clock panel blacked out unless
-# the picture is the console's ("console-" pictures), which has none.
-grab() {
-  placement
-  local mask=(-fill black -draw "$kClockPanel")
-  [[ $(basename "$1") == console-* ]] && mask=()
-  import -window "$window_id" png:- 2>/dev/null |
-    convert - -crop "$((640 * scale))x$((480 * scale))+$offset_x+$offset_y" +repage \
-      -sample 640x480 "${mask[@]}" "png24:$1" 2>/dev/null
 }
 
 differing_pixels=

@@ -3,6 +3,7 @@
 
 #include "control/tomerack.h"
 #include "panels/showtime.h"
+#include "picture/shelf.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/screen.h"

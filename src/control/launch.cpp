@@ -55,7 +55,11 @@ const MonitorMessage* Refusal(const Book& book) {
     if (BreaksLines(*field)) return &kLineBreak;
   }
   if (!NamesADrive(book.drive)) return &kNoDrive;
-  if (!platform::DirectoryExists("\\" + book.directory)) return &kNoDirectory;
+  // Looked for on the book's drive, where line 1 has gone when line 2 changes to it.
+  std::string directory = book.drive;
+  if (!directory.empty()) directory += ':';
+  directory.append(1, '\\').append(book.directory);
+  if (!platform::DirectoryExists(directory)) return &kNoDirectory;
   return nullptr;
 }
 

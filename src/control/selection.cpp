@@ -1,11 +1,11 @@
 // The selection loop: the shelf waits for a press on one of its targets.
 #include "config/configedit.h"
-#include "control/hitmap.h"
 #include "control/monitor.h"
 #include "control/tomerack.h"
 #include "panels/helpscreen.h"
 #include "panels/lcp.h"
 #include "panels/showtime.h"
+#include "picture/hitmap.h"
 #include "picture/p12vga.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"

@@ -31,6 +31,3 @@ void SELECTIONLOOP();
 void LAUNCH(int16_t book);
 void KEYSTUFF(const std::string& text);
 void CLOSINGSCREEN();
-
-// The maker's name in the signature and on the closing page.
-inline constexpr char kMakerName[] = "The TomeRack Project";

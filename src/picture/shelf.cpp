@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "control/tomerack.h"
 #include "picture/attributes.h"
 #include "picture/operations.h"
 #include "picture/p12vga.h"

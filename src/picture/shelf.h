@@ -1,5 +1,8 @@
 #pragma once
 
+// The maker's name in the signature and on the closing page.
+inline constexpr char kMakerName[] = "The TomeRack Project";
+
 // The still picture of the room: woodwork, wall, clock panel, computer, spines,
 // labels and signature, ending with the flag.
 void DRAWSHELF();

@@ -28,6 +28,9 @@ void Wake();
 // The bell: a short tone, or nothing where there is no sound.
 void Beep();
 
+// A command runs in the host's own console (Windows's), which takes the front from the
+// window meanwhile; a window that shows the console in its text mode keeps it.
+void GiveFrontToConsole(bool given);
 
 // What the session does, line by line: runs starting and ending, commands interpreted.
 void Report(std::string_view line);

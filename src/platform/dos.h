@@ -1,11 +1,14 @@
 // DOS services on the host: drives and directories, and files by bare name in the
-// current directory. Drive C is the host's root directory; it is the only drive.
+// current directory. On a POSIX host drive C is the root directory and the only drive;
+// Windows has its own drives.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/host/host.h"
 
 namespace platform {
 
@@ -29,7 +32,7 @@ enum class DirectoryFault : uint8_t {
 bool CurrentDirectory(int drive, std::string& path, DirectoryFault& why);
 bool CurrentDirectory(int drive, std::string& path);
 
-// Drive C is the only drive there is; any case of its letter names it.
+// Whether the host has the drive; any case of its letter names it.
 bool DriveExists(char letter);
 // Whether CD would find the directory of a DOS path: from the root when it begins with
 // "\" or "/", else from the current directory, blanks at its end dropped as the
@@ -52,7 +55,7 @@ class DirectoryHold {
   bool Held() const { return held_; }
 
  private:
-  int fd_ = -1;
+  host::File hold_;
   bool held_ = true;
 };
 
@@ -78,7 +81,7 @@ class RandomFile {
 
  private:
   std::string name_;  // for the cause of a failure on standard error
-  int fd_ = -1;
+  host::File file_;
 };
 
 // A text file for writing, made anew; each line ends with bytes 13 and 10. The lines
@@ -100,7 +103,7 @@ class TextFile {
 
   std::string name_;
   std::string draft_;  // where the lines go until Close
-  int fd_ = -1;
+  host::File file_;
 };
 
 }  // namespace platform

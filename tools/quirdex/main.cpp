@@ -1,10 +1,10 @@
 // quirdex [--file PATH] COMMAND: lists, edits, backs up and checks TomeRack's shelf file
 // through the same record reader and writer as TomeRack itself.
 #include <CLI/CLI.hpp>
-#include <csignal>
 #include <exception>
 #include <iostream>
 
+#include "console.h"
 #include "platform/program.h"
 #include "platform/userdir.h"
 #include "quirdex.h"
@@ -175,8 +175,7 @@ int RunChecked(CLI::App& app, const Request& request, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A file-size limit is to fail a write with "Disk full", not to kill the tool.
-  std::signal(SIGXFSZ, SIG_IGN);
+  PrepareProcess(argc, argv);
   const OutputCheck checked;
   CLI::App app{"Reads and writes TomeRack's shelf file.", "quirdex"};
   app.footer(kFooter);

@@ -1,12 +1,8 @@
 #include "replace.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 
+#include "platform/host/host.h"
 #include "platform/program.h"
 #include "quirdex.h"
 #include "shelffile/shelffile.h"
@@ -16,83 +12,60 @@ namespace {
 constexpr char kAccessError[] = "Path/File access error";
 constexpr char kTooManyFiles[] = "Too many files";
 constexpr char kDiskFull[] = "Disk full";
-constexpr char kTemporarySuffix[] = ".new-XXXXXX";
-constexpr mode_t kPermissionBits = 07777;
 
-[[noreturn]] void FailWith(int error, const char* otherwise) {
-  const bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
-  platform::Fail(full ? kDiskFull : otherwise);
-}
-
-// As for TomeRack's own files: no room for one more file, or no access.
-const char* OpenMessage(int error) {
-  const bool noRoom = error == EMFILE || error == ENFILE || error == ENOSPC || error == EDQUOT;
-  return noRoom ? kTooManyFiles : kAccessError;
+// As for TomeRack's own files: no room for the bytes, no room for one more file, or no
+// access.
+void FailIf(host::Failure failure) {
+  switch (failure) {
+    case host::Failure::None:
+      return;
+    case host::Failure::DiskFull:
+      platform::Fail(kDiskFull);
+    case host::Failure::TooMany:
+      platform::Fail(kTooManyFiles);
+    default:
+      platform::Fail(kAccessError);
+  }
 }
 
 // The new shelf beside the old one, removed again unless it was renamed over it.
 class NewShelf {
  public:
-  explicit NewShelf(const std::string& name) : path_(name) {
-    path_.append(kTemporarySuffix);
-    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-    if (fd_ < 0) platform::Fail(OpenMessage(errno));
-  }
+  explicit NewShelf(const std::string& name) { FailIf(host::CreateDraft(name, path_, file_)); }
   ~NewShelf() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!renamed_) ::unlink(path_.c_str());
+    host::Close(file_);
+    if (!renamed_) host::Remove(path_);
   }
   NewShelf(const NewShelf&) = delete;
   NewShelf& operator=(const NewShelf&) = delete;
 
   void Write(const FilePiece& piece) {
-    size_t done = 0;
-    while (done < piece.bytes.size()) {
-      const ssize_t wrote = ::pwrite(fd_, piece.bytes.data() + done, piece.bytes.size() - done,
-                                     piece.offset + static_cast<int64_t>(done));
-      if (wrote > 0) {
-        done += static_cast<size_t>(wrote);
-      } else if (wrote == 0 || errno != EINTR) {
-        FailWith(wrote == 0 ? ENOSPC : errno, kAccessError);
-      }
-    }
+    FailIf(host::WriteAt(file_, piece.offset, reinterpret_cast<const uint8_t*>(piece.bytes.data()),
+                         piece.bytes.size()));
   }
 
-  void Finish(int64_t length, mode_t mode) {
-    if (::ftruncate(fd_, length) != 0) FailWith(errno, kAccessError);
-    if (::fchmod(fd_, mode) != 0) FailWith(errno, kAccessError);
-    if (::fsync(fd_) != 0) FailWith(errno, kAccessError);
-    const int closing = ::close(fd_);
-    fd_ = -1;
-    if (closing != 0) FailWith(errno, kAccessError);
+  void Finish(int64_t length, const std::string& permissionsOf) {
+    FailIf(host::SetLength(file_, length));
+    FailIf(host::CopyPermissions(permissionsOf, file_));
+    FailIf(host::Sync(file_));
+    FailIf(host::Close(file_));
   }
 
   void RenameOver(const std::string& name) {
-    if (::rename(path_.c_str(), name.c_str()) != 0) FailWith(errno, kAccessError);
+    FailIf(host::Rename(path_, name));
     renamed_ = true;
   }
 
  private:
   std::string path_;
-  int fd_ = -1;
+  host::File file_;
   bool renamed_ = false;
 };
 
-// The rename is only lasting once the directory is synced; a file system that cannot sync
-// a directory has it lasting already.
+// The rename is only lasting once the directory is synced.
 void SyncDirectoryOf(const std::string& name) {
   const std::filesystem::path parent = std::filesystem::path(name).parent_path();
-  const char* directory = parent.empty() ? "." : parent.c_str();
-  const int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-mode_t ModeOf(const std::string& name) {
-  struct stat info;
-  if (::stat(name.c_str(), &info) != 0) FailWith(errno, kAccessError);
-  return info.st_mode & kPermissionBits;
+  host::SyncDirectory(parent.empty() ? std::string(".") : parent.string());
 }
 
 // The file a symlinked shelf names: the shelf lives there, and the link stays as it is.
@@ -110,8 +83,10 @@ void ReplaceShelf(const std::vector<FilePiece>& pieces, int64_t length) {
   const std::string name = Resolved(shelfName);
   NewShelf shelf(name);
   for (const FilePiece& piece : pieces) shelf.Write(piece);
-  shelf.Finish(length, ModeOf(name));
+  shelf.Finish(length, name);
+  // Windows gives no open file's name to another, so the hold ends just before the new
+  // shelf takes the name; a TomeRack that opens the old one in between reads it whole.
+  held.Close();
   shelf.RenameOver(name);
   SyncDirectoryOf(name);
-  held.Close();
 }

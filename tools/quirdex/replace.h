@@ -13,7 +13,8 @@ struct FilePiece {
 };
 
 // Replaces the shelf file with one of the given length holding the pieces, while holding
-// it open for writing as TomeRack does, so that no TomeRack reads it meanwhile. Fails with
-// the file table's messages; the new file keeps the old one's permissions. A shelf that is
-// a symlink keeps its link: the file it names is replaced.
+// it open for writing as TomeRack does, so that no TomeRack reads it while the new one is
+// written; the new one then takes its name in one step. Fails with the file table's
+// messages; the new file keeps the old one's permissions. A shelf that is a symlink keeps
+// its link: the file it names is replaced.
 void ReplaceShelf(const std::vector<FilePiece>& pieces, int64_t length);

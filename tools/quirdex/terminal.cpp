@@ -1,13 +1,11 @@
 #include "terminal.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <iostream>
 #include <streambuf>
 
 #include "platform/codepage.h"
+#include "platform/host/host.h"
 #include "platform/program.h"
 #include "quirdex.h"
 
@@ -26,19 +24,18 @@ char32_t ShownCharacter(uint8_t byte) {
   return platform::TextCharacter(byte);
 }
 
-const char* WriteMessage(int error) {
-  return error == ENOSPC || error == EDQUOT || error == EFBIG ? "Disk full"
-                                                              : "Path/File access error";
+const char* WriteMessage(host::Failure failure) {
+  return failure == host::Failure::DiskFull ? "Disk full" : "Path/File access error";
 }
 
-// Standard output written with the host's write, every failure kept with its reason: a
+// Standard output written through the host, every failure kept with its reason: a
 // stream only remembers that it failed.
 class CheckedOutput : public std::streambuf {
  public:
   CheckedOutput() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
 
-  // The error of the first write that failed, or 0.
-  int Error() const { return error_; }
+  // The failure of the first write that failed, or None.
+  host::Failure Error() const { return error_; }
 
  protected:
   int_type overflow(int_type c) override {
@@ -48,22 +45,16 @@ class CheckedOutput : public std::streambuf {
   }
 
   int sync() override {
-    const char* at = pbase();
-    while (at < pptr() && error_ == 0) {
-      const ssize_t wrote = ::write(STDOUT_FILENO, at, static_cast<size_t>(pptr() - at));
-      if (wrote > 0) {
-        at += wrote;
-      } else if (wrote == 0 || errno != EINTR) {
-        error_ = wrote == 0 ? ENOSPC : errno;
-      }
+    if (error_ == host::Failure::None) {
+      error_ = host::WriteStandardOutput(pbase(), static_cast<size_t>(pptr() - pbase()));
     }
     setp(buffer_.data(), buffer_.data() + buffer_.size());
-    return error_ == 0 ? 0 : -1;
+    return error_ == host::Failure::None ? 0 : -1;
   }
 
  private:
   std::array<char, 4096> buffer_{};
-  int error_ = 0;
+  host::Failure error_ = host::Failure::None;
 };
 
 CheckedOutput& Output() {
@@ -98,10 +89,9 @@ OutputCheck::~OutputCheck() {
 void FinishOutput() {
   std::cout.flush();
   Output().pubsync();
-  if (Output().Error() == 0 && ::close(STDOUT_FILENO) != 0 && errno != EBADF) {
-    platform::Fail(std::string("standard output: ") + WriteMessage(errno));
-  }
-  if (Output().Error() != 0) {
-    platform::Fail(std::string("standard output: ") + WriteMessage(Output().Error()));
+  host::Failure failure = Output().Error();
+  if (failure == host::Failure::None) failure = host::CloseStandardOutput();
+  if (failure != host::Failure::None) {
+    platform::Fail(std::string("standard output: ") + WriteMessage(failure));
   }
 }

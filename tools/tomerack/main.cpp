@@ -1,18 +1,15 @@
 // tomerack [--dir DIR | --user]: the shelf in a window. The start directory is where the
 // shelf file and the batch file live, as the directory DOS started the program in.
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "control/tomerack.h"
+#include "platform/host/host.h"
 #include "platform/program.h"
-#include "platform/sdl/sdl.h"
 #include "platform/session.h"
 #include "platform/userdir.h"
+#include "window.h"
 
 namespace {
 
@@ -20,7 +17,6 @@ constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
 
 constexpr char kFooter[] =
-    "Your own shelf directory is $XDG_CONFIG_HOME/tomerack, or ~/.config/tomerack.\n"
     "Without --dir or --user the shelf is QUIRDEX.ODF in the current directory.\n"
     "See tomerack(1).";
 
@@ -39,20 +35,20 @@ bool Refuse(const std::string& what, const std::string& path, const std::string&
 bool EnterStartDirectory(Start start) {
   if (start.user) {
     start.dir = platform::UserShelfDirectory();
-    if (start.dir.empty()) return Refuse("find", "the user's shelf directory", "HOME is not set");
+    if (start.dir.empty()) return Refuse("find", "the user's shelf directory", kUserShelfUnknown);
     if (std::string reason; !platform::MakeDirectories(start.dir, reason)) {
       return Refuse("make", start.dir, reason);
     }
   }
-  if (start.dir.empty() || ::chdir(start.dir.c_str()) == 0) return true;
-  return Refuse("enter", start.dir, std::strerror(errno));
+  if (start.dir.empty() || host::ChangeDirectory(start.dir)) return true;
+  return Refuse("enter", start.dir, host::LastError());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"A bookshelf of programs, started with the mouse.", "tomerack"};
-  app.footer(kFooter);
+  app.footer(std::string(kUserShelfHelp) + "\n" + kFooter);
   app.set_version_flag("--version", std::string("tomerack ") + TOMERACK_VERSION);
   Start start;
   CLI::Option* dir =
@@ -68,11 +64,11 @@ int main(int argc, char** argv) {
     return app.exit(error) == 0 ? 0 : kUsageError;
   }
   if (!EnterStartDirectory(start)) return kFailure;
-  if (!sdl::Open()) return kFailure;
+  if (!OpenWindow()) return kFailure;
   // The machine as DOS leaves it: without this the keyboard buffer's pointers lie outside
   // its slots, and the fourteenth key overwrites them.
   platform::PowerOn();
   const int status = platform::Session(TOMERACK);
-  sdl::Close();
+  CloseWindow();
   return status;
 }

@@ -1,23 +1,18 @@
-// Drives and directories as DOS's CD sees them: drive C is the host's root, names are
+// Drives and directories as DOS's CD sees them, over the host interface: names are
 // separated by "\" or "/", written in code page 437 and found under their UTF-8 form on
 // the host, and a name not found as written is matched without regard to case, since
 // DOS's names have none.
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <memory>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/command/command.h"
 #include "platform/dos.h"
+#include "platform/host/host.h"
 
 namespace platform::command {
 
 namespace {
-
-constexpr char kDriveLetter = 'A' + kDriveC;
 
 constexpr std::string_view kSeparators = "\\/";
 constexpr std::string_view kBlanks = " \t";
@@ -27,9 +22,8 @@ char Upper(char c) {
 }
 
 bool IsKind(const std::string& path, Entry kind) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0) return false;
-  return kind == Entry::Directory ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
+  return host::KindOf(path) ==
+         (kind == Entry::Directory ? host::Kind::Directory : host::Kind::File);
 }
 
 std::string Join(const std::string& directory, std::string_view name) {
@@ -45,7 +39,7 @@ void ShowCurrentDirectory() {
     Say("Invalid directory");
     return;
   }
-  Say(std::string{kDriveLetter, ':', '\\'} + path);
+  Say(std::string{static_cast<char>('A' + CurrentDrive()), ':', '\\'} + path);
 }
 
 }  // namespace
@@ -59,7 +53,9 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 void ChangeDrive(char letter) {
-  if (!DriveExists(letter)) Say("Invalid drive specification");
+  if (!DriveExists(letter) || !host::SelectDrive(Upper(letter) - 'A')) {
+    Say("Invalid drive specification");
+  }
 }
 
 bool FindEntry(const std::string& directory, std::string_view name, Entry kind,
@@ -70,20 +66,22 @@ bool FindEntry(const std::string& directory, std::string_view name, Entry kind,
     found = name;
     return true;
   }
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(directory.c_str()), closedir);
-  if (!listing) return false;
+  std::vector<std::string> names;
+  if (!host::ListDirectory(directory, names)) return false;
   found.clear();
-  while (const dirent* entry = readdir(listing.get())) {
-    const std::string_view candidate = entry->d_name;
+  for (const std::string& candidate : names) {
     if (!SameName(candidate, name) || !IsKind(Join(directory, candidate), kind)) continue;
     if (found.empty() || candidate < found) found = candidate;
   }
   return !found.empty();
 }
 
-bool FindDirectory(std::string_view path, std::string& target) {
-  // Assigned as characters: GCC 12 at -O3 sees a false overlap in assigning a literal here.
-  target.assign(1, kSeparators.find(path.front()) != std::string_view::npos ? '/' : '.');
+namespace {
+
+// The host directory of a DOS path from the host directory start, found name by name;
+// false when one is missing.
+bool FindDirectoryFrom(std::string start, std::string_view path, std::string& target) {
+  target = std::move(start);
   while (!path.empty()) {
     const size_t end = std::min(path.size(), path.find_first_of(kSeparators));
     const std::string_view name = path.substr(0, end);
@@ -96,13 +94,21 @@ bool FindDirectory(std::string_view path, std::string& target) {
   return true;
 }
 
+}  // namespace
+
+bool FindDirectory(std::string_view path, std::string& target) {
+  const bool fromRoot = kSeparators.find(path.front()) != std::string_view::npos;
+  return FindDirectoryFrom(fromRoot ? host::DriveRoot(CurrentDrive()) : std::string("."), path,
+                           target);
+}
+
 void ChangeDirectory(std::string_view path) {
   if (path.empty()) {
     ShowCurrentDirectory();
     return;
   }
   std::string target;
-  if (!FindDirectory(path, target) || chdir(target.c_str()) != 0) Say("Invalid directory");
+  if (!FindDirectory(path, target) || !host::ChangeDirectory(target)) Say("Invalid directory");
 }
 
 }  // namespace platform::command
@@ -112,6 +118,12 @@ namespace platform {
 bool DirectoryExists(std::string_view path) {
   path = path.substr(0, path.find_last_not_of(command::kBlanks) + 1);
   std::string target;
+  // A drive named in front: from its root.
+  if (path.size() >= 2 && path[1] == ':') {
+    return DriveExists(path[0]) &&
+           command::FindDirectoryFrom(host::DriveRoot(command::Upper(path[0]) - 'A'),
+                                      path.substr(2), target);
+  }
   return !path.empty() && command::FindDirectory(path, target);
 }
 

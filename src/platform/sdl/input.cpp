@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/codepage.h"
 #include "platform/console/console.h"
+#include "platform/frame.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
@@ -334,7 +335,7 @@ namespace backend {
 
 void WaitForInput(int64_t deadline) {
   sdl::FollowModeChange();
-  const int64_t blink = sdl::NextBlinkChange();
+  const int64_t blink = platform::NextBlinkChange();
   if (blink >= 0 && (deadline < 0 || blink < deadline)) deadline = blink;
   SDL_Event event;
   if (!sdl::WaitEvent(deadline, event)) return;

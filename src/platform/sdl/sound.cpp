@@ -5,16 +5,12 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/bell.h"
 #include "platform/sdl/window.h"
 
 namespace sdl {
 
 namespace {
-
-constexpr int kSampleRate = 22050;
-constexpr int kToneHertz = 800;
-constexpr int kToneMillis = 150;
-constexpr int16_t kLoudness = 4000;
 
 SDL_AudioDeviceID device = 0;
 // Opening failed once: the host has no sound, and asking again would only cost time.
@@ -23,7 +19,7 @@ bool silent = false;
 bool OpenDevice() {
   if (device != 0 || silent) return device != 0;
   SDL_AudioSpec wanted{};
-  wanted.freq = kSampleRate;
+  wanted.freq = platform::kBellSampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
   wanted.samples = 1024;
@@ -33,15 +29,6 @@ bool OpenDevice() {
   silent = device == 0;
   if (device != 0) SDL_PauseAudioDevice(device, 0);
   return device != 0;
-}
-
-std::vector<int16_t> Tone() {
-  std::vector<int16_t> samples(kSampleRate * kToneMillis / 1000);
-  for (size_t i = 0; i < samples.size(); ++i) {
-    const bool high = i * 2 * kToneHertz / kSampleRate % 2 == 0;
-    samples[i] = high ? kLoudness : static_cast<int16_t>(-kLoudness);
-  }
-  return samples;
 }
 
 }  // namespace
@@ -60,7 +47,7 @@ void Beep() {
   // A tone still sounding is not lengthened, so a key held against a full buffer does
   // not pile up seconds of beeping.
   if (SDL_GetQueuedAudioSize(sdl::device) > 0) return;
-  static const std::vector<int16_t> tone = sdl::Tone();
+  static const std::vector<int16_t> tone = platform::BellTone();
   SDL_QueueAudio(sdl::device, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t)));
 }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/backend.h"
-#include "platform/mouse.h"
+#include "platform/frame.h"
 #include "platform/render.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl.h"
@@ -21,17 +21,7 @@ namespace sdl {
 
 namespace {
 
-// Every mode fills the 4:3 area of the 640 x 480 mode, as on a VGA monitor.
-constexpr int kAreaHeight = platform::kMaxScreenHeight;
 constexpr int kMaxScale = 3;
-
-// The VGA blinks off its 70 Hz vertical retrace: blinking characters change phase every
-// 32 frames, the cursor every 16.
-constexpr int64_t kFramesPerSecond = 70;
-constexpr int64_t kCharacterBlinkFrames = 32;
-constexpr int64_t kCursorBlinkFrames = 16;
-constexpr int64_t kMicrosPerSecond = 1'000'000;
-constexpr uint8_t kBlinkBit = 0x80;
 
 // The window, from Open to Close.
 SDL_Window* window = nullptr;
@@ -41,63 +31,15 @@ platform::Picture picture;
 // that differ from it.
 platform::ShownScreen presented;
 
-// What a presented frame shows; a present with the same content is skipped.
-struct Frame {
-  uint64_t changes = 0;
-  bool pointer = false;
-  int x = 0;
-  int y = 0;
-  bool typing = false;
-  bool blinkOn = true;
-  bool operator==(const Frame&) const = default;
-};
-Frame shown;
+// What the latest present showed; a present with the same content is skipped.
+platform::Frame shown;
 // The window needs the picture again whatever the frame: exposed, resized, shown.
 bool invalid = true;
-
-bool CharactersBlink() {
-  static uint64_t scanned = ~uint64_t{0};
-  static bool blinking = false;
-  if (scanned != platform::screen.changes) {
-    scanned = platform::screen.changes;
-    blinking = platform::screen.mode == platform::ScreenMode::C &&
-               std::ranges::any_of(platform::screen.cells, [](const platform::TextCell& cell) {
-                 return (cell.attribute & kBlinkBit) != 0;
-               });
-  }
-  return blinking;
-}
-
-int64_t RetraceFrame() {
-  return backend::Now() * kFramesPerSecond / kMicrosPerSecond;
-}
-
-// The renderer shows blinking cells and the typing cursor in one phase: the cursor's
-// while the line editor waits, otherwise the characters'. Only the text mode with a
-// blinking cell and the editor at once would need both.
-int64_t BlinkFrames() {
-  if (platform::screen.typingCursor) return kCursorBlinkFrames;
-  return CharactersBlink() ? kCharacterBlinkFrames : 0;
-}
-
-Frame Current() {
-  const platform::Mouse& mouse = platform::mouse;
-  Frame now{.changes = platform::screen.changes, .typing = platform::screen.typingCursor};
-  if (mouse.visible) {
-    now.pointer = true;
-    now.x = mouse.x;
-    now.y = mouse.y;
-  }
-  if (const int64_t period = BlinkFrames(); period > 0) {
-    now.blinkOn = RetraceFrame() / period % 2 == 0;
-  }
-  return now;
-}
 
 int DefaultScale() {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  const int fits = std::min(usable.w / platform::kScreenWidth, usable.h / kAreaHeight);
+  const int fits = std::min(usable.w / platform::kScreenWidth, usable.h / platform::kAreaHeight);
   return std::clamp(fits, 1, kMaxScale);
 }
 
@@ -123,19 +65,12 @@ void SetIcon() {
 // the window's size.
 bool MakeWindow() {
   const int scale = DefaultScale();
-  window =
-      SDL_CreateWindow("TomeRack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       platform::kScreenWidth * scale, kAreaHeight * scale, SDL_WINDOW_RESIZABLE);
+  window = SDL_CreateWindow("TomeRack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            platform::kScreenWidth * scale, platform::kAreaHeight * scale,
+                            SDL_WINDOW_RESIZABLE);
   if (window == nullptr) return false;
   SetIcon();
   return OpenServerScaling(window) || SDL_GetWindowSurface(window) != nullptr;
-}
-
-using Placement = AreaPlacement;
-
-Placement PlacementIn(int width, int height) {
-  const int scale = std::max(1, std::min(width / platform::kScreenWidth, height / kAreaHeight));
-  return {scale, (width - platform::kScreenWidth * scale) / 2, (height - kAreaHeight * scale) / 2};
 }
 
 // Scales the rows of the picture into the window's surface and shows them. The picture's
@@ -146,7 +81,7 @@ void ShowRows(platform::RowBand rows, bool whole) {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window, &width, &height);
-    ServerShowRows(picture, rows, PlacementIn(width, height), width, height, whole);
+    ServerShowRows(picture, rows, platform::PlacementIn(width, height), width, height, whole);
     return;
   }
   SDL_Surface* target = SDL_GetWindowSurface(window);
@@ -155,11 +90,11 @@ void ShowRows(platform::RowBand rows, bool whole) {
       picture.pixels.data(), picture.width, picture.height, 32,
       picture.width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
   if (source == nullptr) return;
-  const Placement at = PlacementIn(target->w, target->h);
+  const platform::Placement at = platform::PlacementIn(target->w, target->h);
   // Modes B and C are stretched over the area, so a picture row covers area rows
   // y * 480 / height onwards.
-  const int top = rows.first * kAreaHeight / picture.height;
-  const int bottom = (rows.last + 1) * kAreaHeight / picture.height;
+  const int top = rows.first * platform::kAreaHeight / picture.height;
+  const int bottom = (rows.last + 1) * platform::kAreaHeight / picture.height;
   SDL_Rect from{0, rows.first, picture.width, rows.last - rows.first + 1};
   SDL_Rect to{at.x, at.y + top * at.scale, picture.width * at.scale, (bottom - top) * at.scale};
   if (whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
@@ -223,17 +158,7 @@ void PointerAt(int x, int y, int& screenX, int& screenY) {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window, &width, &height);
-  const Placement at = PlacementIn(width, height);
-  screenX = std::clamp((x - at.x) / at.scale, 0, platform::kScreenWidth - 1);
-  const int areaY = std::clamp((y - at.y) / at.scale, 0, kAreaHeight - 1);
-  screenY = areaY * platform::ScreenHeight() / kAreaHeight;
-}
-
-int64_t NextBlinkChange() {
-  const int64_t period = BlinkFrames();
-  if (period == 0) return -1;
-  const int64_t frame = (RetraceFrame() / period + 1) * period;
-  return (frame * kMicrosPerSecond + kFramesPerSecond - 1) / kFramesPerSecond;
+  platform::ScreenPointAt(platform::PlacementIn(width, height), x, y, screenX, screenY);
 }
 
 }  // namespace sdl
@@ -241,7 +166,7 @@ int64_t NextBlinkChange() {
 namespace backend {
 
 void Present() {
-  const sdl::Frame now = sdl::Current();
+  const platform::Frame now = platform::CurrentFrame();
   if (now == sdl::shown && !sdl::invalid) return;
   sdl::shown = now;
   std::optional<platform::PointerTip> pointer;
@@ -250,12 +175,15 @@ void Present() {
       platform::RenderChanges(platform::screen, now.blinkOn, pointer, sdl::picture, sdl::presented);
   // Stretched modes are shown whole where the window scales them itself: a band's rows
   // would not fall where a whole picture's do. The server's transform puts them there.
-  const bool stretched = sdl::picture.height != sdl::kAreaHeight;
+  const bool stretched = sdl::picture.height != platform::kAreaHeight;
   const bool whole = sdl::invalid || (stretched && !sdl::ServerScales());
   sdl::invalid = false;
   const platform::RowBand rows = whole ? platform::RowBand{0, sdl::picture.height - 1} : changed;
   if (!rows.Empty()) sdl::ShowRows(rows, whole);
 }
+
+// The console is the window's text mode.
+void GiveFrontToConsole(bool) {}
 
 // The window shows the session; it has nothing to say about it in words.
 void Report(std::string_view) {}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/frame.h"
 #include "platform/render.h"
 
 struct SDL_Window;
@@ -18,19 +19,10 @@ void ToggleFullscreen();
 // and C are stretched over the whole area, as a monitor shows them.
 void PointerAt(int x, int y, int& screenX, int& screenY);
 
-// When the blinking on the screen next changes phase (monotonic microseconds); -1 when
-// nothing blinks.
-int64_t NextBlinkChange();
-
 void CloseSound();
 
-// Where the 640 x 480 area lies in the window: the largest whole factor that fits, and the
-// top left corner that centres it.
-struct AreaPlacement {
-  int scale;
-  int x;
-  int y;
-};
+// Where the 640 x 480 area lies in the window.
+using AreaPlacement = platform::Placement;
 
 // The picture scaled in the X server (serverscaling.cpp). Open is false where the window
 // is not an X11 one or the server cannot scale; the window then scales the picture into

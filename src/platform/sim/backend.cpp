@@ -38,6 +38,8 @@ void Beep() {
 // The runner waits for a command itself (console::AwaitCommand).
 void Wake() {}
 
+void GiveFrontToConsole(bool) {}
+
 void Report(std::string_view line) {
   std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
   std::fflush(stdout);

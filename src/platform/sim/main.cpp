@@ -1,11 +1,10 @@
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "control/tomerack.h"
+#include "platform/host/host.h"
 #include "platform/program.h"
 #include "platform/session.h"
 #include "platform/sim/clock.h"
@@ -73,8 +72,8 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "tomerack-sim: cannot read %s\n", path);
     return 2;
   }
-  if (dir && chdir(dir) != 0) {
-    std::fprintf(stderr, "tomerack-sim: cannot enter %s: %s\n", dir, std::strerror(errno));
+  if (dir && !host::ChangeDirectory(dir)) {
+    std::fprintf(stderr, "tomerack-sim: cannot enter %s: %s\n", dir, host::LastError().c_str());
     return 2;
   }
   return RunScript(text.str());

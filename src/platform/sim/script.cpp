@@ -213,7 +213,8 @@ void LoadScript(std::vector<Command> commands) {
   // A picture's file is named from where the session starts: the batch file changes the
   // current directory while a book's command runs.
   for (Command& c : commands) {
-    if (c.verb == "shot" || c.verb == "dump") c.words[0] = std::filesystem::absolute(c.words[0]);
+    if (c.verb == "shot" || c.verb == "dump")
+      c.words[0] = std::filesystem::absolute(c.words[0]).string();
   }
   progress = {std::move(commands), 0, -1, {}, {}};
   while (progress.next < progress.commands.size() &&

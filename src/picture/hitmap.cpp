@@ -1,4 +1,4 @@
-#include "control/hitmap.h"
+#include "picture/hitmap.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ std::vector<Hit> MakeMap(bool editor) {
   for (int16_t slot = 1; slot <= kLastBookBeforeHelp; ++slot) map.push_back(BookHit(slot));
   map.push_back(kHelp);
   if (!editor) map.push_back(kConfigure);
-  for (int16_t slot = kLastBookBeforeHelp + 1; slot < static_cast<int16_t>(SpineTable.size()); ++slot) {
+  for (int16_t slot = kLastBookBeforeHelp + 1; slot < static_cast<int16_t>(SpineTable.size());
+       ++slot) {
     map.push_back(BookHit(slot));
   }
   map.push_back(kSignature);

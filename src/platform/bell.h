@@ -1,0 +1,14 @@
+// The bell's sound, whatever plays it: the PC speaker's short square-wave tone.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+inline constexpr int kBellSampleRate = 22050;
+
+// The tone as 16-bit mono samples at kBellSampleRate.
+std::vector<int16_t> BellTone();
+
+}  // namespace platform

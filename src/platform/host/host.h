@@ -1,0 +1,128 @@
+// The host under DOS's services: everything that differs between a POSIX system and
+// Windows. One side is linked into each program, host/posix or host/win32; the DOS
+// services, the command interpreter and the backends' clocks call this and nothing of
+// the host itself. Names and paths are UTF-8 and may use "/" or the host's own separator.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// Why a host call failed, in the terms DOS's messages need.
+enum class Failure : uint8_t {
+  None,
+  Missing,     // no such file
+  Exists,      // a new file's name is taken
+  Denied,      // the file's permissions
+  NotRegular,  // a directory, FIFO, socket or device in a file's place
+  Locked,      // another opening's sharing excludes this one
+  TooMany,     // no handle or directory entry left
+  DiskFull,    // no room for the bytes, or a file-size limit
+  NoSharing,   // the file system cannot enforce DOS's sharing
+  Other,
+};
+
+// An open file. Destroying it does not close it: the DOS services own their files.
+struct File {
+  intptr_t handle = -1;
+  bool IsOpen() const { return handle != -1; }
+};
+
+// DOS's sharing of a file opened for random access, against every other opening,
+// in this process or another: while a file is open for reading others may read but not
+// write it; while it is open for writing others may write but not read it.
+enum class Access : uint8_t { Read, Write };
+
+// Opens an existing regular file with DOS's sharing; Missing when there is none.
+Failure OpenShared(const std::string& name, Access access, File& file);
+// Creates the file empty when it is missing; an existing file is left as it is.
+Failure CreateEmpty(const std::string& name);
+// Opens a file for writing from its start, created or emptied.
+Failure OpenEmptied(const std::string& name, File& file);
+// Creates a file for writing beside name, under a name of this process's own (a draft
+// left by a process of the same number before is removed first); never through a symlink.
+Failure CreateDraft(const std::string& name, std::string& draft, File& file);
+// Whether a new file may take the name: nothing holds it, a regular file that may be
+// written, or a symlink (which is replaced, never written through). Denied otherwise.
+Failure CheckReplaceable(const std::string& name);
+// Gives the file at from the name to, replacing what holds it, in one step. Windows
+// refuses while the file it replaces is open.
+Failure Rename(const std::string& from, const std::string& to);
+Failure Remove(const std::string& name);
+// The file's length set, cutting or extending it; its bytes written through to the disk.
+Failure SetLength(File file, int64_t length);
+Failure Sync(File file);
+// The permissions of the file named given to the file, where the host keeps them for
+// each file (POSIX's mode bits); Windows's files take their folder's.
+Failure CopyPermissions(const std::string& from, File file);
+// A rename in the directory lasts once the directory is synced; where it cannot be,
+// the rename lasts already.
+void SyncDirectory(const std::string& directory);
+
+// Reads up to n bytes at offset; got is less than n only at the end of the file.
+Failure ReadAt(File file, int64_t offset, uint8_t* out, size_t n, size_t& got);
+// Writes all n bytes at offset, or fails.
+Failure WriteAt(File file, int64_t offset, const uint8_t* data, size_t n);
+// Writes all n bytes where the last write ended, or fails.
+Failure Append(File file, const uint8_t* data, size_t n);
+// Closes the file; a failure says that what was written may not all have reached it.
+Failure Close(File& file);
+
+// Holds the current directory for this process until the hold is released or the
+// process ends; the programs it starts do not inherit the hold. Locked when another
+// process holds it; None also where the system offers no way to hold it.
+Failure HoldDirectory(File& hold);
+
+// Writes all n bytes to standard output, or fails.
+Failure WriteStandardOutput(const char* data, size_t n);
+// Closes standard output; a failure says that what was written may not all have reached
+// where it goes.
+Failure CloseStandardOutput();
+
+// The current drive (0 = A) and the names of its current directory from the root, as
+// the host writes them; false when the current directory lies on no drive, as a network
+// path does.
+bool CurrentDirectory(int& drive, std::vector<std::string>& names);
+// A POSIX host has one drive, C, its root directory; Windows has the drives it has.
+bool DriveExists(int drive);
+// The root directory of an existing drive as a host path: "/" for a POSIX host's C, "D:/"
+// for Windows's D.
+std::string DriveRoot(int drive);
+// Makes the drive current, with the directory it last had; false when there is no such
+// drive.
+bool SelectDrive(int drive);
+bool ChangeDirectory(const std::string& path);
+
+enum class Kind : uint8_t { None, File, Directory };
+Kind KindOf(const std::string& path);
+// The names in a directory, "." and ".." left out; false when it cannot be read.
+bool ListDirectory(const std::string& directory, std::vector<std::string>& names);
+
+// The folder of the user's own settings: $XDG_CONFIG_HOME, else ~/.config, on a POSIX
+// host (an unset, empty or relative value counts as none, as the XDG rules say); the
+// roaming application data folder on Windows. Empty when there is none.
+std::string ConfigDirectory();
+// What separates the names of a host path: "/", and on Windows "\" too.
+extern const char kPathSeparators[];
+// Makes one directory, its parent already standing, for its owner alone; true also when
+// a directory stands there. False, with the system's reason, otherwise.
+bool MakeDirectory(const std::string& path, std::string& reason);
+// The system's words for why the latest host call failed.
+std::string LastError();
+
+// A monotonic clock in microseconds; on a POSIX host it goes on while the machine is
+// suspended.
+int64_t Now();
+// The local wall clock: microseconds since 1970-01-01 00:00:00 local time, so that
+// calendar arithmetic on it (without a time zone) gives the local date and time.
+int64_t WallClock();
+
+// Runs a command line by the host's shell (/bin/sh -c, or cmd.exe /c) in the current
+// directory with this process's standard streams, and waits for it. Returns its exit
+// status; 127 when the shell could not be started, 128 plus the signal that ended it.
+int RunCommandLine(const std::string& line);
+
+}  // namespace host

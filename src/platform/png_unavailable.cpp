@@ -1,0 +1,11 @@
+// A build without libpng, as for Windows, writes no pictures: the headless runner's
+// shot refuses with "cannot write".
+#include "platform/png.h"
+
+namespace platform {
+
+bool WritePng(const Picture&, const std::string&) {
+  return false;
+}
+
+}  // namespace platform

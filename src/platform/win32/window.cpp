@@ -1,0 +1,245 @@
+// The window: the screen scaled by a whole factor and letterboxed. The picture goes
+// from its own memory to the window by StretchDIBits, which scales by repeating pixels
+// (COLORONCOLOR), so the picture stays crisp; no second copy of it is kept.
+#include "platform/win32/window.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/backend.h"
+#include "platform/frame.h"
+#include "platform/host/host.h"
+#include "platform/render.h"
+#include "platform/screen.h"
+#include "platform/win32/win32.h"
+
+namespace win32 {
+
+HWND window = nullptr;
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"TomeRack";
+constexpr wchar_t kTitle[] = L"TomeRack";
+constexpr int kMaxScale = 3;
+
+// The picture of the latest present, with the pointer drawn on it.
+platform::Picture picture;
+platform::Frame shown;
+// The window needs the picture again whatever the frame: shown, or back from full screen.
+bool invalid = true;
+
+// The window's place and style before full screen, to go back to.
+struct Windowed {
+  bool full = false;
+  LONG style = 0;
+  WINDOWPLACEMENT placement{};
+};
+Windowed windowed;
+
+LONG WindowStyle() {
+  return WS_OVERLAPPEDWINDOW;
+}
+
+int DefaultScale() {
+  RECT work;
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return 1;
+  const int fits = std::min(static_cast<int>(work.right - work.left) / platform::kScreenWidth,
+                            static_cast<int>(work.bottom - work.top) / platform::kAreaHeight);
+  return std::clamp(fits, 1, kMaxScale);
+}
+
+LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      Paint(BeginPaint(hwnd, &paint));
+      EndPaint(hwnd, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers the whole client area
+    case WM_SETCURSOR:
+      // The program draws its own pointer over the picture.
+      if (LOWORD(lparam) == HTCLIENT) {
+        SetCursor(nullptr);
+        return TRUE;
+      }
+      break;
+    case WM_SIZE:
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    default:
+      if (HandleInput(message, wparam, lparam)) return 0;
+      break;
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+bool MakeWindow() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = WindowProcedure;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  windowClass.lpszClassName = kClassName;
+  if (RegisterClassExW(&windowClass) == 0) return false;
+  const int scale = DefaultScale();
+  RECT frame{0, 0, platform::kScreenWidth * scale, platform::kAreaHeight * scale};
+  AdjustWindowRect(&frame, WindowStyle(), FALSE);
+  window = CreateWindowExW(0, kClassName, kTitle, WindowStyle(), CW_USEDEFAULT, CW_USEDEFAULT,
+                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                           instance, nullptr);
+  return window != nullptr;
+}
+
+BITMAPINFO PictureInfo() {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = -picture.height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;  // 0xXXRRGGBB, the picture's own pixels
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+// The letterbox around the area, in black.
+void FillBorders(HDC dc, const RECT& client, const RECT& area) {
+  const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  const RECT bands[] = {
+      {client.left, client.top, client.right, area.top},
+      {client.left, area.bottom, client.right, client.bottom},
+      {client.left, area.top, area.left, area.bottom},
+      {area.right, area.top, client.right, area.bottom},
+  };
+  for (const RECT& band : bands) {
+    if (band.left < band.right && band.top < band.bottom) FillRect(dc, &band, black);
+  }
+}
+
+// The console window when it is TomeRack's own, made for it at its start from Explorer;
+// none when TomeRack shares the console of the command prompt that started it.
+HWND ownConsole = nullptr;
+
+HWND OwnConsole() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1 ? GetConsoleWindow() : nullptr;
+}
+
+}  // namespace
+
+// A console of its own stays out of sight behind the window, and comes forward while a
+// book's command runs in it.
+void ShowConsole(bool shown) {
+  if (ownConsole == nullptr) return;
+  ::ShowWindow(ownConsole, shown ? SW_SHOW : SW_HIDE);
+  if (shown) SetForegroundWindow(ownConsole);
+}
+
+bool Open() {
+  if (!MakeWindow()) {
+    std::fprintf(stderr, "TomeRack: cannot open the window (error %lu)\n", GetLastError());
+    return false;
+  }
+  ownConsole = OwnConsole();
+  ShowConsole(false);
+  ShowWindow(window, SW_SHOWNORMAL);
+  return true;
+}
+
+void Close() {
+  if (window != nullptr) DestroyWindow(window);
+  window = nullptr;
+}
+
+void Paint(HDC dc) {
+  RECT client;
+  GetClientRect(window, &client);
+  const platform::Placement at = platform::PlacementIn(client.right, client.bottom);
+  const RECT area{at.x, at.y, at.x + platform::kScreenWidth * at.scale,
+                  at.y + platform::kAreaHeight * at.scale};
+  FillBorders(dc, client, area);
+  if (picture.pixels.empty()) return;
+  const BITMAPINFO info = PictureInfo();
+  SetStretchBltMode(dc, COLORONCOLOR);
+  StretchDIBits(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, 0, 0,
+                picture.width, picture.height, picture.pixels.data(), &info, DIB_RGB_COLORS,
+                SRCCOPY);
+}
+
+// Full screen is the window without its frame over the whole monitor, as Windows's own
+// programs do it; the display's mode is never changed.
+void ToggleFullscreen() {
+  if (!windowed.full) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    windowed.placement.length = sizeof windowed.placement;
+    if (!GetWindowPlacement(window, &windowed.placement) ||
+        !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+      return;
+    }
+    windowed.style = GetWindowLongW(window, GWL_STYLE);
+    SetWindowLongW(window, GWL_STYLE, windowed.style & ~WS_OVERLAPPEDWINDOW);
+    const RECT& r = monitor.rcMonitor;
+    SetWindowPos(window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+  } else {
+    SetWindowLongW(window, GWL_STYLE, windowed.style);
+    SetWindowPlacement(window, &windowed.placement);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+  }
+  windowed.full = !windowed.full;
+  invalid = true;
+}
+
+void PointerAt(int x, int y, int& screenX, int& screenY) {
+  RECT client;
+  GetClientRect(window, &client);
+  platform::ScreenPointAt(platform::PlacementIn(client.right, client.bottom), x, y, screenX,
+                          screenY);
+}
+
+}  // namespace win32
+
+namespace backend {
+
+int64_t Now() {
+  return host::Now();
+}
+int64_t WallClock() {
+  return host::WallClock();
+}
+
+void Present() {
+  if (!IsWindowVisible(win32::window)) return;
+  const platform::Frame now = platform::CurrentFrame();
+  if (now == win32::shown && !win32::invalid) return;
+  win32::shown = now;
+  win32::invalid = false;
+  platform::RenderScreen(platform::screen, now.blinkOn, win32::picture);
+  if (now.pointer) platform::DrawPointer(win32::picture, now.x, now.y);
+  if (const HDC dc = GetDC(win32::window)) {
+    win32::Paint(dc);
+    ReleaseDC(win32::window, dc);
+  }
+}
+
+// The window gives way while the command runs, as the DOS screen did to the program.
+void GiveFrontToConsole(bool given) {
+  const bool shown = !given;
+  ::ShowWindow(win32::window, shown ? SW_SHOW : SW_HIDE);
+  win32::ShowConsole(!shown);
+  if (shown) {
+    SetForegroundWindow(win32::window);
+    win32::invalid = true;
+  }
+}
+
+// The window shows the session; it has nothing to say about it in words.
+void Report(std::string_view) {}
+
+}  // namespace backend

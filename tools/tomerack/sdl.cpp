@@ -1,0 +1,14 @@
+#include "platform/sdl/sdl.h"
+#include "window.h"
+
+const char kUserShelfHelp[] =
+    "Your own shelf directory is $XDG_CONFIG_HOME/tomerack, or ~/.config/tomerack.";
+const char kUserShelfUnknown[] = "HOME is not set";
+
+bool OpenWindow() {
+  return sdl::Open();
+}
+
+void CloseWindow() {
+  sdl::Close();
+}

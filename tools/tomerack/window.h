@@ -1,0 +1,10 @@
+// The window the program is shown in: SDL's (sdl.cpp), or on Windows its own (windows.cpp).
+#pragma once
+
+// Opens the window; false, with a message on standard error, when there is none to open.
+bool OpenWindow();
+void CloseWindow();
+
+// Where --user keeps the shelf, as the help says it, and why it is not known.
+extern const char kUserShelfHelp[];
+extern const char kUserShelfUnknown[];

@@ -1,0 +1,14 @@
+// On Windows the window is TomeRack's own, and a book's command goes to cmd.exe.
+#include "platform/win32/win32.h"
+#include "window.h"
+
+const char kUserShelfHelp[] = "Your own shelf directory is %APPDATA%\\tomerack.";
+const char kUserShelfUnknown[] = "APPDATA is not set";
+
+bool OpenWindow() {
+  return win32::Open();
+}
+
+void CloseWindow() {
+  win32::Close();
+}
