@@ -21,17 +21,17 @@ inline constexpr char kTitle[] = "ABCDEFGH";
 inline constexpr int kFirstBookX = 14;
 inline constexpr int kFirstBookY = 40;
 
-// A fresh directory, made current, with a shelf file of 91 named books; the first one
-// runs `true` from this directory. Removed again at the end.
+// A fresh directory, made current, with a shelf file of 91 books of one name; the first
+// one runs `true` from this directory. Removed again at the end.
 class BenchShelf {
  public:
-  BenchShelf() : home_(std::filesystem::current_path()) {
+  explicit BenchShelf(const std::string& title = kTitle) : home_(std::filesystem::current_path()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tomerack-bench-XXXXXX");
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     dir_ = pattern;
     std::filesystem::current_path(dir_);
     ShelfFile shelf(platform::FileAccess::Write);
-    for (int slot = 1; slot <= kSlots; ++slot) shelf.WriteRecord(NameRecord(slot), kTitle);
+    for (int slot = 1; slot <= kSlots; ++slot) shelf.WriteRecord(NameRecord(slot), title);
     shelf.WriteRecord(DriveRecord(1), "C");
     std::string directory = dir_.relative_path().string();
     for (char& c : directory) c = c == '/' ? '\\' : c;

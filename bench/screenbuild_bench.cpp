@@ -1,10 +1,16 @@
-// The gate start's screen build: clear, mode, calendar, scene, 91 titles, prompt.
+// The gate start's screen build: clear, mode, calendar, scene, 91 titles, prompt; and the
+// copy of a whole screen, the yardstick the build is measured against.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
 
 #include "bench_fixture.h"
 #include "panels/calendar.h"
 #include "picture/p12vga.h"
 #include "picture/shelf.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
 
 namespace {
@@ -25,9 +31,26 @@ void BuildScreen() {
   CORNERFIX();
 }
 
+// One memcpy of the 640 x 480 screen's memory.
+void BM_ScreenCopy(benchmark::State& state) {
+  static decltype(platform::screen.pixels) copy;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(platform::screen.pixels.data());
+    std::memcpy(copy.data(), platform::screen.pixels.data(), copy.size());
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
+
+// Arg: the length of every title, eight letters or the record's 126.
+std::string Titles(const benchmark::State& state) {
+  return std::string(static_cast<size_t>(state.range(0)), 'W');
+}
+
 // From the text mode, as at every start of the program.
 void BM_ScreenBuild(benchmark::State& state) {
-  BenchShelf shelf;
+  BenchShelf shelf(Titles(state));
   StartOfRun();
   for (auto _ : state) {
     state.PauseTiming();
@@ -36,10 +59,19 @@ void BM_ScreenBuild(benchmark::State& state) {
     BuildScreen();
   }
 }
-BENCHMARK(BM_ScreenBuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenBuild)->Arg(8)->Arg(126)->Unit(benchmark::kMicrosecond);
 
-// The routine itself, up to the gate's first wait: the steps above, the timer, the code's
-// record and one pass of the gate with SHOWTIME.
+// Runs the routine up to the gate's first wait.
+void UpToTheGate(void (*routine)()) {
+  try {
+    routine();
+  } catch (const sim::ScriptOver&) {
+    // The headless runner has no input for the gate: the build is done.
+  }
+}
+
+// The routine itself from the text mode, as at a start: the steps above, the timer, the
+// code's record and one pass of the gate with SHOWTIME.
 void BM_GateStart(benchmark::State& state) {
   BenchShelf shelf;
   shelf.SetAccessCode("A");
@@ -48,13 +80,28 @@ void BM_GateStart(benchmark::State& state) {
     state.PauseTiming();
     platform::ResetScreen();
     state.ResumeTiming();
-    try {
-      GATESTART();
-    } catch (const sim::ScriptOver&) {
-      // The headless runner has no input for the gate: the build is done.
-    }
+    UpToTheGate(GATESTART);
   }
 }
 BENCHMARK(BM_GateStart)->Unit(benchmark::kMicrosecond);
+
+// A relock at the shelf as RELOCK takes it once the key at the blank screen has come: the
+// pointer hidden, the screen blanked, the keys typed ahead dropped, the gate start. Arg:
+// the length of every title.
+void RelockWithTheKey() {
+  platform::MouseHide();
+  platform::ClearScreen();
+  platform::DropKeys();
+  GATESTART();
+}
+
+void BM_Relock(benchmark::State& state) {
+  BenchShelf shelf(Titles(state));
+  shelf.SetAccessCode("A");
+  StartOfRun();
+  UpToTheGate(GATESTART);
+  for (auto _ : state) UpToTheGate(RelockWithTheKey);
+}
+BENCHMARK(BM_Relock)->Arg(8)->Arg(126)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

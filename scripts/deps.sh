@@ -2,8 +2,10 @@
 # Installs the Debian packages TomeRack needs for a purpose (build, test, bench), when missing.
 set -euo pipefail
 
+# The window has the X server scale its picture: Xlib, XRender and XCB on SDL's connection.
 build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-data
-  libcli11-dev nlohmann-json3-dev libvterm-dev)
+  libcli11-dev nlohmann-json3-dev libvterm-dev libx11-dev libx11-xcb-dev libxcb-render0-dev
+  libxrender-dev)
 # The window tests run the real window under Xvfb, drive it with xdotool, take its
 # pictures with ImageMagick and make time run fast with faketime; openbox is the window
 # manager that a command's own window must come up in front under, and x11-apps has
@@ -11,10 +13,11 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # man pages, reads the window's icon with xprop (x11-utils), and builds the Debian
 # package (dpkg-shlibdeps and file find its dependencies) for lintian.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
-  xvfb xdotool imagemagick faketime openbox x11-apps x11-utils
+  xvfb xdotool x11-utils imagemagick faketime openbox x11-apps
   desktop-file-utils appstream mandoc dpkg-dev file lintian)
-# The benchmarks measure rofi beside the window, under the same Xvfb.
-bench=("${test[@]}" libbenchmark-dev rofi)
+# The benchmarks measure rofi beside the window, under the same Xvfb, and count system
+# calls with strace.
+bench=("${test[@]}" libbenchmark-dev rofi strace)
 
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;

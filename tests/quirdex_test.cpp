@@ -45,11 +45,14 @@ Outcome Quirdex(
     ::dup2(::open(".stdin", O_RDONLY), STDIN_FILENO);
     ::dup2(::open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
     ::dup2(::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+    // Opened before inChild may give up root: an ordinary user may have no way into the
+    // build directory (a clone under /root).
+    const int program = ::open(QUIRDEX, O_RDONLY | O_CLOEXEC);
     inChild();
     std::vector<char*> argv{const_cast<char*>(QUIRDEX)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    ::execv(QUIRDEX, argv.data());
+    ::fexecve(program, argv.data(), environ);
     ::_exit(127);
   }
   int status = 0;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "platform/glyphs.h"
 
 namespace platform {
@@ -117,6 +121,124 @@ TEST_F(RenderTest, TypingCursorUnderlinesItsCellOnlyInThePicture) {
     EXPECT_EQ(screen.changes, changes);
     screen.typingCursor = false;
   }
+}
+
+// One present after another: what changed since the one before, and the rows a present of
+// only the changes must render.
+struct Present {
+  const char* what;
+  std::function<void()> change;
+  std::optional<PointerTip> pointer;
+  bool blinkOn;
+  RowBand rows;
+};
+
+// Each present renders exactly the rows that differ from the picture before, and its
+// picture equals a whole render of the screen with the pointer on top.
+void CheckPresents(const std::vector<Present>& presents) {
+  Picture picture;
+  ShownScreen shown;
+  for (const Present& p : presents) {
+    SCOPED_TRACE(p.what);
+    p.change();
+    const Picture before = picture;
+    EXPECT_EQ(RenderChanges(screen, p.blinkOn, p.pointer, picture, shown), p.rows);
+    Picture whole;
+    RenderScreen(screen, p.blinkOn, whole);
+    if (p.pointer) DrawPointer(whole, p.pointer->x, p.pointer->y);
+    ASSERT_EQ(picture.height, whole.height);
+    EXPECT_TRUE(picture.pixels == whole.pixels);
+    if (before.height != picture.height) continue;
+    for (int y = 0; y < picture.height; ++y) {
+      if (y >= p.rows.first && y <= p.rows.last) continue;
+      const auto row = before.pixels.begin() + y * picture.width;
+      ASSERT_TRUE(std::equal(row, row + picture.width, picture.pixels.begin() + y * picture.width))
+          << "row " << y << " changed outside the rows rendered";
+    }
+  }
+}
+
+void Nothing() {}
+
+TEST_F(RenderTest, PresentsRenderOnlyWhatChangedInGraphics) {
+  SetMode(ScreenMode::A);
+  const std::optional<PointerTip> none;
+  const PointerTip tip{100, 300};
+  CheckPresents({
+      {"the first", Nothing, none, true, {0, 479}},
+      {"nothing changed", Nothing, none, true, {}},
+      {"one pixel", [] { PSet(5, 200, 3); }, none, true, {200, 200}},
+      {"the same attribute set again", [] { PSet(5, 200, 3); }, none, true, {}},
+      {"a text row",
+       [] {
+         Locate(26, 65);
+         Print("\xDB\xDB", false);
+       },
+       none,
+       true,
+       {400, 415}},
+      {"a box over two bands",
+       [] {
+         FilledBox(0, 10, 3, 12, 4);
+         PSet(9, 470, 1);
+       },
+       none,
+       true,
+       {10, 470}},
+      {"the pointer shown", Nothing, tip, true, {300, 315}},
+      {"the pointer moved up", Nothing, PointerTip{100, 40}, true, {40, 315}},
+      {"the pointer at the bottom edge", Nothing, PointerTip{600, 475}, true, {40, 479}},
+      {"the pointer hidden", Nothing, none, true, {475, 479}},
+      {"a palette entry", [] { SetPalette(3, 1, 2, 3); }, none, true, {0, 479}},
+      {"the typing cursor",
+       [] {
+         Locate(3, 5);
+         screen.typingCursor = true;
+       },
+       none,
+       true,
+       {32, 47}},
+      {"its blink phase", Nothing, none, false, {32, 47}},
+      {"its next cell", [] { Locate(3, 6); }, none, true, {32, 47}},
+      {"its next row", [] { Locate(5, 1); }, none, true, {32, 79}},
+      {"the typing done", [] { screen.typingCursor = false; }, none, true, {64, 79}},
+      {"the 640 x 350 mode", [] { SetMode(ScreenMode::B); }, none, true, {0, 349}},
+      {"a pixel there", [] { PSet(1, 349, 2); }, none, true, {349, 349}},
+  });
+}
+
+TEST_F(RenderTest, PresentsRenderOnlyWhatChangedInTheTextMode) {
+  const std::optional<PointerTip> none;
+  CheckPresents({
+      {"the first",
+       [] {
+         SetTextColour(30, 1);
+         Print("\xDB", false);
+       },
+       none,
+       true,
+       {0, 399}},
+      {"a cell of row 3",
+       [] {
+         Locate(3, 80);
+         Print("A", false);
+       },
+       none,
+       true,
+       {32, 47}},
+      {"cells of rows 2 and 25",
+       [] {
+         Locate(2, 1);
+         Print("B", false);
+         Locate(25, 1);
+         Print("C", false);
+       },
+       none,
+       true,
+       {16, 399}},
+      {"the blink phase", Nothing, none, false, {0, 399}},
+      {"nothing", Nothing, none, false, {}},
+  });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ constexpr int16_t kInk = 0;
 
 void BOOKTITLES() {
   ShelfFile shelf(platform::FileAccess::Read);
+  shelf.ReadAhead(NameRecord(1), NameRecord(kSlots));
   for (int slot = 1; slot <= kSlots; ++slot) {
     platform::CheckPoint();
     const Spine& s = SpineTable[slot];

@@ -6,7 +6,9 @@
 #include "picture/attributes.h"
 #include "picture/operations.h"
 #include "picture/p12vga.h"
+#include "picture/room.h"
 #include "picture/shelfrows.h"
+#include "picture/stepwise.h"
 #include "platform/screen.h"
 #include "platform/timer.h"
 
@@ -88,9 +90,18 @@ void DRAWSPINES() {
 
 }  // namespace
 
+namespace stepwise {
+
 void DRAWSHELF() {
   DRAWOPERATIONS(kRoom);
   DRAWSPINES();
   DRAWLETTERING(kLettering);
   DRAWFLAG();
+}
+
+}  // namespace stepwise
+
+void DRAWSHELF() {
+  platform::CheckPoint();
+  if (!PUTROOM()) DRAWANDKEEPROOM();
 }

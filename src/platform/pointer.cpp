@@ -33,6 +33,8 @@ constexpr uint32_t kFill = 0xFFFFFFFF;
 
 }  // namespace
 
+static_assert(kArrow.size() == kPointerHeight);
+
 void DrawPointer(Picture& picture, int x, int y) {
   for (int r = 0; r < static_cast<int>(kArrow.size()); ++r) {
     for (int c = 0; c < static_cast<int>(kArrow[r].size()); ++c) {

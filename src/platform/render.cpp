@@ -1,6 +1,8 @@
 #include "platform/render.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/glyphs.h"
 
@@ -23,8 +25,11 @@ Colours ColoursOf(const Screen& s) {
   return colours;
 }
 
-void RenderPixels(const Screen& s, const Colours& colours, Picture& out) {
-  for (size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = colours[s.pixels[i] & 0x0F];
+void RenderPixels(const Screen& s, const Colours& colours, RowBand rows, Picture& out) {
+  const size_t end = static_cast<size_t>(rows.last + 1) * out.width;
+  for (size_t i = static_cast<size_t>(rows.first) * out.width; i < end; ++i) {
+    out.pixels[i] = colours[s.pixels[i] & 0x0F];
+  }
 }
 
 // Bit 7 of the attribute blinks the character, so the background has only three bits.
@@ -40,9 +45,13 @@ void RenderCell(const TextCell& cell, int x0, int y0, bool blinkOn, const Colour
   }
 }
 
-void RenderCells(const Screen& s, bool blinkOn, const Colours& colours, Picture& out) {
-  const int cellHeight = Geometry(ScreenMode::C).cellHeight;
-  for (int row = 0; row < kTextModeRows; ++row) {
+const int kTextCellHeight = kModeGeometry[static_cast<int>(ScreenMode::C)].cellHeight;
+
+// The text rows that the picture rows lie in, drawn whole.
+void RenderCells(const Screen& s, bool blinkOn, const Colours& colours, RowBand rows,
+                 Picture& out) {
+  const int cellHeight = kTextCellHeight;
+  for (int row = rows.first / cellHeight; row <= rows.last / cellHeight; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
       RenderCell(s.cells[row * kTextColumns + column], column * kGlyphWidth, row * cellHeight,
                  blinkOn, colours, out);
@@ -60,19 +69,123 @@ void RenderTypingCursor(const Screen& s, const Colours& colours, Picture& out) {
   }
 }
 
+// The rows of the band from the screen memory, the typing cursor on them.
+void RenderRows(const Screen& s, bool blinkOn, RowBand rows, Picture& out) {
+  const Colours colours = ColoursOf(s);
+  if (s.mode == ScreenMode::C) {
+    RenderCells(s, blinkOn, colours, rows, out);
+  } else {
+    RenderPixels(s, colours, rows, out);
+  }
+  if (s.typingCursor && blinkOn) RenderTypingCursor(s, colours, out);
+}
+
+// The picture rows of the text row the cursor stands in.
+RowBand CursorRows(const Screen& s) {
+  const ModeGeometry& g = Geometry(s.mode);
+  const int row = std::clamp(s.row, 1, g.rows);
+  return {(row - 1) * g.cellHeight, row * g.cellHeight - 1};
+}
+
+RowBand Joined(RowBand a, RowBand b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.first, b.first), std::max(a.last, b.last)};
+}
+
+RowBand PointerRows(std::optional<PointerTip> pointer, int height) {
+  if (!pointer) return {};
+  return {std::max(pointer->y, 0), std::min(pointer->y + kPointerHeight - 1, height - 1)};
+}
+
+// The rows whose screen memory differs from what was shown: pixel rows in graphics, the
+// sixteen picture rows of each changed text row in the text mode.
+RowBand ChangedMemory(const Screen& s, const Screen& was, int height) {
+  RowBand changed;
+  if (s.mode == ScreenMode::C) {
+    for (int row = 0; row < kTextModeRows; ++row) {
+      const auto* now = &s.cells[row * kTextColumns];
+      if (!std::equal(now, now + kTextColumns, &was.cells[row * kTextColumns])) {
+        changed = Joined(changed, {row * kTextCellHeight, (row + 1) * kTextCellHeight - 1});
+      }
+    }
+    return changed;
+  }
+  for (int y = 0; y < height; ++y) {
+    const size_t at = static_cast<size_t>(y) * kScreenWidth;
+    if (std::memcmp(&s.pixels[at], &was.pixels[at], kScreenWidth) != 0) {
+      changed = Joined(changed, {y, y});
+    }
+  }
+  return changed;
+}
+
+// What the rows to render are: every row, or those of the memory, the typing cursor and
+// the pointer that changed.
+RowBand RowsToRender(const Screen& s, bool blinkOn, std::optional<PointerTip> pointer,
+                     const Picture& out, const ShownScreen& shown) {
+  const int height = Geometry(s.mode).height;
+  const Screen& was = shown.screen;
+  const RowBand all{0, height - 1};
+  if (!shown.valid || s.mode != was.mode || s.palette != was.palette || out.height != height) {
+    return all;
+  }
+  // Blinking cells change phase all over the text screen.
+  if (s.mode == ScreenMode::C && blinkOn != shown.blinkOn) return all;
+  RowBand rows = ChangedMemory(s, was, height);
+  const bool cursorMoved = s.typingCursor != was.typingCursor || s.row != was.row ||
+                           s.column != was.column || s.foreground != was.foreground ||
+                           blinkOn != shown.blinkOn;
+  if (cursorMoved) {
+    if (s.typingCursor) rows = Joined(rows, CursorRows(s));
+    if (was.typingCursor) rows = Joined(rows, CursorRows(was));
+  }
+  if (pointer != shown.pointer) {
+    rows = Joined(Joined(rows, PointerRows(pointer, height)), PointerRows(shown.pointer, height));
+  }
+  return rows;
+}
+
+// What the picture was rendered from, of the pixels only the rows rendered: the others
+// are the same already.
+void Keep(const Screen& s, RowBand rows, Screen& was) {
+  const size_t from = static_cast<size_t>(rows.first) * kScreenWidth;
+  const size_t to = static_cast<size_t>(rows.last + 1) * kScreenWidth;
+  std::copy(s.pixels.begin() + from, s.pixels.begin() + to, was.pixels.begin() + from);
+  was.mode = s.mode;
+  was.cells = s.cells;
+  was.palette = s.palette;
+  was.row = s.row;
+  was.column = s.column;
+  was.foreground = s.foreground;
+  was.typingCursor = s.typingCursor;
+}
+
 }  // namespace
 
 void RenderScreen(const Screen& s, bool blinkOn, Picture& out) {
   out.width = kScreenWidth;
   out.height = Geometry(s.mode).height;
   out.pixels.assign(size_t(out.width) * out.height, kOpaque);
-  const Colours colours = ColoursOf(s);
-  if (s.mode == ScreenMode::C) {
-    RenderCells(s, blinkOn, colours, out);
+  RenderRows(s, blinkOn, {0, out.height - 1}, out);
+}
+
+RowBand RenderChanges(const Screen& s, bool blinkOn, std::optional<PointerTip> pointer,
+                      Picture& out, ShownScreen& shown) {
+  const RowBand rows = RowsToRender(s, blinkOn, pointer, out, shown);
+  if (rows.Empty()) return rows;
+  if (out.height != Geometry(s.mode).height || out.width != kScreenWidth) {
+    RenderScreen(s, blinkOn, out);
   } else {
-    RenderPixels(s, colours, out);
+    RenderRows(s, blinkOn, rows, out);
   }
-  if (s.typingCursor && blinkOn) RenderTypingCursor(s, colours, out);
+  // The pointer is drawn whole wherever it is: its rows are among those rendered.
+  if (pointer) DrawPointer(out, pointer->x, pointer->y);
+  Keep(s, rows, shown.screen);
+  shown.valid = true;
+  shown.blinkOn = blinkOn;
+  shown.pointer = pointer;
+  return rows;
 }
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "platform/screen.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <string>
 
@@ -78,36 +77,27 @@ const uint8_t* Glyph(uint8_t character) {
   return CellHeight() == 14 ? kGlyphs8x14[character] : kGlyphs8x16[character];
 }
 
-// A glyph row's eight pixels as the bytes of a word, leftmost lowest: 0xFF for ink, 0
-// around it. Text is printed on every pass of the waiting loops, a row at a time.
-static_assert(std::endian::native == std::endian::little, "the leftmost pixel is the low byte");
-static_assert(kGlyphWidth == sizeof(uint64_t), "a glyph row is written as one word");
-constexpr auto kRowWords = [] {
-  std::array<uint64_t, 256> words{};
-  for (int bits = 0; bits < 256; ++bits) {
-    for (int c = 0; c < kGlyphWidth; ++c) {
-      if (bits & (0x80 >> c)) words[bits] |= uint64_t{0xFF} << (8 * c);
-    }
-  }
-  return words;
-}();
-
-// In graphics the whole cell is written: ink in the text colour, attribute 0 around it.
-void PutCell(uint8_t character) {
+// The character in `count` cells from the cursor on, all in the cursor's row. In graphics
+// the whole cell is written: ink in the text colour, attribute 0 around it.
+void PutCells(uint8_t character, int count) {
   if (TextMode()) {
-    Cell(screen.row, screen.column) = {character, CellAttribute()};
+    const TextCell cell{character, CellAttribute()};
+    std::fill_n(&Cell(screen.row, screen.column), count, cell);
     return;
   }
   const int height = CellHeight();
   const uint8_t* glyph = Glyph(character);
-  const uint64_t* rows = kRowWords.data();
-  const uint64_t ink = (screen.foreground & 0x0F) * uint64_t{0x0101010101010101};
+  const uint64_t ink = (screen.foreground & 0x0F) * kEachByte;
   uint8_t* line =
       &screen.pixels[(screen.row - 1) * height * kScreenWidth + (screen.column - 1) * kGlyphWidth];
   for (int r = 0; r < height; ++r, line += kScreenWidth) {
-    const uint64_t pixels = rows[glyph[r]] & ink;
-    std::memcpy(line, &pixels, sizeof pixels);
+    const uint64_t pixels = kInkBytes[glyph[r]] & ink;
+    for (int k = 0; k < count; ++k) std::memcpy(line + k * kGlyphWidth, &pixels, sizeof pixels);
   }
+}
+
+void PutCell(uint8_t character) {
+  PutCells(character, 1);
 }
 
 void ScrollUp() {
@@ -159,7 +149,6 @@ void PutText(std::string_view text) {
 }
 
 }  // namespace
-
 
 void ResetScreen() {
   screen.typingCursor = false;
@@ -219,7 +208,12 @@ void Print(std::string_view text, bool lineBreak) {
 void PrintTab(int column) {
   column = std::clamp(column, 1, kTextColumns);
   if (screen.column > column) LineBreak();
-  while (screen.column < column) PutCharacter(kBlank);
+  // The blanks end before column 80, so they stay in the cursor's row.
+  if (screen.column < column) {
+    PutCells(kBlank, column - screen.column);
+    screen.column = column;
+    screen.wrapped = false;
+  }
   ++screen.changes;
 }
 

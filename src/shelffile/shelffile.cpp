@@ -1,5 +1,7 @@
 #include "shelffile/shelffile.h"
 
+#include <cstring>
+
 #include "platform/program.h"
 
 namespace {
@@ -16,13 +18,33 @@ int64_t RecordOffset(int32_t record) {
 ShelfFile::ShelfFile(platform::FileAccess access, std::string_view name) : file_(name, access) {}
 
 std::string ShelfFile::ReadRecord(int32_t record) {
+  const bool ahead = record >= aheadFirst_ && record <= aheadLast_;
+  const int64_t offset = RecordOffset(record);
+  const uint8_t* held =
+      ahead ? &ahead_[static_cast<size_t>(offset - RecordOffset(aheadFirst_))] : nullptr;
   uint8_t length[kLengthBytes];
-  file_.Read(RecordOffset(record), length, kLengthBytes);
+  if (ahead) {
+    std::memcpy(length, held, kLengthBytes);
+  } else {
+    file_.Read(offset, length, kLengthBytes);
+  }
   const size_t n = length[0] + 256 * length[1];
   if (n > kMaxRecordText) platform::Fail(kBadRecordLength);
   std::string text(n, '\0');
-  file_.Read(RecordOffset(record) + kLengthBytes, reinterpret_cast<uint8_t*>(text.data()), n);
+  auto* bytes = reinterpret_cast<uint8_t*>(text.data());
+  if (ahead) {
+    std::memcpy(bytes, held + kLengthBytes, n);
+  } else {
+    file_.Read(offset + kLengthBytes, bytes, n);
+  }
   return text;
+}
+
+void ShelfFile::ReadAhead(int32_t first, int32_t last) {
+  ahead_.resize(static_cast<size_t>(last - first + 1) * kRecordSize);
+  file_.Read(RecordOffset(first), ahead_.data(), ahead_.size());
+  aheadFirst_ = first;
+  aheadLast_ = last;
 }
 
 void ShelfFile::WriteRecord(int32_t record, std::string_view text) {

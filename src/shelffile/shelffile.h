@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos.h"
 
@@ -18,10 +19,18 @@ inline constexpr int kLastRecord = 4 * kSlots + 3;  // 367
 inline constexpr int kHomeDriveRecord = 1;
 inline constexpr int kHomeDirRecord = 2;
 inline constexpr int kAccessCodeRecord = 3;
-constexpr int NameRecord(int slot) { return 4 * slot; }
-constexpr int DriveRecord(int slot) { return 4 * slot + 1; }
-constexpr int DirectoryRecord(int slot) { return 4 * slot + 2; }
-constexpr int CommandRecord(int slot) { return 4 * slot + 3; }
+constexpr int NameRecord(int slot) {
+  return 4 * slot;
+}
+constexpr int DriveRecord(int slot) {
+  return 4 * slot + 1;
+}
+constexpr int DirectoryRecord(int slot) {
+  return 4 * slot + 2;
+}
+constexpr int CommandRecord(int slot) {
+  return 4 * slot + 3;
+}
 
 // One opening of the shelf file, for reading or for writing, with its sharing.
 // Closed by Close or when the opening is abandoned. The name is the program's own file
@@ -32,10 +41,17 @@ class ShelfFile {
 
   // Fails with "Bad record length" when the stored length is above 126.
   std::string ReadRecord(int32_t record);
+  // Reads records first to last in one read; ReadRecord then takes them from memory. While
+  // the file is open for reading no other program writes it, so they read the same.
+  void ReadAhead(int32_t first, int32_t last);
   // Fails with "Bad record length" for a text above 126 bytes, writing nothing.
   void WriteRecord(int32_t record, std::string_view text);
   void Close();
 
  private:
   platform::RandomFile file_;
+  // The records read ahead: the bytes of records aheadFirst_ to aheadLast_.
+  int32_t aheadFirst_ = 1;
+  int32_t aheadLast_ = 0;
+  std::vector<uint8_t> ahead_;
 };

@@ -1,9 +1,13 @@
 // The host's input: keys into the BIOS keyboard buffer, the pointer and its buttons
 // into the mouse driver, the window's close into the end of the session.
 #include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/backend.h"
@@ -234,6 +238,9 @@ void OnWindow(const SDL_WindowEvent& event) {
 
 // Sent by Wake from the console's reader thread; the system registers no other events.
 constexpr Uint32 kWakeEvent = SDL_USEREVENT;
+// Written by Wake after its event, to end a wait on the X server's connection. Made
+// before main, and so before the reader thread.
+const int wakeDescriptor = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 
 // Hands one event to the keyboard, the mouse or the window; true when the window was closed.
 bool Handle(const SDL_Event& event) {
@@ -268,14 +275,55 @@ bool Handle(const SDL_Event& event) {
   return false;
 }
 
+// Milliseconds to the deadline, rounded up: waking before it would only bring the caller
+// straight back; -1 for no deadline.
+int MillisTo(int64_t deadline) {
+  if (deadline < 0) return -1;
+  const int64_t left = std::max<int64_t>(deadline - backend::Now(), 0);
+  return static_cast<int>(std::min<int64_t>((left + 999) / 1000, INT_MAX));
+}
+
+bool TakeQueued(SDL_Event& event) {
+  return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+// On X11 the wait is on the server's connection and Wake's descriptor, and SDL reads the
+// connection only when it has something to read: each of SDL's looks at an idle
+// connection is a failed read.
+bool WaitOnTheConnection(int connection, int64_t deadline, SDL_Event& event) {
+  if (TakeQueued(event)) return true;
+  if (!DisplayHasEvents()) {
+    pollfd waits[] = {{connection, POLLIN, 0}, {wakeDescriptor, POLLIN, 0}};
+    const int ready = ::poll(waits, wakeDescriptor >= 0 ? 2 : 1, MillisTo(deadline));
+    if (ready == 0) return false;
+    // A signal: SDL turns a pending SIGTERM or SIGINT into its quit when it pumps.
+    if (ready < 0) waits[0].revents = POLLIN;
+    if ((waits[1].revents & POLLIN) != 0) {
+      // Only emptied: the event Wake sent before it tells what the wake is for.
+      uint64_t wakes = 0;
+      [[maybe_unused]] const ssize_t taken = ::read(wakeDescriptor, &wakes, sizeof wakes);
+    }
+    if ((waits[0].revents & POLLIN) == 0) return TakeQueued(event);
+  }
+  SDL_PumpEvents();
+  return TakeQueued(event);
+}
+
 // The first event before the deadline; false when the deadline came first.
 bool WaitEvent(int64_t deadline, SDL_Event& event) {
+  if (const int connection = DisplayDescriptor(); connection >= 0) {
+    return WaitOnTheConnection(connection, deadline, event);
+  }
   if (deadline < 0) return SDL_WaitEvent(&event) != 0;
-  const int64_t left = deadline - backend::Now();
-  if (left <= 0) return SDL_PollEvent(&event) != 0;
-  // Rounded up: waking before the deadline would only bring the caller straight back.
-  const int64_t millis = std::min<int64_t>((left + 999) / 1000, INT_MAX);
-  return SDL_WaitEventTimeout(&event, static_cast<int>(millis)) != 0;
+  const int millis = MillisTo(deadline);
+  if (millis == 0) return SDL_PollEvent(&event) != 0;
+  return SDL_WaitEventTimeout(&event, millis) != 0;
+}
+
+// The next event SDL has taken in, without making it read the connection again.
+bool NextEvent(SDL_Event& event) {
+  if (DisplayDescriptor() >= 0) return TakeQueued(event);
+  return SDL_PollEvent(&event) != 0;
 }
 
 }  // namespace
@@ -294,7 +342,7 @@ void WaitForInput(int64_t deadline) {
   bool closed = false;
   do {
     closed = sdl::Handle(event) || closed;
-  } while (SDL_PollEvent(&event) != 0);
+  } while (sdl::NextEvent(event));
   if (closed) platform::Quit();
 }
 
@@ -302,6 +350,11 @@ void Wake() {
   SDL_Event event{};
   event.type = sdl::kWakeEvent;
   SDL_PushEvent(&event);
+  const uint64_t one = 1;
+  // A counter that could not take it has a wake pending already.
+  if (sdl::wakeDescriptor >= 0) {
+    [[maybe_unused]] const ssize_t written = ::write(sdl::wakeDescriptor, &one, sizeof one);
+  }
 }
 
 }  // namespace backend

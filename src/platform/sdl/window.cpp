@@ -1,14 +1,14 @@
-// The window: the screen scaled by a whole factor and letterboxed, drawn into the
-// window's own surface, and of a present only the rows that changed.
+// The window: the screen scaled by a whole factor and letterboxed, by the X server where
+// it can (serverscaling.cpp), else into the window's own surface; of a present only the
+// rows that changed.
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "platform/backend.h"
 #include "platform/mouse.h"
@@ -37,9 +37,9 @@ constexpr uint8_t kBlinkBit = 0x80;
 SDL_Window* window = nullptr;
 // The picture of the latest present, with the pointer drawn on it.
 platform::Picture picture;
-// A print of each row of the latest present's picture: a present shows only the rows whose
-// print changed, and no second copy of the picture is kept to find them.
-std::vector<uint64_t> rowPrints;
+// The screen as the latest present showed it: a present renders and sends only the rows
+// that differ from it.
+platform::ShownScreen presented;
 
 // What a presented frame shows; a present with the same content is skipped.
 struct Frame {
@@ -119,61 +119,36 @@ void SetIcon() {
   SDL_FreeSurface(icon);
 }
 
+// The window's surface is made only where the server cannot scale: it is a framebuffer of
+// the window's size.
 bool MakeWindow() {
   const int scale = DefaultScale();
   window =
       SDL_CreateWindow("TomeRack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        platform::kScreenWidth * scale, kAreaHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (window != nullptr) SetIcon();
-  return window != nullptr && SDL_GetWindowSurface(window) != nullptr;
+  if (window == nullptr) return false;
+  SetIcon();
+  return OpenServerScaling(window) || SDL_GetWindowSurface(window) != nullptr;
 }
 
-// Where the 640 x 480 area lies in a window of that size: the largest whole factor that
-// fits, and the top left corner that centres it.
-struct Placement {
-  int scale;
-  int x;
-  int y;
-};
+using Placement = AreaPlacement;
 
 Placement PlacementIn(int width, int height) {
   const int scale = std::max(1, std::min(width / platform::kScreenWidth, height / kAreaHeight));
   return {scale, (width - platform::kScreenWidth * scale) / 2, (height - kAreaHeight * scale) / 2};
 }
 
-// FNV-1a over the row's pixels. Each step maps the print one to one, so two rows that
-// differ in a single pixel never share a print.
-uint64_t RowPrint(const uint32_t* row, int width) {
-  uint64_t print = 0xCBF29CE484222325;
-  for (int x = 0; x < width; ++x) print = (print ^ row[x]) * 0x100000001B3;
-  return print;
-}
-
-// The band of rows whose print changed since the last present, all of them when the
-// picture's size changed; empty (first > last) when none did. Keeps the new prints.
-struct Rows {
-  int first;
-  int last;
-};
-
-Rows ChangedRows() {
-  std::vector<uint64_t> prints(picture.height);
-  for (int y = 0; y < picture.height; ++y) {
-    prints[y] = RowPrint(&picture.pixels[size_t(y) * picture.width], picture.width);
-  }
-  Rows rows{0, picture.height - 1};
-  if (prints.size() == rowPrints.size()) {
-    while (rows.first <= rows.last && prints[rows.first] == rowPrints[rows.first]) ++rows.first;
-    while (rows.last >= rows.first && prints[rows.last] == rowPrints[rows.last]) --rows.last;
-  }
-  rowPrints = std::move(prints);
-  return rows;
-}
-
 // Scales the rows of the picture into the window's surface and shows them. The picture's
 // pixels are always opaque, so read as XRGB they need no blending and, on the usual
 // 24-bit display, no conversion.
-void ShowRows(Rows rows, bool whole) {
+void ShowRows(platform::RowBand rows, bool whole) {
+  if (ServerScales()) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    ServerShowRows(picture, rows, PlacementIn(width, height), width, height, whole);
+    return;
+  }
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr) return;
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -229,6 +204,7 @@ bool Open() {
 // that connection, and Xlib would end the program with status 1.
 void Close() {
   CloseSound();
+  CloseServerScaling();
   if (window != nullptr) SDL_DestroyWindow(window);
   window = nullptr;
 }
@@ -268,14 +244,17 @@ void Present() {
   const sdl::Frame now = sdl::Current();
   if (now == sdl::shown && !sdl::invalid) return;
   sdl::shown = now;
-  platform::RenderScreen(platform::screen, now.blinkOn, sdl::picture);
-  if (now.pointer) platform::DrawPointer(sdl::picture, now.x, now.y);
-  const sdl::Rows changed = sdl::ChangedRows();
-  // Stretched modes are shown whole: a band's rows would not fall where a whole picture's do.
-  const bool whole = sdl::invalid || sdl::picture.height != sdl::kAreaHeight;
+  std::optional<platform::PointerTip> pointer;
+  if (now.pointer) pointer = platform::PointerTip{now.x, now.y};
+  const platform::RowBand changed =
+      platform::RenderChanges(platform::screen, now.blinkOn, pointer, sdl::picture, sdl::presented);
+  // Stretched modes are shown whole where the window scales them itself: a band's rows
+  // would not fall where a whole picture's do. The server's transform puts them there.
+  const bool stretched = sdl::picture.height != sdl::kAreaHeight;
+  const bool whole = sdl::invalid || (stretched && !sdl::ServerScales());
   sdl::invalid = false;
-  const sdl::Rows rows = whole ? sdl::Rows{0, sdl::picture.height - 1} : changed;
-  if (rows.first <= rows.last) sdl::ShowRows(rows, whole);
+  const platform::RowBand rows = whole ? platform::RowBand{0, sdl::picture.height - 1} : changed;
+  if (!rows.Empty()) sdl::ShowRows(rows, whole);
 }
 
 // The window shows the session; it has nothing to say about it in words.

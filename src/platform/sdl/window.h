@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+#include "platform/render.h"
+
+struct SDL_Window;
+
 namespace sdl {
 
 // The picture must be presented again although the screen did not change: the window
@@ -19,5 +23,28 @@ void PointerAt(int x, int y, int& screenX, int& screenY);
 int64_t NextBlinkChange();
 
 void CloseSound();
+
+// Where the 640 x 480 area lies in the window: the largest whole factor that fits, and the
+// top left corner that centres it.
+struct AreaPlacement {
+  int scale;
+  int x;
+  int y;
+};
+
+// The picture scaled in the X server (serverscaling.cpp). Open is false where the window
+// is not an X11 one or the server cannot scale; the window then scales the picture into
+// a surface of its own.
+bool OpenServerScaling(SDL_Window* window);
+bool ServerScales();
+void CloseServerScaling();
+// The X server's connection, to wait on; -1 where the server does not scale.
+int DisplayDescriptor();
+// Events the connection has already brought in, which a wait on it would not see.
+bool DisplayHasEvents();
+// Sends the picture's rows and has the server scale them into the window of that size;
+// `whole` paints the bars around the area black as well.
+void ServerShowRows(const platform::Picture& picture, platform::RowBand rows,
+                    const AreaPlacement& at, int width, int height, bool whole);
 
 }  // namespace sdl

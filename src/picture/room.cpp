@@ -1,0 +1,134 @@
+#include "picture/room.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "picture/spinetable.h"
+#include "picture/stepwise.h"
+#include "platform/screen.h"
+
+namespace {
+
+using platform::kScreenWidth;
+using platform::screen;
+using Pixels = decltype(platform::Screen::pixels);
+
+// Text rows 2-9, columns 57-78: the month's name, the weekdays and the days.
+constexpr Rect kInsideCalendar{448, 16, 623, 143};
+constexpr int kInsideWidth = kInsideCalendar.x2 - kInsideCalendar.x1 + 1;
+// An attribute that no step of the scene draws, fills with or stops a fill at: inside the
+// frame while the scene is first drawn, it shows whether any step reached in.
+constexpr uint8_t kUntouched = 3;
+
+struct Room {
+  bool kept = false;
+  int foreground = 0;        // the text colour the scene's lettering borrowed its glyphs in
+  Pixels before{}, after{};  // the screen before and after the scene; only the outside counts
+  // Where the scene's last lettering left the text cursor.
+  int row = 0, column = 0;
+  bool wrapped = false;
+};
+
+// Drawn once per process at most: the same steps on the same screen draw the same room.
+Room room;
+
+size_t At(int x, int y) {
+  return static_cast<size_t>(y) * kScreenWidth + x;
+}
+
+// Calls what(offset, length) for each run of the screen outside the calendar's inside.
+template <typename What>
+bool EveryOutsideRun(What what) {
+  const Rect& in = kInsideCalendar;
+  if (!what(0, At(0, in.y1))) return false;
+  for (int y = in.y1; y <= in.y2; ++y) {
+    if (!what(At(0, y), in.x1) || !what(At(in.x2 + 1, y), kScreenWidth - 1 - in.x2)) return false;
+  }
+  return what(At(0, in.y2 + 1), At(0, platform::kMaxScreenHeight) - At(0, in.y2 + 1));
+}
+
+bool OutsideIs(const Pixels& pixels) {
+  return EveryOutsideRun([&](size_t at, size_t length) {
+    return std::memcmp(&screen.pixels[at], &pixels[at], length) == 0;
+  });
+}
+
+void PutOutside(const Pixels& pixels) {
+  EveryOutsideRun([&](size_t at, size_t length) {
+    std::memcpy(&screen.pixels[at], &pixels[at], length);
+    return true;
+  });
+}
+
+void FillInside(uint8_t attribute) {
+  for (int y = kInsideCalendar.y1; y <= kInsideCalendar.y2; ++y) {
+    std::memset(&screen.pixels[At(kInsideCalendar.x1, y)], attribute, kInsideWidth);
+  }
+}
+
+bool InsideIs(uint8_t attribute) {
+  for (int y = kInsideCalendar.y1; y <= kInsideCalendar.y2; ++y) {
+    const uint8_t* row = &screen.pixels[At(kInsideCalendar.x1, y)];
+    if (std::any_of(row, row + kInsideWidth, [&](uint8_t a) { return a != attribute; })) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void PutInside(const Pixels& pixels) {
+  for (int y = kInsideCalendar.y1; y <= kInsideCalendar.y2; ++y) {
+    std::memcpy(&screen.pixels[At(kInsideCalendar.x1, y)], &pixels[At(kInsideCalendar.x1, y)],
+                kInsideWidth);
+  }
+}
+
+bool InTheMode() {
+  return screen.mode == platform::ScreenMode::A;
+}
+
+}  // namespace
+
+bool PUTROOM() {
+  if (!room.kept || !InTheMode() || screen.foreground != room.foreground) return false;
+  if (!OutsideIs(room.before)) return false;
+  PutOutside(room.after);
+  screen.row = room.row;
+  screen.column = room.column;
+  screen.wrapped = room.wrapped;
+  ++screen.changes;
+  return true;
+}
+
+// The inside is made of one attribute that every fill of the scene may enter and none
+// paints. If the scene leaves it so, no step reached in, and none can have reached in
+// whatever the inside holds: a fill goes no further where the inside has pixels of its
+// border. So the scene on any screen with this outside draws this outside.
+void DRAWANDKEEPROOM() {
+  if (!InTheMode()) {
+    stepwise::DRAWSHELF();
+    return;
+  }
+  room.kept = false;
+  room.before = screen.pixels;
+  room.foreground = screen.foreground;
+  FillInside(kUntouched);
+  try {
+    stepwise::DRAWSHELF();
+  } catch (...) {
+    // A relock abandons the scene here as between any two of its steps.
+    PutInside(room.before);
+    throw;
+  }
+  if (!InsideIs(kUntouched)) {
+    screen.pixels = room.before;
+    stepwise::DRAWSHELF();
+    return;
+  }
+  PutInside(room.before);
+  room.after = screen.pixels;
+  room.row = screen.row;
+  room.column = screen.column;
+  room.wrapped = screen.wrapped;
+  room.kept = true;
+}

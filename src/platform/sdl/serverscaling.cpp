@@ -1,0 +1,213 @@
+// The picture scaled by the X server: the program sends the rows it rendered, at the
+// picture's own size, into a pixmap of the server, and the server's RENDER extension
+// scales them into the window. So the program keeps no framebuffer of the window's size,
+// and what it sends for a change does not grow with the window either. The pixmap and
+// the pictures are made through Xlib, which SDL's connection is; a present goes through
+// XCB on the same connection, whose flush, unlike Xlib's, does not also read the
+// connection for events: on an idle connection every such read fails.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrender.h>
+#include <xcb/render.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "platform/render.h"
+#include "platform/screen.h"
+#include "platform/sdl/window.h"
+
+namespace sdl {
+
+namespace {
+
+constexpr int kPictureWidth = platform::kScreenWidth;
+constexpr int kPictureHeight = platform::kMaxScreenHeight;
+// The pixmap holds the picture as 24-bit colour in 32-bit pixels, as the program's
+// picture is laid out: blue in the lowest byte, the opaque alpha byte ignored.
+constexpr int kDepth = 24;
+constexpr int kBitsPerPixel = 32;
+// Transforms and filters came with RENDER 0.6.
+constexpr int kLeastMinor = 6;
+
+// The server's side of the window, from OpenServerScaling to CloseServerScaling.
+struct Server {
+  Display* display = nullptr;
+  xcb_connection_t* connection = nullptr;
+  // The most bytes of pixels one request may carry.
+  uint32_t requestBytes = 0;
+  Window window = 0;
+  Pixmap pixmap = 0;
+  GC gc = nullptr;
+  ::Picture source = 0;  // the pixmap, scaled by its transform
+  ::Picture target = 0;  // the window
+  // The transform in force: window pixels per picture pixel, across and down.
+  double scaleX = 0;
+  double scaleY = 0;
+};
+Server server;
+
+bool OnX11(SDL_Window* window, Display*& display, Window& x11) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  display = info.info.x11.display;
+  x11 = info.info.x11.window;
+  return display != nullptr && x11 != 0;
+}
+
+bool HasRender(Display* display) {
+  int event = 0;
+  int error = 0;
+  int major = 0;
+  int minor = 0;
+  return XRenderQueryExtension(display, &event, &error) &&
+         XRenderQueryVersion(display, &major, &minor) && (major > 0 || minor >= kLeastMinor);
+}
+
+// The server takes 24-bit pixels in 32 bits for a pixmap of depth 24.
+bool HasDepth24(Display* display) {
+  int formats = 0;
+  XPixmapFormatValues* list = XListPixmapFormats(display, &formats);
+  bool found = false;
+  for (int i = 0; i < formats; ++i) {
+    found = found || (list[i].depth == kDepth && list[i].bits_per_pixel == kBitsPerPixel);
+  }
+  if (list != nullptr) XFree(list);
+  return found;
+}
+
+// Pixmap pixels go as the server lays them out: the picture's 32-bit pixels, lowest byte
+// first, are that layout on a server of that byte order.
+bool TakesThePicturesPixels(xcb_connection_t* connection) {
+  return xcb_get_setup(connection)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+}
+
+xcb_render_fixed_t Fixed(double value) {
+  return static_cast<xcb_render_fixed_t>(value * 65536);
+}
+
+// The rows into the pixmap, in as many requests as the server's limit asks for.
+void PutRows(const platform::Picture& picture, platform::RowBand rows) {
+  const uint32_t rowBytes = static_cast<uint32_t>(picture.width) * sizeof(uint32_t);
+  const int perRequest = static_cast<int>(std::max<uint32_t>(server.requestBytes / rowBytes, 1));
+  for (int y = rows.first; y <= rows.last; y += perRequest) {
+    const int count = std::min(perRequest, rows.last - y + 1);
+    const auto* pixels =
+        reinterpret_cast<const uint8_t*>(&picture.pixels[static_cast<size_t>(y) * picture.width]);
+    xcb_put_image(server.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, server.pixmap,
+                  XGContextFromGC(server.gc), static_cast<uint16_t>(picture.width),
+                  static_cast<uint16_t>(count), 0, static_cast<int16_t>(y), 0, kDepth,
+                  count * rowBytes, pixels);
+  }
+}
+
+// Each window pixel shows the picture pixel it falls in: no smoothing between them.
+void ScaleBy(double scaleX, double scaleY) {
+  if (scaleX == server.scaleX && scaleY == server.scaleY) return;
+  const xcb_render_transform_t transform{Fixed(1 / scaleX), 0, 0, 0, Fixed(1 / scaleY), 0, 0, 0,
+                                         Fixed(1)};
+  xcb_render_set_picture_transform(server.connection, server.source, transform);
+  constexpr char kNearest[] = "nearest";
+  xcb_render_set_picture_filter(server.connection, server.source, sizeof kNearest - 1, kNearest, 0,
+                                nullptr);
+  server.scaleX = scaleX;
+  server.scaleY = scaleY;
+}
+
+// The window around the area black.
+void PaintBars(const AreaPlacement& at, int width, int height) {
+  const xcb_render_color_t black{0, 0, 0, 0xFFFF};
+  const int right = at.x + kPictureWidth * at.scale;
+  const int bottom = at.y + kPictureHeight * at.scale;
+  const xcb_rectangle_t bars[] = {
+      {0, 0, static_cast<unsigned short>(width), static_cast<unsigned short>(std::max(at.y, 0))},
+      {0, static_cast<short>(bottom), static_cast<unsigned short>(width),
+       static_cast<unsigned short>(std::max(height - bottom, 0))},
+      {0, 0, static_cast<unsigned short>(std::max(at.x, 0)), static_cast<unsigned short>(height)},
+      {static_cast<short>(right), 0, static_cast<unsigned short>(std::max(width - right, 0)),
+       static_cast<unsigned short>(height)},
+  };
+  xcb_render_fill_rectangles(server.connection, XCB_RENDER_PICT_OP_SRC, server.target, black,
+                             std::size(bars), bars);
+}
+
+}  // namespace
+
+bool OpenServerScaling(SDL_Window* window) {
+  Display* display = nullptr;
+  Window x11 = 0;
+  if (!OnX11(window, display, x11) || !HasRender(display) || !HasDepth24(display)) return false;
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  if (!TakesThePicturesPixels(connection)) return false;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, x11, &attributes) == 0) return false;
+  XRenderPictFormat* windowFormat = XRenderFindVisualFormat(display, attributes.visual);
+  XRenderPictFormat* pixmapFormat = XRenderFindStandardFormat(display, PictStandardRGB24);
+  if (windowFormat == nullptr || pixmapFormat == nullptr) return false;
+  server.display = display;
+  server.connection = connection;
+  // In 4-byte units, less the request's own header.
+  constexpr uint32_t kHeaderBytes = 24;
+  server.requestBytes = xcb_get_maximum_request_length(connection) * 4 - kHeaderBytes;
+  server.window = x11;
+  server.pixmap = XCreatePixmap(display, x11, kPictureWidth, kPictureHeight, kDepth);
+  server.gc = XCreateGC(display, server.pixmap, 0, nullptr);
+  server.source = XRenderCreatePicture(display, server.pixmap, pixmapFormat, 0, nullptr);
+  server.target = XRenderCreatePicture(display, x11, windowFormat, 0, nullptr);
+  server.scaleX = server.scaleY = 0;
+  // Made before the first present asks for them.
+  XSync(display, False);
+  return true;
+}
+
+bool ServerScales() {
+  return server.display != nullptr;
+}
+
+int DisplayDescriptor() {
+  return server.display != nullptr ? ConnectionNumber(server.display) : -1;
+}
+
+bool DisplayHasEvents() {
+  return XEventsQueued(server.display, QueuedAlready) > 0;
+}
+
+void CloseServerScaling() {
+  if (server.display == nullptr) return;
+  XRenderFreePicture(server.display, server.target);
+  XRenderFreePicture(server.display, server.source);
+  XFreeGC(server.display, server.gc);
+  XFreePixmap(server.display, server.pixmap);
+  XFlush(server.display);
+  server = {};
+}
+
+void ServerShowRows(const platform::Picture& picture, platform::RowBand rows,
+                    const AreaPlacement& at, int width, int height, bool whole) {
+  PutRows(picture, rows);
+  // Modes B and C are stretched over the area, so a picture row covers area rows
+  // y * 480 / height onwards. The transform is the whole picture's, so a band comes out as
+  // the whole picture would there; a window row at the band's edge may show the picture
+  // row beside it, so those rows are composited as well.
+  ScaleBy(at.scale, static_cast<double>(kPictureHeight) * at.scale / picture.height);
+  const bool stretched = picture.height != kPictureHeight;
+  const int first = stretched ? std::max(rows.first - 1, 0) : rows.first;
+  const int last = stretched ? std::min(rows.last + 1, picture.height - 1) : rows.last;
+  const int top = first * kPictureHeight / picture.height * at.scale;
+  const int bottom = (last + 1) * kPictureHeight / picture.height * at.scale;
+  if (whole) PaintBars(at, width, height);
+  xcb_render_composite(server.connection, XCB_RENDER_PICT_OP_SRC, server.source,
+                       XCB_RENDER_PICTURE_NONE, server.target, 0, static_cast<int16_t>(top), 0, 0,
+                       static_cast<int16_t>(at.x), static_cast<int16_t>(at.y + top),
+                       static_cast<uint16_t>(picture.width * at.scale),
+                       static_cast<uint16_t>(bottom - top));
+  xcb_flush(server.connection);
+}
+
+}  // namespace sdl
