@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the benchmarks share: a scratch directory holding a full shelf, the machine as a
 // run of the program finds it, and quiet standard output for the headless runner.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A book's command on the console's pseudo-terminal: the time from the start (the click's
 // last step) to the command's first instruction, seen as its first byte of output, and to
 // its end as the console sees it, after which the next run builds the shelf.

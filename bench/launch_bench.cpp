@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The round trip of a launch through the headless runner: the click on the first book,
 // QUIRDEX.BAT written, `true` started by /bin/sh, the next run's picture complete. The
 // first run alone is measured beside it; the round trip is the difference.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One character of the pixel font, and the wall's flood fill.
 #include <benchmark/benchmark.h>
 

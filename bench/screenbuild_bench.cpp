@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The gate start's screen build: clear, mode, calendar, scene, 91 titles, prompt; and the
 // copy of a whole screen, the yardstick the build is measured against.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One pass of the selection loop with SHOWTIME, when nothing was pressed.
 #include <benchmark/benchmark.h>
 

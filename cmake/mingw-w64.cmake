@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64). The
 # POSIX thread model gives the standard library its threads and mutexes; everything is
 # linked statically, so the programs need no DLL beside them.

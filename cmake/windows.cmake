@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Windows build: tomerack.exe and quirdex.exe, statically linked, with the tests that
 # need no window, all run under Wine. Included by the top-level CMakeLists.txt.
 

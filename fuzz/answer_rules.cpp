@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The answer rules of LCPI on arbitrary lines: what an accepted answer may be, which lines
 // can be refused, and lines built from the input whose answer is known.
 #include <cstdint>

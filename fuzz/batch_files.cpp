@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command interpreter on an arbitrary QUIRDEX.BAT in a sandbox directory: host
 // commands go to a recorder and the program's entry does nothing, so only the
 // interpreter's own work runs. Every input starts from the sandbox again.

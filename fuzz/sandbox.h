@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz support: a scratch directory of the target's own as the current directory, and the
 // system's reports kept off the fuzzer's output.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Arbitrary bytes as a JSON file for quirdex's import: a refused file leaves the shelf as it
 // was; an accepted one, exported and imported again, gives the same shelf byte for byte.
 #include <cstdint>

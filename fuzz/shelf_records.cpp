@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Arbitrary bytes as QUIRDEX.ODF: every record and every slot read through ShelfFile, each
 // compared with the record layout read straight from the bytes; reading changes nothing.
 #include <cstdint>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What `cmake --install` puts where, and the Debian package cpack builds of it.
 include(GNUInstallDirs)
 set(GENERATED ${CMAKE_BINARY_DIR}/generated)

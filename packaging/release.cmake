@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The release: TOMERACK_RELEASE_DATE (YYYY-MM-DD) and TOMERACK_RELEASE_NOTES (its list of
 # changes, as written) from the newest entry of CHANGELOG.md, a heading
 # "## VERSION (DATE)" and its items.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # rfc2822_date(YYYY-MM-DD OUT): the date at noon UTC as Debian's changelogs write it,
 # "Wed, 23 Dec 2026 12:00:00 +0000". The weekday by Sakamoto's method.
 function(rfc2822_date date out)

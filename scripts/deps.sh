@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages TomeRack needs for a purpose (build, test, bench), when missing.
 set -euo pipefail
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the Windows tests: a throwaway Wine of their own.
 #
 #   wine_start DIR    makes a fresh Wine prefix in DIR/wine and exports WINEPREFIX; its

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the window tests and the benchmarks: a private X server of their own.
 #
 #   xvfb_start DIR    starts Xvfb on the first free display from :50 to :99 and exports

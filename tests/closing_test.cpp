@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The closing page: blue, its lines, the running clock and Esc as the only way back.
 #include "platform/screen.h"
 #include "screen_probe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The configuration editor driven through the headless runner: the slot's four records,
 // the name on the spine, the answers as typed, refusals and the relock.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console: a book's command on a pseudo-terminal shown in the text mode, its keys,
 // its output and its failures, in the headless runner.
 #include "platform/console/console.h"

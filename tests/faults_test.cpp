@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the user sees and what stays stored when the shelf file, the disk or another
 // program fails the system: a bad record, a read-only file, a full disk, a file held by
 // another process, writers racing a reader, a file cut short at any length.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program start, the access gate and the relock, driven through the headless runner.
 #include "control/tomerack.h"
 #include "picture/shelf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help page: its cells, its only way out, and the relock that can take it over.
 #include "platform/screen.h"
 #include "session_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The host interface, on whichever side the build links: DOS's sharing between two
 // openings, the reads and writes, the directories and the host's shell.
 #include "platform/host/host.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A press on a book: QUIRDEX.BAT, the keyboard buffer, the command and the way back.
 #include <algorithm>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The access code change driven through the headless runner: the old code waited for,
 // the new one read as asterisks and stored, codes no key can type refused.
 #include "platform/mouse.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Looking at the graphics screen from the tests of the picture: where an attribute lies,
 // and whether a region holds one attribute throughout.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shelf tool, run as its users run it: a process in the shelf's directory, with its
 // exit status, its output and the shelf file it leaves.
 #include <fcntl.h>

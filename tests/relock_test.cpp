@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Relocks without end: ten thousand in a row on the virtual clock, in each state that waits
 // for the user, leave the descriptors, the screen and the shelf file as the first one did.
 #include <malloc.h>

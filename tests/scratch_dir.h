@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Test support for file tests: a fresh scratch directory as the current directory, and
 // runs of code in a child process, which stands for another program using the file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading a dump of the graphics screen (one attribute a pixel, 640 a row) back as the
 // texts the program drew on it.
 #pragma once

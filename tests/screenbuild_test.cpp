@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The quick drawing against the stepwise one: the gate start's picture, the scene and the
 // pixel font leave the screen's memory exactly as the routines' steps leave it, over every
 // month of several years, every colour the calendar may find in force, and empty, full and

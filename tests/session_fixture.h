@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A session of the headless runner in a fresh directory, and what a test reads back
 // from it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One TomeRack per shelf directory: a second copy started where one runs says so and
 // ends, touching neither file; a copy that died holds nothing.
 #include <sys/wait.h>

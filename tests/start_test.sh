@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Where TomeRack keeps its shelf, as its command line chooses: the current directory,
 # --dir DIR, or --user (the menu's), which quirdex --user reaches too; and the command
 # line's answers without a display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests of the text panels, run on the text screen (mode C) where each cell's character
 // and attribute can be read back, with the virtual clock and no script.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keys count only where something reads them: what is typed at the open shelf, which
 // reads no key, never acts later, at the relock, the gate, the pages, the editor or the
 // interpreter after the program ends.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the window tests: waiting, and the picture of a window that shows the
 # 640 x 480 area at a whole factor, letterboxed. The caller sets kPatience (seconds) and
 # window_id, and has a fail function.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The real window under a private Xvfb, driven by real X input (xdotool) and checked by
 # screenshots (ImageMagick): each picture the window must show is the one tomerack-sim
 # gives for the same input, scaled by the window's whole factor, the clock panel aside.

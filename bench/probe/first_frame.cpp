@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // first_frame COMMAND [ARGUMENT...]
 //
 // Starts the command on the display of $DISPLAY and waits until a window of it is mapped

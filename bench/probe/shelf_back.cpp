@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // shelf_back WINDOW MARKER X Y
 //
 // Measures how long the shelf takes to come back after a book's command: looks at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The configuration editor: a press on a spine asks for that book's four settings and
 // stores them as its slot; the light on the monitor changes the access code.
 #include "config/configedit.h"

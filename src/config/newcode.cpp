@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The access code change: the current code typed once more, then the new one, shown
 // only as asterisks, stored as record 3.
 #include <string>

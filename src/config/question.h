@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The monitor window's questions: answers read with LCPI in the light blue of its
 // screen, and asked again, with a short message, while the caller cannot keep them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The closing page: the maker's thanks on blue, the clock below, Esc to come back.
 #include <array>
 

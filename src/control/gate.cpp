@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The gate start, the access gate and the relock.
 #include "control/tomerack.h"
 #include "panels/calendar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Messages in the monitor's light blue screen, shared by the selection loop and the launch.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The selection loop: the shelf waits for a press on one of its targets.
 #include "config/configedit.h"
 #include "control/monitor.h"

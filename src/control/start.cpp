@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's start: where it was started from, the month table and the date.
 #include <charconv>
 

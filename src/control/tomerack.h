@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TOMERACK: the program's entry, its access gate and relock, the selection loop, the
 // launch and the closing screen, and the values every run takes anew at its start.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help page: operating hints on the text screen until Esc restarts the program.
 #include "panels/helpscreen.h"
 

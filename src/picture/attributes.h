@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The palette attributes the picture is painted in. Wood and Wall are the two entries
 // the gate start sets before the picture is drawn (a dark brown and a dark blue); the
 // others keep the colours every mode set restores.

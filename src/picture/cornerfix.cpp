@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "panels/lcp.h"
 #include "picture/attributes.h"
 #include "picture/p12vga.h"

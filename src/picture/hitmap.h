@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The places of the picture that answer a press of the left button, in the order they
 // are tested. The rectangles do not overlap; all bounds are inclusive.
 #pragma once

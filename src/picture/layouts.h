@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pixel font's twelve layouts: where ink pixel (c, r) of glyph column c and row r of
 // character i (from 1) lands for the anchor (x, y).
 #pragma once

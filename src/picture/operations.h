@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture as data: tables of drawing operations and of lettering, each drawn in
 // order with a check point before every entry, so a relock can abandon the picture
 // between any two of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The room as the scene leaves it, kept from the first time it is drawn. Every screen build
 // draws the scene on the same screen but for the inside of the calendar's frame, which
 // holds the month and today's day; no step of the scene reaches inside the frame. What

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rows of spines, in the order the scene paints them and the slots are numbered:
 // the top row, then row 3, row 2 (the wide books), rows 4, 5 and 6.
 #pragma once

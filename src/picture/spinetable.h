@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SpineTable: slot number -> shelf row, spine rectangle and title anchor. The titles,
 // the hit tests of the selection loop and of the editor all read it.
 #pragma once

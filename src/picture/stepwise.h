@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture's routines as their steps go, every glyph borrowed through the scratch cell
 // a pixel at a time and every operation of the scene drawn in turn. The quick drawing of
 // P12VGA and DRAWSHELF must leave the screen exactly as these do; where it cannot tell

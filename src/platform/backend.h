@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The seam: everything the platform asks of the machine under it. One backend is
 // linked into each program: the SDL window (platform/sdl) or the headless runner
 // (platform/sim). Nothing else of the system touches the host's screen or input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bell's sound, whatever plays it: the PC speaker's short square-wave tone.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The part of the BIOS data area the system uses, at its real addresses.
 //
 //   041A  word  keyboard buffer head: offset from segment 0040 of the next key to read

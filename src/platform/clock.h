@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Date and time of day, from the backend's clock.
 #pragma once
 

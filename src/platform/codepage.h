@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 437, the PC's character set, and its crossing to the host's UTF-8. Texts are
 // code page 437 bytes in the shelf file and on the screen; names, command lines, terminal
 // output and the shelf tool's arguments are UTF-8. Every crossing goes through this table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS's drives, directories and files over the host interface: the host's failures
 // become DOS's messages here, and nowhere else.
 #include <cstring>

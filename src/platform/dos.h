@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS services on the host: drives and directories, and files by bare name in the
 // current directory. On a POSIX host drive C is the root directory and the only drive;
 // Windows has its own drives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pixel operations of the graphics modes.
 #include <algorithm>
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a window shows of the screen, whatever draws it: the frame that a present would
 // show, when the blinking next changes it, and where the 640 x 480 area lies in a window.
 #pragma once

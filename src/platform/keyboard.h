@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keys: the BIOS keyboard buffer and what reads it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keys the system knows by name, with what the BIOS puts into the buffer for them.
 // The headless runner reads these names from its scripts; the window maps host keys onto them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The line editor. The line is kept as text with an edit position; after every key the
 // line's cells are drawn again from its first cell, so the screen always shows it as it
 // stands. Besides the keys DOS's editor knows, Esc erases the whole line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS's line input with editing, as the BASIC runtime offers it to INPUT.
 #pragma once
 

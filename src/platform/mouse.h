@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse driver: the pointer, its visibility and the press counts of two buttons.
 #pragma once
 

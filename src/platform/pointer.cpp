@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse pointer of the DOS mouse driver: a white arrow with a black outline.
 #include <array>
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A run of the program: its end, its restart, its untrapped errors, and its waiting.
 #pragma once
 

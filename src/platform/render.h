@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Turns the screen memory into the picture a monitor shows: palette applied,
 // text cells drawn with their glyphs, blinking in its phase.
 #pragma once

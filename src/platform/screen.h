@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen facility: a literal model of the VGA screen the program draws on.
 // Graphics modes keep one palette attribute per pixel; the text mode keeps a
 // character and a VGA attribute byte per cell. Colour appears only when a

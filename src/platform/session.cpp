@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The session: DOS's command interpreter around the program. The first run is as if
 // TOMERACK had been typed at the prompt; after each run the keyboard buffer may hold the
 // next command line, which is how the launch hands QUIRDEX.BAT over.

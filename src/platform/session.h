@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The session: the program's first run, and after each run the command interpreter
 // that plays DOS's part, taking a command line from the keyboard buffer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The event timer: periods counted in system clock ticks, taken only at check points.
 #pragma once
 

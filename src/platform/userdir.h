@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a user's own shelf lives when TomeRack is started from the desktop menu.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Record 3, the access code: the gate compares one key read with it.
 #pragma once
 

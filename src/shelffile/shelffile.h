@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // QUIRDEX.ODF, the shelf file: records of 128 bytes, numbered from 1, each holding one
 // text as a 16-bit little-endian length (0-126) and the text's bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Preloaded into the window by its tests: a machine that was suspended. The clock that
 // counts suspended time (CLOCK_BOOTTIME) runs ahead of the others by the seconds written
 // in the file that TOMERACK_SLEPT names; the others go on as if nothing happened.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # tomerack.exe under Wine in a private Xvfb: the picture as the headless runner draws it,
 # the access code typed, a click on a book whose command cmd.exe runs in the book's real
 # drive and directory (C:, while TomeRack starts from Wine's Z:), the window back for the next run, whose gate opens to the code

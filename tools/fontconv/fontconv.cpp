@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // fontconv FONTDIR OUT.cpp
 //
 // Builds the code page 437 glyph tables of platform/glyphs.h from the Linux console

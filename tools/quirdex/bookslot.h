@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A book slot's four fields and the records that hold them.
 #pragma once
 

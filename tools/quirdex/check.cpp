@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // check: reads every record and reports, one a line, what TomeRack would trip over.
 #include <array>
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // code: the access code in record 3. The tool never shows it: the new code is read
 // from the terminal with the echo off.
 #include <cstdio>

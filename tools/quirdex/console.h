@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console the tool talks to, which differs between hosts: its echo, and the
 // crossing of the command line and the output to UTF-8.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // export and import: the whole shelf as JSON.
 //
 //   {"length": 46976,                      the file's length in bytes

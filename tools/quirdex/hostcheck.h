@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a book's launch will meet on this machine: its directory and its program.
 #pragma once
 

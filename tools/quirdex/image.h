@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole shelf file as a backup holds it: every record's text, the bytes an
 // earlier, longer text left behind it, and the file's length, so that writing the
 // image back gives the same file byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A shelf's JSON read safely: input of any size or shape is refused quickly, with a
 // message, before it can take much time or memory.
 #pragma once

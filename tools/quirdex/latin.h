@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shelf texts as earlier exports wrote them, read by import --bytes: each byte b was the
 // character U+00bb of a JSON string.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // quirdex [--file PATH] COMMAND: lists, edits, backs up and checks TomeRack's shelf file
 // through the same record reader and writer as TomeRack itself.
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Bash completion for quirdex, TomeRack's shelf tool: its subcommands, their options, and
 # file names where a file is asked for.
 _quirdex() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // quirdex: TomeRack's shelf file from the terminal. The commands share the file's name
 // and the two ways a command ends other than by success.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole shelf file replaced at once: the new one is written beside it, synced and
 // renamed over it, so that a failure at any moment leaves the old file as it was.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // list, show, set and clear: the book slots.
 #include <sys/stat.h>
 

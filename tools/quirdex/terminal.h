@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shelf's texts at the terminal: code page 437 bytes in the file, UTF-8 in arguments,
 // prompts and output, crossed with the window's own table; --bytes takes them as bytes.
 #pragma once

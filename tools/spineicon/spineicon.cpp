@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // spineicon FILE SIDE: TomeRack's icon, one red book spine in a compartment of the
 // shelf, lettered by the pixel-font renderer as the "HELP" book is. The icon is drawn on
 // the screen at the largest of the drawn sides that divides SIDE, each pixel then

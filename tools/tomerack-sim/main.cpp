@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/sim/sim.h"
 
 int main(int argc, char** argv) { return sim::Main(argc, argv); }

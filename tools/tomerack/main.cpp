@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tomerack [--dir DIR | --user]: the shelf in a window. The start directory is where the
 // shelf file and the batch file live, as the directory DOS started the program in.
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window the program is shown in: SDL's (sdl.cpp), or on Windows its own (windows.cpp).
 #pragma once
 

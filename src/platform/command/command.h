@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command interpreter that plays DOS's part after a run of the program ends: typed
 // command lines, batch files, drive changes, CD, the program itself and host commands.
 #pragma once

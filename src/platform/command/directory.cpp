@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drives and directories as DOS's CD sees them, over the host interface: names are
 // separated by "\" or "/", written in code page 437 and found under their UTF-8 form on
 // the host, and a name not found as written is matched without regard to case, since

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The interpreter's loop: a typed command line, then the lines of the batch files it
 // starts, each batch file read whole before its first line runs. A batch file started
 // from another returns to it when it ends, so the lines after a book's command still

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The prompt: what was typed, or stuffed into the keyboard buffer, before the carriage
 // return is the next command line.
 #include "platform/command/command.h"

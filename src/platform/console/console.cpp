@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console's flow: a command shown from its start to its end, the keyboard its own
 // meanwhile, and a failure held in front of the user until a key.
 #include "platform/console/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console: the machine's text screen as the terminal of the host's commands. A command
 // runs on a pseudo-terminal of 80 x 25 whose output a terminal emulator draws into the text
 // mode's cells; while it runs the keyboard is its own. Both backends show the same cells.

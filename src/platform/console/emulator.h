@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one terminal emulator of the console, shared by its drawing and its keys.
 #pragma once
 

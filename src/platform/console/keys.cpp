@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keys for the command's terminal: the keyboard's names for keys without text, each
 // with the emulator's key, which sends what xterm sends for it.
 #include <string>

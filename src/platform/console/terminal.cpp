@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emulator's screen drawn into the text mode's cells: each damaged cell becomes the
 // code page 437 glyph of its character and a VGA attribute byte, as Neovim's terminal
 // draws libvterm's damage into its own grid.

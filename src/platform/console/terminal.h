@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal emulator (libvterm) in front of the text mode: bytes in, cells of the
 // screen memory out, keys turned into what a terminal sends.
 #pragma once

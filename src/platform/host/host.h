@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The host under DOS's services: everything that differs between a POSIX system and
 // Windows. One side is linked into each program, host/posix or host/win32; the DOS
 // services, the command interpreter and the backends' clocks call this and nothing of

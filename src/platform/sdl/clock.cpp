@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's clocks are the host's.
 #include "platform/backend.h"
 #include "platform/host/host.h"

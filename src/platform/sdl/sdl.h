@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window backend: SDL2. Only this folder includes SDL.
 #pragma once
 

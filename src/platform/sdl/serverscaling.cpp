@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture scaled by the X server: the program sends the rows it rendered, at the
 // picture's own size, into a pixmap of the server, and the server's RENDER extension
 // scales them into the window. So the program keeps no framebuffer of the window's size,

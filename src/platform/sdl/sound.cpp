@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bell: the PC speaker's short square-wave tone, queued on an audio device that
 // is opened at the first beep. Where there is no sound the bell is silent.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window: the screen scaled by a whole factor and letterboxed, by the X server where
 // it can (serverscaling.cpp), else into the window's own surface; of a present only the
 // rows that changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's icon: the menu entry's book spine, drawn at build time by spineicon.
 #pragma once
 

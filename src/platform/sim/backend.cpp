@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The backend of the headless runner: virtual time, the script as the only input, the
 // reports on standard output.
 #include "platform/backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The runner's virtual clock: time passes only when the script says so.
 #pragma once
 

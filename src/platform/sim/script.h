@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The runner's script: one command a line, carried out whenever the program waits.
 //
 //   clock MM-DD-YYYY HH:MM:SS   set the virtual date and time; it runs on from there

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless backend: a virtual clock and a script of input, one command a line.
 #pragma once
 

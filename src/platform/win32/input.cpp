@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The host's input: keys into the BIOS keyboard buffer, the pointer and its buttons into
 // the mouse driver, the window's close into the end of the session. Windows hands over
 // the PC's own scan codes (set 1, the grey keys marked as extended), so the key table

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bell, played from memory as a wave file.
 #include <windows.h>
 // After windows.h, whose types it uses.

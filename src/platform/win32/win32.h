@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window backend for Windows: GDI. Only this folder includes the window's headers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window: the screen scaled by a whole factor and letterboxed. The picture goes
 // from its own memory to the window by StretchDIBits, which scales by repeating pixels
 // (COLORONCOLOR), so the picture stays crisp; no second copy of it is kept.

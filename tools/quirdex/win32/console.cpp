@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console on Windows: its echo by the console's mode, UTF-8 by its output code
 // page, and the command line taken in UTF-16 and turned into UTF-8.
 #include "console.h"

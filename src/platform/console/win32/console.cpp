@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console on Windows is Windows's own: a command runs in the console window that
 // TomeRack was started from or that Windows made for it, shown in front while the
 // window is hidden. A failure is held there, with a line naming it, until a key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Directories on a POSIX host: one drive, C, whose root is the host's root directory.
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files on a POSIX host. DOS's sharing is modelled with open-file-description locks on
 // marker bytes far beyond any offset the file really uses. A reader holds a shared lock
 // on the reader marker; each writer holds an exclusive lock on a writer marker of its

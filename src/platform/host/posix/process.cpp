@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Command lines on a POSIX host go to /bin/sh, with this process's standard streams.
 #include <signal.h>
 #include <spawn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The user's folders and the system's words for a failure on a POSIX host.
 #include <sys/stat.h>
 

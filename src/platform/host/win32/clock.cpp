@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The clocks on Windows: the performance counter, and the system time in the local zone.
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drives and directories on Windows: the drive letters are real, and each drive keeps
 // its own current directory.
 #include <windows.h>

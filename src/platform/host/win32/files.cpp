@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files on Windows. DOS's sharing is Windows's own: the share mode of CreateFile lets
 // other openings read, or write, while this one is open, whichever process they are in,
 // so no lock of our own is needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One process's hold on a directory, on Windows: a named mutex of the session's own for
 // each directory. A lock on the directory itself would keep cmd.exe and the books'
 // programs from entering it; the mutex ends with the process however it ends, and is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Command lines on Windows go to cmd.exe, in this process's console.
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/host/win32/wide.h"
 
 #include <windows.h>

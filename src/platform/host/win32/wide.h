@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Win32 side's crossing of names and command lines: the host's wide (UTF-16) calls
 // take what the platform holds as UTF-8.
 #pragma once
