@@ -136,7 +136,7 @@ RandomFile::~RandomFile() {
 void RandomFile::Read(int64_t offset, uint8_t* out, size_t n) {
   size_t got = 0;
   FailIf(host::ReadAt(file_, offset, out, n, got), name_);
-  std::memset(out + got, 0, n - got);
+  if (got < n) std::memset(out + got, 0, n - got);
 }
 
 void RandomFile::Write(int64_t offset, const uint8_t* data, size_t n) {
