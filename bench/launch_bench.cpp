@@ -7,13 +7,14 @@
 #include <string>
 
 #include "bench_fixture.h"
+#include "control/tomerack.h"
 
 namespace {
 
 void Session(benchmark::State& state, const std::string& script) {
   BenchShelf shelf;
   QuietStdout quiet;
-  for (auto _ : state) sim::RunScript(script);
+  for (auto _ : state) sim::RunScript(script, TOMERACK);
 }
 
 // Start to the shelf waiting: program start, gate start, the gate open, the loop entered.

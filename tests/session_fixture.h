@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "control/tomerack.h"
 #include "platform/screen.h"
 #include "platform/sim/sim.h"
 #include "scratch_dir.h"
@@ -15,7 +16,7 @@ class SessionTest : public ScratchDirTest {
   // Runs a session from power-on on the script; its standard output is kept in output_.
   int Run(const std::string& script) {
     testing::internal::CaptureStdout();
-    const int status = sim::RunScript(script);
+    const int status = sim::RunScript(script, TOMERACK);
     output_ = testing::internal::GetCapturedStdout();
     return status;
   }

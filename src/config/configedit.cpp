@@ -6,12 +6,12 @@
 #include <array>
 
 #include "config/question.h"
-#include "control/monitor.h"
-#include "control/tomerack.h"
 #include "panels/helpscreen.h"
 #include "panels/lcp.h"
 #include "panels/showtime.h"
+#include "picture/closing.h"
 #include "picture/hitmap.h"
+#include "picture/monitor.h"
 #include "picture/p12vga.h"
 #include "picture/spinetable.h"
 #include "platform/keyboard.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The launch: QUIRDEX.BAT runs the book's program and brings TomeRack back.
-#include "control/monitor.h"
 #include "control/tomerack.h"
 #include "panels/showtime.h"
+#include "picture/monitor.h"
 #include "picture/p12vga.h"
 #include "platform/bios.h"
 #include "platform/clock.h"

@@ -1,36 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The selection loop: the shelf waits for a press on one of its targets.
 #include "config/configedit.h"
-#include "control/monitor.h"
 #include "control/tomerack.h"
 #include "panels/helpscreen.h"
 #include "panels/lcp.h"
 #include "panels/showtime.h"
 #include "picture/hitmap.h"
+#include "picture/monitor.h"
 #include "picture/p12vga.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/program.h"
 #include "platform/timer.h"
-
-namespace {
-
-// Fourteen full blocks in the monitor's light blue wipe one message line.
-const std::string kWipe(14, '\xDB');
-
-}  // namespace
-
-void WIPEMONITOR() {
-  for (int16_t row : {16, 18, 20}) {
-    LCP(row, 36, 9, kWipe);
-    platform::CheckPoint();
-  }
-}
-
-void MAKESELECTION() {
-  P12VGA("Make Slection", 275, 273, 0, 9);
-  CORNERFIX();
-}
 
 namespace {
 

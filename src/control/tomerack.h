@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// TOMERACK: the program's entry, its access gate and relock, the selection loop, the
-// launch and the closing screen, and the values every run takes anew at its start.
+// TOMERACK: the program's entry, its access gate and relock, the selection loop and the
+// launch, and the values every run takes anew at its start.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "control/monitor.h"
+#include "picture/closing.h"
+#include "picture/monitor.h"
 
 // The drive current at program start, as its letter ("C").
 extern std::string HomeDrive;
@@ -31,4 +32,3 @@ void SELECTIONLOOP();
 // that one is refused with a message and the selection loop goes on.
 void LAUNCH(int16_t book);
 void KEYSTUFF(const std::string& text);
-void CLOSINGSCREEN();

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "control/tomerack.h"
 #include "platform/host/host.h"
 #include "platform/program.h"
 #include "platform/session.h"
@@ -25,13 +24,13 @@ int ScriptFailed(const ScriptError& error) {
 
 }  // namespace
 
-int RunScript(const std::string& script) {
+int RunScript(const std::string& script, platform::ProgramEntry program) {
   int status = 0;
   try {
     ResetClock();
     LoadScript(ParseScript(script));
     platform::PowerOn();
-    status = platform::Session(TOMERACK);
+    status = platform::Session(program);
   } catch (const ScriptError& error) {
     return ScriptFailed(error);
   } catch (const ScriptOver&) {
@@ -46,7 +45,7 @@ int RunScript(const std::string& script) {
   return status;
 }
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv, platform::ProgramEntry program) {
   const char* dir = nullptr;
   const char* path = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -77,7 +76,7 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "tomerack-sim: cannot enter %s: %s\n", dir, host::LastError().c_str());
     return 2;
   }
-  return RunScript(text.str());
+  return RunScript(text.str(), program);
 }
 
 }  // namespace sim

@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/program.h"
+
 namespace sim {
 
 // tomerack-sim [--dir DIR] SCRIPT
-int Main(int argc, char** argv);
+int Main(int argc, char** argv, platform::ProgramEntry program);
 
 // Runs a session from power-on in the current directory, driven by the script's text;
 // returns the exit status (the session's, or 2 for a script error). Reports go to standard output.
-int RunScript(const std::string& script);
+int RunScript(const std::string& script, platform::ProgramEntry program);
 
 // The virtual clock, for tests that call the program's routines directly: the local
 // date and time it shows now, and time passing.

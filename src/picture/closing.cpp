@@ -2,8 +2,8 @@
 // The closing page: the maker's thanks on blue, the clock below, Esc to come back.
 #include <array>
 
-#include "control/tomerack.h"
 #include "panels/showtime.h"
+#include "picture/closing.h"
 #include "picture/shelf.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Messages in the monitor's light blue screen, shared by the selection loop and the launch.
+// Messages in the monitor's light blue screen, shared by the selection loop, the launch
+// and the configuration editor.
 #pragma once
+
+#include <string>
+
+// Fourteen full blocks in the monitor's light blue wipe one message line.
+inline const std::string kWipe(14, '\xDB');
 
 // Three lines of a message, drawn where the gate's prompt stands.
 struct MonitorMessage {

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "picture/monitor.h"
+
+#include "panels/lcp.h"
+#include "picture/p12vga.h"
+#include "platform/timer.h"
+
+void WIPEMONITOR() {
+  for (int16_t row : {16, 18, 20}) {
+    LCP(row, 36, 9, kWipe);
+    platform::CheckPoint();
+  }
+}
+
+void MAKESELECTION() {
+  P12VGA("Make Slection", 275, 273, 0, 9);
+  CORNERFIX();
+}
