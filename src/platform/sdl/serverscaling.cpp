@@ -175,8 +175,11 @@ int DisplayDescriptor() {
   return server.display != nullptr ? ConnectionNumber(server.display) : -1;
 }
 
+// Xlib's own queue is not enough: while a large picture waits to be written, XCB reads
+// what the server sends into a queue of its own, which no wait on the connection sees
+// again. Taking that queue over costs one read of an idle connection a wait.
 bool DisplayHasEvents() {
-  return XEventsQueued(server.display, QueuedAlready) > 0;
+  return XEventsQueued(server.display, QueuedAfterReading) > 0;
 }
 
 void CloseServerScaling() {
