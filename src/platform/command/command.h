@@ -34,8 +34,8 @@ bool RunTomeRack(ProgramEntry program);
 // ends it and asks for the session's end (QuitRequested).
 int RunHostCommand(const std::string& line);
 
-// "D:": makes the drive current; a letter of no drive is answered with "Invalid drive
-// specification".
+// "D:": makes the drive current; a letter of no drive is answered with DOS's message for
+// an unknown drive.
 void ChangeDrive(char letter);
 // The host directory a DOS path names, found name by name as CD walks it: from the root
 // after a leading "\" or "/", else from the current directory; false when one is missing.
