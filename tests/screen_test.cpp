@@ -115,6 +115,52 @@ TEST_F(ScreenTest, ClearScreenBlanksToAttributeZeroAndHomesTheCursor) {
   EXPECT_EQ(Cursor(), std::make_pair(1, 1));
 }
 
+// A clear right after a clear writes nothing: whatever any operation drew in between must
+// still be cleared, in either mode, and the cursor homed.
+TEST_F(ScreenTest, ClearScreenClearsWhatEachOperationDrewSinceTheLastClear) {
+  struct Drawing {
+    const char* what;
+    void (*draw)();
+  };
+  const Drawing drawings[] = {
+      {"nothing", [] {}},
+      {"a text", [] { Print("text", true); }},
+      {"a text that scrolls",
+       [] {
+         Locate(30, 1);
+         Print("last row", true);
+       }},
+      {"a tab", [] { PrintTab(40); }},
+      {"a number", [] { PrintUsing("## ", 7); }},
+      {"a pixel", [] { PSet(3, 4, 5); }},
+      {"a line", [] { Line(0, 0, 639, 479, 9); }},
+      {"a box", [] { Box(10, 10, 50, 50, 3); }},
+      {"a filled box", [] { FilledBox(10, 10, 50, 50, 3); }},
+      {"a circle", [] { Circle(100, 100, 30, 4); }},
+      {"a fill", [] { Paint(5, 5, 6, 6); }},
+      {"the cursor moved", [] { Locate(9, 9); }},
+  };
+  for (const ScreenMode mode : {ScreenMode::A, ScreenMode::C}) {
+    SetMode(mode);
+    for (const Drawing& drawing : drawings) {
+      SCOPED_TRACE(std::string(drawing.what) + " in mode " +
+                   std::to_string(static_cast<int>(mode)));
+      ClearScreen();
+      SetTextColour(14);
+      drawing.draw();
+      ClearScreen();
+      EXPECT_TRUE(std::all_of(screen.pixels.begin(), screen.pixels.end(),
+                              [](uint8_t a) { return a == 0; }));
+      EXPECT_TRUE(std::all_of(screen.cells.begin(), screen.cells.end(), [](TextCell cell) {
+        return cell == TextCell{32, 0};
+      }));
+      EXPECT_EQ(Cursor(), std::make_pair(1, 1));
+      EXPECT_FALSE(screen.wrapped);
+      EXPECT_EQ(screen.foreground, 14);
+    }
+  }
+}
+
 TEST_F(ScreenTest, GraphicsPrintWritesTheWholeCell) {
   const ScreenMode modes[] = {ScreenMode::A, ScreenMode::B};
   for (ScreenMode mode : modes) {

@@ -16,6 +16,7 @@
 #include "panels/calendar.h"
 #include "picture/attributes.h"
 #include "picture/p12vga.h"
+#include "picture/room.h"
 #include "picture/shelf.h"
 #include "picture/spinetable.h"
 #include "picture/stepwise.h"
@@ -197,6 +198,12 @@ void Calendar(int16_t month, int colour) {
   CALENDAR(1996, month);
 }
 
+// The calendar with one pixel of another attribute.
+void Marked(int x, int y) {
+  Calendar(7, 15);
+  platform::PSet(x, y, 5);
+}
+
 // Screens the room is kept for and screens it cannot be kept for; each scene drawn twice
 // with another inside, so that what was kept from the first is put on the second.
 TEST_F(QuickDrawing, SceneEqualsTheStepwiseSceneOnAnyScreen) {
@@ -212,6 +219,11 @@ TEST_F(QuickDrawing, SceneEqualsTheStepwiseSceneOnAnyScreen) {
       {"the calendar, colour 0 in force", [](std::mt19937&) { Calendar(3, 0); }},
       {"the calendar, colour 3 in force", [](std::mt19937&) { Calendar(3, 3); }},
       {"scattered pixels", Scatter},
+      // Differing only at the end, or beside the frame, after the pieces before have been
+      // put: they must go back as they were before the scene is drawn step by step.
+      {"the calendar, the last pixel lit", [](std::mt19937&) { Marked(639, 479); }},
+      {"the calendar, a pixel right of the frame lit", [](std::mt19937&) { Marked(630, 100); }},
+      {"the calendar, a pixel left of the frame lit", [](std::mt19937&) { Marked(200, 20); }},
   };
   for (const Start& start : starts) {
     SCOPED_TRACE(start.what);
@@ -220,6 +232,23 @@ TEST_F(QuickDrawing, SceneEqualsTheStepwiseSceneOnAnyScreen) {
       ASSERT_TRUE(DrawnAlike(DRAWSHELF, stepwise::DRAWSHELF));
     }
   }
+}
+
+// A screen that differs from the one the room was drawn on, wherever, gets nothing of the
+// room: not even the pieces before the first that differs.
+TEST_F(QuickDrawing, RoomIsPutOnNoOtherScreen) {
+  Calendar(7, 15);
+  DRAWSHELF();
+  const std::pair<int, int> marks[] = {{0, 0}, {639, 479}, {630, 100}, {200, 20}, {447, 143}};
+  for (const auto& [x, y] : marks) {
+    SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+    Marked(x, y);
+    const Screen start = screen;
+    EXPECT_FALSE(PUTROOM());
+    EXPECT_TRUE(SameScreen(screen, start));
+  }
+  Calendar(2, 15);
+  EXPECT_TRUE(PUTROOM());
 }
 
 struct Anchor {

@@ -2,7 +2,10 @@
 #include "picture/room.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "picture/spinetable.h"
 #include "picture/stepwise.h"
@@ -23,8 +26,9 @@ constexpr uint8_t kUntouched = 3;
 
 struct Room {
   bool kept = false;
-  int foreground = 0;        // the text colour the scene's lettering borrowed its glyphs in
-  Pixels before{}, after{};  // the screen before and after the scene; only the outside counts
+  int foreground = 0;             // the text colour the scene's lettering borrowed its glyphs in
+  Pixels before{}, after{};       // the screen before and after the scene; only the outside counts
+  std::vector<bool> clearBefore;  // by piece of the outside
   // Where the scene's last lettering left the text cursor.
   int row = 0, column = 0;
   bool wrapped = false;
@@ -37,28 +41,70 @@ size_t At(int x, int y) {
   return static_cast<size_t>(y) * kScreenWidth + x;
 }
 
-// Calls what(offset, length) for each run of the screen outside the calendar's inside.
+// The outside goes in pieces small enough to stay in the nearest cache between being
+// compared and being put.
+constexpr size_t kPiece = 4096;
+// What the outside of the screen before the scene mostly is: cleared.
+constexpr std::array<uint8_t, kPiece> kClearPiece{};
+
+// Calls what(offset, length) for each piece of the screen outside the calendar's inside,
+// in order, until it returns false.
 template <typename What>
-bool EveryOutsideRun(What what) {
+bool EveryOutsidePiece(What what) {
+  const auto run = [&](size_t at, size_t length) {
+    for (const size_t end = at + length; at < end; at += kPiece) {
+      if (!what(at, std::min(kPiece, end - at))) return false;
+    }
+    return true;
+  };
   const Rect& in = kInsideCalendar;
-  if (!what(0, At(0, in.y1))) return false;
+  if (!run(0, At(0, in.y1))) return false;
   for (int y = in.y1; y <= in.y2; ++y) {
-    if (!what(At(0, y), in.x1) || !what(At(in.x2 + 1, y), kScreenWidth - 1 - in.x2)) return false;
+    if (!run(At(0, y), in.x1) || !run(At(in.x2 + 1, y), kScreenWidth - 1 - in.x2)) return false;
   }
-  return what(At(0, in.y2 + 1), At(0, platform::kMaxScreenHeight) - At(0, in.y2 + 1));
+  return run(At(0, in.y2 + 1), At(0, platform::kMaxScreenHeight) - At(0, in.y2 + 1));
 }
 
-bool OutsideIs(const Pixels& pixels) {
-  return EveryOutsideRun([&](size_t at, size_t length) {
-    return std::memcmp(&screen.pixels[at], &pixels[at], length) == 0;
-  });
+bool Clear(const uint8_t* pixels, size_t length) {
+  return std::memcmp(pixels, kClearPiece.data(), length) == 0;
 }
 
-void PutOutside(const Pixels& pixels) {
-  EveryOutsideRun([&](size_t at, size_t length) {
-    std::memcpy(&screen.pixels[at], &pixels[at], length);
+// Which pieces of the outside of the screen before the scene were clear.
+std::vector<bool> ClearPieces(const Pixels& pixels) {
+  std::vector<bool> clear;
+  EveryOutsidePiece([&](size_t at, size_t length) {
+    clear.push_back(Clear(&pixels[at], length));
     return true;
   });
+  return clear;
+}
+
+// Each piece of the outside compared with the screen the room was drawn on, a clear piece
+// with the clear piece the nearest cache holds, and the room's put over it at once. False,
+// with the screen as it was, when one differs: the pieces already put go back to what
+// they were, the pieces of that screen.
+bool PutOutsideOverBefore() {
+  size_t piece = 0;
+  size_t differs = SIZE_MAX;
+  EveryOutsidePiece([&](size_t at, size_t length) {
+    uint8_t* pixels = &screen.pixels[at];
+    const bool same = room.clearBefore[piece++]
+                          ? Clear(pixels, length)
+                          : std::memcmp(pixels, &room.before[at], length) == 0;
+    if (!same) {
+      differs = at;
+      return false;
+    }
+    std::memcpy(pixels, &room.after[at], length);
+    return true;
+  });
+  if (differs == SIZE_MAX) return true;
+  EveryOutsidePiece([&](size_t at, size_t length) {
+    if (at == differs) return false;
+    std::memcpy(&screen.pixels[at], &room.before[at], length);
+    return true;
+  });
+  return false;
 }
 
 void FillInside(uint8_t attribute) {
@@ -92,8 +138,7 @@ bool InTheMode() {
 
 bool PUTROOM() {
   if (!room.kept || !InTheMode() || screen.foreground != room.foreground) return false;
-  if (!OutsideIs(room.before)) return false;
-  PutOutside(room.after);
+  if (!PutOutsideOverBefore()) return false;
   screen.row = room.row;
   screen.column = room.column;
   screen.wrapped = room.wrapped;
@@ -128,6 +173,7 @@ void DRAWANDKEEPROOM() {
   }
   PutInside(room.before);
   room.after = screen.pixels;
+  room.clearBefore = ClearPieces(room.before);
   room.row = screen.row;
   room.column = screen.column;
   room.wrapped = screen.wrapped;

@@ -160,11 +160,15 @@ void SetMode(ScreenMode mode) {
   if (mode != screen.mode) EnterMode(mode);
 }
 
+// A screen cleared a moment ago (the relock's blank screen, then the gate start's clear)
+// is not written again.
 void ClearScreen() {
-  screen.pixels.fill(0);
-  FillCells({kBlank, 0});
+  if (screen.changes != screen.clearedAt) {
+    screen.pixels.fill(0);
+    FillCells({kBlank, 0});
+  }
   Home();
-  ++screen.changes;
+  screen.clearedAt = ++screen.changes;
 }
 
 void SetPalette(int attribute, int red, int green, int blue) {

@@ -55,6 +55,9 @@ struct Screen {
   bool typingCursor = false;
   // Bumped by every change of pixels, cells, palette or mode; a backend presents when it moved.
   uint64_t changes = 0;
+  // The count of changes when ClearScreen last cleared the pixels and cells: while the
+  // count stands there, they are still as it left them.
+  uint64_t clearedAt = UINT64_MAX;
 };
 
 // The one screen of the machine, shared by the program and the backends.
