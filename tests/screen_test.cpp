@@ -179,6 +179,38 @@ TEST_F(ScreenTest, GraphicsPrintWritesTheWholeCell) {
   }
 }
 
+// A text over several rows: each cell its own character, wherever the rows' ends fall.
+TEST_F(ScreenTest, TextOverSeveralRowsShowsEveryCharacterInItsCell) {
+  std::string text;
+  for (int j = 0; j < 170; ++j) text.push_back(static_cast<char>(j * 37 + 1));
+  for (const ScreenMode mode : {ScreenMode::A, ScreenMode::B, ScreenMode::C}) {
+    for (const int column : {1, 2, 75, 80}) {
+      SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + ", column " +
+                   std::to_string(column));
+      SetMode(mode);
+      FillPixels(5);
+      SetTextColour(13);
+      Locate(2, column);
+      Print(text, false);
+      for (size_t j = 0; j < text.size(); ++j) {
+        const int at = column - 1 + static_cast<int>(j);
+        const auto character = static_cast<uint8_t>(text[j]);
+        if (mode == ScreenMode::C) {
+          EXPECT_EQ(CellAt(2 + at / 80, 1 + at % 80).character, character) << j;
+        } else {
+          EXPECT_TRUE(CellShows(2 + at / 80, 1 + at % 80, character, 13)) << j;
+        }
+      }
+      const int end = column - 1 + static_cast<int>(text.size());
+      EXPECT_EQ(Cursor(), std::make_pair(2 + end / 80, 1 + end % 80));
+      if (mode != ScreenMode::C) {
+        EXPECT_EQ(Point(column * 8 - 9, CellHeight()), column == 1 ? 0 : 5)
+            << "the cell before is left alone";
+      }
+    }
+  }
+}
+
 TEST_F(ScreenTest, TextPrintStoresCharacterAndAttribute) {
   SetTextColour(30, 7);
   Locate(2, 38);

@@ -66,9 +66,10 @@ uint8_t Character(const std::string& text, int64_t i) {
 
 // A glyph turned a quarter turn counter-clockwise: for each glyph column, the ink of
 // glyph rows 0-7 and 8-15 as the bytes of two words, from left to right.
-struct TurnedGlyph {
-  std::array<uint64_t, kGlyphColumns> near, far;
+struct TurnedColumn {
+  uint64_t near, far;
 };
+using TurnedGlyph = std::array<TurnedColumn, kGlyphColumns>;
 
 const std::array<TurnedGlyph, 256>& TurnedGlyphs() {
   static const auto turned = [] {
@@ -82,8 +83,7 @@ const std::array<TurnedGlyph, 256>& TurnedGlyphs() {
           uint8_t& half = r < 8 ? near : far;
           half = static_cast<uint8_t>(half | 0x80 >> (r % 8));
         }
-        table[ch].near[c] = platform::kInkBytes[near];
-        table[ch].far[c] = platform::kInkBytes[far];
+        table[ch][c] = {platform::kInkBytes[near], platform::kInkBytes[far]};
       }
     }
     return table;
@@ -97,6 +97,15 @@ void Blend(uint8_t* at, uint64_t mask, uint64_t ink) {
   std::memcpy(&pixels, at, sizeof pixels);
   pixels = (pixels & ~mask) | (ink & mask);
   std::memcpy(at, &pixels, sizeof pixels);
+}
+
+// Sixteen pixels from `at`, the two words of a turned glyph's column.
+void Blend(uint8_t* at, const TurnedColumn& mask, uint64_t ink) {
+  uint64_t pixels[2];
+  std::memcpy(pixels, at, sizeof pixels);
+  pixels[0] = (pixels[0] & ~mask.near) | (ink & mask.near);
+  pixels[1] = (pixels[1] & ~mask.far) | (ink & mask.far);
+  std::memcpy(at, pixels, sizeof pixels);
 }
 
 uint8_t* PixelsAt(int x, int y) {
@@ -131,9 +140,7 @@ void SetUpwards(uint8_t ch, int i, int x, int y, uint64_t ink) {
   const int first = std::max(0, bottom - (kScreenHeight - 1));
   const int last = std::min(kLastGlyphColumn, bottom);
   for (int c = first; c <= last; ++c) {
-    uint8_t* at = PixelsAt(x, bottom - c);
-    Blend(at, turned.near[c], ink);
-    Blend(at + 8, turned.far[c], ink);
+    Blend(PixelsAt(x, bottom - c), turned[c], ink);
   }
 }
 

@@ -78,6 +78,27 @@ const uint8_t* Glyph(uint8_t character) {
   return CellHeight() == 14 ? kGlyphs8x14[character] : kGlyphs8x16[character];
 }
 
+uint64_t InkMask() {
+  return (screen.foreground & 0x0F) * kEachByte;
+}
+
+// Eight pixels of a row of `count` cells from `line`: a row of one attribute, such as a
+// blank's, as one run of bytes.
+void PutGlyphRow(uint8_t* line, uint64_t pixels, int count) {
+  const auto first = static_cast<uint8_t>(pixels);
+  if (pixels == first * kEachByte) {
+    std::memset(line, first, static_cast<size_t>(count) * kGlyphWidth);
+    return;
+  }
+  for (int k = 0; k < count; ++k) std::memcpy(line + k * kGlyphWidth, &pixels, sizeof pixels);
+}
+
+uint8_t* CursorCellPixels() {
+  const int height = CellHeight();
+  return &screen
+              .pixels[(screen.row - 1) * height * kScreenWidth + (screen.column - 1) * kGlyphWidth];
+}
+
 // The character in `count` cells from the cursor on, all in the cursor's row. In graphics
 // the whole cell is written: ink in the text colour, attribute 0 around it.
 void PutCells(uint8_t character, int count) {
@@ -86,14 +107,32 @@ void PutCells(uint8_t character, int count) {
     std::fill_n(&Cell(screen.row, screen.column), count, cell);
     return;
   }
-  const int height = CellHeight();
   const uint8_t* glyph = Glyph(character);
-  const uint64_t ink = (screen.foreground & 0x0F) * kEachByte;
-  uint8_t* line =
-      &screen.pixels[(screen.row - 1) * height * kScreenWidth + (screen.column - 1) * kGlyphWidth];
-  for (int r = 0; r < height; ++r, line += kScreenWidth) {
-    const uint64_t pixels = kInkBytes[glyph[r]] & ink;
-    for (int k = 0; k < count; ++k) std::memcpy(line + k * kGlyphWidth, &pixels, sizeof pixels);
+  const uint64_t ink = InkMask();
+  uint8_t* line = CursorCellPixels();
+  for (int r = 0; r < CellHeight(); ++r, line += kScreenWidth) {
+    PutGlyphRow(line, kInkBytes[glyph[r]] & ink, count);
+  }
+}
+
+// The characters in the cells from the cursor on, all in the cursor's row; in graphics a
+// pixel row at a time across them.
+void PutRun(std::string_view text) {
+  if (TextMode()) {
+    const uint8_t attribute = CellAttribute();
+    TextCell* cell = &Cell(screen.row, screen.column);
+    for (const char c : text) *cell++ = {static_cast<uint8_t>(c), attribute};
+    return;
+  }
+  std::array<const uint8_t*, kTextColumns> glyphs;
+  for (size_t k = 0; k < text.size(); ++k) glyphs[k] = Glyph(static_cast<uint8_t>(text[k]));
+  const uint64_t ink = InkMask();
+  uint8_t* line = CursorCellPixels();
+  for (int r = 0; r < CellHeight(); ++r, line += kScreenWidth) {
+    for (size_t k = 0; k < text.size(); ++k) {
+      const uint64_t pixels = kInkBytes[glyphs[k][r]] & ink;
+      std::memcpy(line + k * kGlyphWidth, &pixels, sizeof pixels);
+    }
   }
 }
 
@@ -145,8 +184,20 @@ void PutCharacter(uint8_t character) {
   screen.wrapped = true;
 }
 
+// The characters before column 80 go as one run; one in column 80 takes the cursor on.
 void PutText(std::string_view text) {
-  for (char c : text) PutCharacter(static_cast<uint8_t>(c));
+  while (!text.empty()) {
+    const auto run = std::min(text.size(), static_cast<size_t>(kTextColumns - screen.column));
+    if (run == 0) {
+      PutCharacter(static_cast<uint8_t>(text.front()));
+      text.remove_prefix(1);
+      continue;
+    }
+    PutRun(text.substr(0, run));
+    screen.column += static_cast<int>(run);
+    screen.wrapped = false;
+    text.remove_prefix(run);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "shelffile/shelffile.h"
 
-#include <cstring>
-
 #include "platform/program.h"
 
 namespace {
@@ -18,32 +16,25 @@ int64_t RecordOffset(int32_t record) {
 
 ShelfFile::ShelfFile(platform::FileAccess access, std::string_view name) : file_(name, access) {}
 
+// A record in one read: its length and as many bytes as that says are all in it.
 std::string ShelfFile::ReadRecord(int32_t record) {
-  const bool ahead = record >= aheadFirst_ && record <= aheadLast_;
-  const int64_t offset = RecordOffset(record);
-  const uint8_t* held =
-      ahead ? &ahead_[static_cast<size_t>(offset - RecordOffset(aheadFirst_))] : nullptr;
-  uint8_t length[kLengthBytes];
-  if (ahead) {
-    std::memcpy(length, held, kLengthBytes);
+  uint8_t read[kRecordSize];
+  const uint8_t* held = read;
+  if (record >= aheadFirst_ && record <= aheadLast_) {
+    held = &ahead_[static_cast<size_t>(RecordOffset(record) - RecordOffset(aheadFirst_))];
   } else {
-    file_.Read(offset, length, kLengthBytes);
+    file_.Read(RecordOffset(record), read, kRecordSize);
   }
-  const size_t n = length[0] + 256 * length[1];
+  const size_t n = held[0] + 256 * held[1];
   if (n > kMaxRecordText) platform::Fail(kBadRecordLength);
-  std::string text(n, '\0');
-  auto* bytes = reinterpret_cast<uint8_t*>(text.data());
-  if (ahead) {
-    std::memcpy(bytes, held + kLengthBytes, n);
-  } else {
-    file_.Read(offset + kLengthBytes, bytes, n);
-  }
-  return text;
+  return std::string(reinterpret_cast<const char*>(held + kLengthBytes), n);
 }
 
 void ShelfFile::ReadAhead(int32_t first, int32_t last) {
-  ahead_.resize(static_cast<size_t>(last - first + 1) * kRecordSize);
-  file_.Read(RecordOffset(first), ahead_.data(), ahead_.size());
+  const auto size = static_cast<size_t>(last - first + 1) * kRecordSize;
+  // Every byte is read or, past the file's end, set to 0.
+  ahead_ = std::make_unique_for_overwrite<uint8_t[]>(size);
+  file_.Read(RecordOffset(first), ahead_.get(), size);
   aheadFirst_ = first;
   aheadLast_ = last;
 }

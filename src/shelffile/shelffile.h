@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/dos.h"
 
@@ -54,5 +54,5 @@ class ShelfFile {
   // The records read ahead: the bytes of records aheadFirst_ to aheadLast_.
   int32_t aheadFirst_ = 1;
   int32_t aheadLast_ = 0;
-  std::vector<uint8_t> ahead_;
+  std::unique_ptr<uint8_t[]> ahead_;
 };
