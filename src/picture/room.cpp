@@ -48,21 +48,25 @@ constexpr size_t kPiece = 4096;
 constexpr std::array<uint8_t, kPiece> kClearPiece{};
 
 // Calls what(offset, length) for each piece of the screen outside the calendar's inside,
-// in order, until it returns false.
+// from the bottom up, until it returns false. The titles go on the spines next, which end
+// above the floor: the top of the screen is the part last put, and so the part the cache
+// still holds.
 template <typename What>
 bool EveryOutsidePiece(What what) {
   const auto run = [&](size_t at, size_t length) {
-    for (const size_t end = at + length; at < end; at += kPiece) {
-      if (!what(at, std::min(kPiece, end - at))) return false;
+    for (size_t end = at + length; end > at;) {
+      const size_t piece = std::min(kPiece, end - at);
+      end -= piece;
+      if (!what(end, piece)) return false;
     }
     return true;
   };
   const Rect& in = kInsideCalendar;
-  if (!run(0, At(0, in.y1))) return false;
-  for (int y = in.y1; y <= in.y2; ++y) {
-    if (!run(At(0, y), in.x1) || !run(At(in.x2 + 1, y), kScreenWidth - 1 - in.x2)) return false;
+  if (!run(At(0, in.y2 + 1), At(0, platform::kMaxScreenHeight) - At(0, in.y2 + 1))) return false;
+  for (int y = in.y2; y >= in.y1; --y) {
+    if (!run(At(in.x2 + 1, y), kScreenWidth - 1 - in.x2) || !run(At(0, y), in.x1)) return false;
   }
-  return run(At(0, in.y2 + 1), At(0, platform::kMaxScreenHeight) - At(0, in.y2 + 1));
+  return run(0, At(0, in.y1));
 }
 
 bool Clear(const uint8_t* pixels, size_t length) {
