@@ -99,7 +99,8 @@ bool PutOutsideOverBefore() {
       differs = at;
       return false;
     }
-    std::memcpy(pixels, &room.after[at], length);
+    // Not memcpy, which GCC turns into a slower `rep movsq` for pieces of unknown length.
+    std::memmove(pixels, &room.after[at], length);
     return true;
   });
   if (differs == SIZE_MAX) return true;
