@@ -131,16 +131,17 @@ void SetGlyph(uint8_t ch, int i, int x, int y, int colour, const Layout& layout)
   }
 }
 
-// Sideways on a spine: glyph column c is the screen row y + 8 - 8i - c, glyph rows 0-15
-// run from x to the right.
-void SetUpwards(uint8_t ch, int i, int x, int y, uint64_t ink) {
+// Sideways on a spine, the characters shown: glyph column c of character i is the screen
+// row y + 8 - 8i - c, glyph rows 0-15 run from x to the right.
+void SetUpwards(const std::string& text, Span shown, int x, int y, uint64_t ink) {
   static const std::array<TurnedGlyph, 256>& glyphs = TurnedGlyphs();
-  const TurnedGlyph& turned = glyphs[ch];
-  const int bottom = y + 8 - 8 * i;  // the screen row of glyph column 0
-  const int first = std::max(0, bottom - (kScreenHeight - 1));
-  const int last = std::min(kLastGlyphColumn, bottom);
-  for (int c = first; c <= last; ++c) {
-    Blend(PixelsAt(x, bottom - c), turned[c], ink);
+  for (int64_t i = shown.first; i <= shown.last; ++i) {
+    const TurnedGlyph& turned = glyphs[Character(text, i)];
+    const int bottom = y + 8 - 8 * static_cast<int>(i);  // the screen row of glyph column 0
+    const int first = std::max(0, bottom - (kScreenHeight - 1));
+    const int last = std::min(kLastGlyphColumn, bottom);
+    uint8_t* at = PixelsAt(x, bottom - first);
+    for (int c = first; c <= last; ++c, at -= kScreenWidth) Blend(at, turned[c], ink);
   }
 }
 
@@ -152,12 +153,14 @@ void SetLeftToRight(uint8_t ch, int left, int y, uint64_t ink) {
   }
 }
 
+uint64_t Ink(int colour) {
+  return static_cast<uint64_t>(colour & 0x0F) * platform::kEachByte;
+}
+
 void SetCharacter(uint8_t ch, int i, int x, int y, int colour, int mode) {
-  const uint64_t ink = static_cast<uint64_t>(colour & 0x0F) * platform::kEachByte;
   const int left = x + 8 * i;
-  if (mode == kUpwards && x >= 0 && x + kLastGlyphRow < kScreenWidth) {
-    SetUpwards(ch, i, x, y, ink);
-  } else if (mode == kLeftToRight && left >= 0 && left + kLastGlyphColumn < kScreenWidth) {
+  const uint64_t ink = Ink(colour);
+  if (mode == kLeftToRight && left >= 0 && left + kLastGlyphColumn < kScreenWidth) {
     SetLeftToRight(ch, left, y, ink);
   } else {
     SetGlyph(ch, i, x, y, colour, LayoutOf(mode));
@@ -185,8 +188,12 @@ bool DrawByGlyphMasks(const std::string& text, int x, int y, int colour, int mod
     const bool reachesScratch = allX.first <= kLastGlyphColumn && allX.last >= 0 &&
                                 allY.first <= kLastGlyphRow && allY.last >= 0;
     if (reachesScratch) return false;
-    for (int64_t i = shown.first; i <= shown.last; ++i) {
-      SetCharacter(Character(text, i), static_cast<int>(i), x, y, colour, mode);
+    if (mode == kUpwards && x >= 0 && x + kLastGlyphRow < kScreenWidth) {
+      SetUpwards(text, shown, x, y, Ink(colour));
+    } else {
+      for (int64_t i = shown.first; i <= shown.last; ++i) {
+        SetCharacter(Character(text, i), static_cast<int>(i), x, y, colour, mode);
+      }
     }
   }
   platform::Locate(1, 1);
