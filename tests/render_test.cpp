@@ -239,6 +239,30 @@ TEST_F(RenderTest, PresentsRenderOnlyWhatChangedInTheTextMode) {
        {16, 399}},
       {"the blink phase", Nothing, none, false, {0, 399}},
       {"nothing", Nothing, none, false, {}},
+      {"the blinking cells written over",
+       [] {
+         SetTextColour(7, 0);
+         for (const auto& [row, column] : {std::pair{1, 1}, {2, 1}, {3, 80}, {25, 1}}) {
+           Locate(row, column);
+           Print("D", false);
+         }
+       },
+       none,
+       false,
+       {0, 399}},
+      {"the blink phase with nothing blinking", Nothing, none, true, {}},
+      {"a blinking cell on row 6 and the typing cursor on row 4",
+       [] {
+         Locate(6, 2);
+         SetTextColour(16 + 2, 0);
+         Print("E", false);
+         Locate(4, 1);
+         screen.typingCursor = true;
+       },
+       none,
+       true,
+       {48, 95}},
+      {"the blink phase of both", Nothing, none, false, {48, 95}},
   });
 }
 

@@ -121,6 +121,19 @@ RowBand ChangedMemory(const Screen& s, const Screen& was, int height) {
   return changed;
 }
 
+// The text rows holding a blinking cell: only they look different in the other phase.
+RowBand BlinkingRows(const Screen& s) {
+  RowBand rows;
+  for (int row = 0; row < kTextModeRows; ++row) {
+    const auto* cells = &s.cells[row * kTextColumns];
+    if (std::any_of(cells, cells + kTextColumns,
+                    [](const TextCell& c) { return c.attribute & 0x80; })) {
+      rows = Joined(rows, {row * kTextCellHeight, (row + 1) * kTextCellHeight - 1});
+    }
+  }
+  return rows;
+}
+
 // What the rows to render are: every row, or those of the memory, the typing cursor and
 // the pointer that changed.
 RowBand RowsToRender(const Screen& s, bool blinkOn, std::optional<PointerTip> pointer,
@@ -131,9 +144,8 @@ RowBand RowsToRender(const Screen& s, bool blinkOn, std::optional<PointerTip> po
   if (!shown.valid || s.mode != was.mode || s.palette != was.palette || out.height != height) {
     return all;
   }
-  // Blinking cells change phase all over the text screen.
-  if (s.mode == ScreenMode::C && blinkOn != shown.blinkOn) return all;
   RowBand rows = ChangedMemory(s, was, height);
+  if (s.mode == ScreenMode::C && blinkOn != shown.blinkOn) rows = Joined(rows, BlinkingRows(s));
   const bool cursorMoved = s.typingCursor != was.typingCursor || s.row != was.row ||
                            s.column != was.column || s.foreground != was.foreground ||
                            blinkOn != shown.blinkOn;
