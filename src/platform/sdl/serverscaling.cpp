@@ -45,15 +45,23 @@ struct Server {
   xcb_connection_t* connection = nullptr;  // the pictures'
   // The most bytes of pixels one request may carry.
   uint32_t requestBytes = 0;
-  xcb_pixmap_t pixmap = 0;
   xcb_gcontext_t gc = 0;
-  xcb_render_picture_t source = 0;  // the pixmap, scaled by its transform
   xcb_render_picture_t target = 0;  // the window
-  // The transform in force: window pixels per picture pixel, across and down.
-  double scaleX = 0;
-  double scaleY = 0;
+  // A pixmap for each layer, as the layer was last shown.
+  struct Kept {
+    xcb_pixmap_t pixmap = 0;
+    xcb_render_picture_t source = 0;  // the pixmap, scaled by its transform
+    // The transform in force: window pixels per picture pixel, across and down.
+    double scaleX = 0;
+    double scaleY = 0;
+  };
+  Kept layers[kLayers];
 };
 Server server;
+
+Server::Kept& KeptFor(Layer layer) {
+  return server.layers[static_cast<int>(layer)];
+}
 
 bool OnX11(SDL_Window* window, Display*& display, Window& x11) {
   SDL_SysWMinfo info;
@@ -98,30 +106,30 @@ xcb_render_fixed_t Fixed(double value) {
 }
 
 // The rows into the pixmap, in as many requests as the server's limit asks for.
-void PutRows(const platform::Picture& picture, platform::RowBand rows) {
+void PutRows(const platform::Picture& picture, xcb_pixmap_t pixmap, platform::RowBand rows) {
   const uint32_t rowBytes = static_cast<uint32_t>(picture.width) * sizeof(uint32_t);
   const int perRequest = static_cast<int>(std::max<uint32_t>(server.requestBytes / rowBytes, 1));
   for (int y = rows.first; y <= rows.last; y += perRequest) {
     const int count = std::min(perRequest, rows.last - y + 1);
     const auto* pixels =
         reinterpret_cast<const uint8_t*>(&picture.pixels[static_cast<size_t>(y) * picture.width]);
-    xcb_put_image(server.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, server.pixmap, server.gc,
+    xcb_put_image(server.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, server.gc,
                   static_cast<uint16_t>(picture.width), static_cast<uint16_t>(count), 0,
                   static_cast<int16_t>(y), 0, kDepth, count * rowBytes, pixels);
   }
 }
 
 // Each window pixel shows the picture pixel it falls in: no smoothing between them.
-void ScaleBy(double scaleX, double scaleY) {
-  if (scaleX == server.scaleX && scaleY == server.scaleY) return;
+void ScaleBy(Server::Kept& kept, double scaleX, double scaleY) {
+  if (scaleX == kept.scaleX && scaleY == kept.scaleY) return;
   const xcb_render_transform_t transform{Fixed(1 / scaleX), 0, 0, 0, Fixed(1 / scaleY), 0, 0, 0,
                                          Fixed(1)};
-  xcb_render_set_picture_transform(server.connection, server.source, transform);
+  xcb_render_set_picture_transform(server.connection, kept.source, transform);
   constexpr char kNearest[] = "nearest";
-  xcb_render_set_picture_filter(server.connection, server.source, sizeof kNearest - 1, kNearest, 0,
+  xcb_render_set_picture_filter(server.connection, kept.source, sizeof kNearest - 1, kNearest, 0,
                                 nullptr);
-  server.scaleX = scaleX;
-  server.scaleY = scaleY;
+  kept.scaleX = scaleX;
+  kept.scaleY = scaleY;
 }
 
 // The window around the area black.
@@ -141,18 +149,20 @@ void PaintBars(const AreaPlacement& at, int width, int height) {
                              std::size(bars), bars);
 }
 
-// The pixmap, its GC and the two pictures, made on the pictures' connection; false
-// when the server refused one of them.
+// The layers' pixmaps, their GC and the pictures, made on the pictures' connection;
+// false when the server refused one of them.
 bool MakeResources(Window window, const XRenderPictFormat& windowFormat,
                    const XRenderPictFormat& pixmapFormat) {
   xcb_connection_t* c = server.connection;
-  server.pixmap = xcb_generate_id(c);
+  for (Server::Kept& kept : server.layers) {
+    kept.pixmap = xcb_generate_id(c);
+    kept.source = xcb_generate_id(c);
+    xcb_create_pixmap(c, kDepth, kept.pixmap, window, kPictureWidth, kPictureHeight);
+    xcb_render_create_picture(c, kept.source, kept.pixmap, pixmapFormat.id, 0, nullptr);
+  }
   server.gc = xcb_generate_id(c);
-  server.source = xcb_generate_id(c);
   server.target = xcb_generate_id(c);
-  xcb_create_pixmap(c, kDepth, server.pixmap, window, kPictureWidth, kPictureHeight);
-  xcb_create_gc(c, server.gc, server.pixmap, 0, nullptr);
-  xcb_render_create_picture(c, server.source, server.pixmap, pixmapFormat.id, 0, nullptr);
+  xcb_create_gc(c, server.gc, server.layers[0].pixmap, 0, nullptr);
   // Checked, and so answered after the requests before it: an error of any of them
   // comes before this answer.
   xcb_generic_error_t* error = xcb_request_check(
@@ -170,6 +180,25 @@ bool MakeResources(Window window, const XRenderPictFormat& windowFormat,
 // from XCB's queue without reading the connection, so that they do not pile up there.
 void DropAnswers() {
   while (xcb_generic_event_t* answer = xcb_poll_for_queued_event(server.connection)) free(answer);
+}
+
+// Has the server scale the picture's rows into the window.
+void Composite(const platform::Picture& picture, const Server::Kept& kept, platform::RowBand rows,
+               const AreaPlacement& at) {
+  // Modes B and C are stretched over the area, so a picture row covers area rows
+  // y * 480 / height onwards. The transform is the whole picture's, so a band comes out as
+  // the whole picture would there; a window row at the band's edge may show the picture
+  // row beside it, so those rows are composited as well.
+  const bool stretched = picture.height != kPictureHeight;
+  const int first = stretched ? std::max(rows.first - 1, 0) : rows.first;
+  const int last = stretched ? std::min(rows.last + 1, picture.height - 1) : rows.last;
+  const int top = first * kPictureHeight / picture.height * at.scale;
+  const int bottom = (last + 1) * kPictureHeight / picture.height * at.scale;
+  xcb_render_composite(server.connection, XCB_RENDER_PICT_OP_SRC, kept.source,
+                       XCB_RENDER_PICTURE_NONE, server.target, 0, static_cast<int16_t>(top), 0, 0,
+                       static_cast<int16_t>(at.x), static_cast<int16_t>(at.y + top),
+                       static_cast<uint16_t>(picture.width * at.scale),
+                       static_cast<uint16_t>(bottom - top));
 }
 
 }  // namespace
@@ -195,7 +224,6 @@ bool OpenServerScaling(SDL_Window* window) {
   constexpr uint32_t kHeaderBytes = 24;
   server.requestBytes = xcb_get_maximum_request_length(connection) * 4 - kHeaderBytes;
   server.display = display;
-  server.scaleX = server.scaleY = 0;
   return true;
 }
 
@@ -227,25 +255,17 @@ void CloseServerScaling() {
   server = {};
 }
 
-void ServerShowRows(const platform::Picture& picture, platform::RowBand rows,
-                    const AreaPlacement& at, int width, int height, bool whole) {
-  PutRows(picture, rows);
-  // Modes B and C are stretched over the area, so a picture row covers area rows
-  // y * 480 / height onwards. The transform is the whole picture's, so a band comes out as
-  // the whole picture would there; a window row at the band's edge may show the picture
-  // row beside it, so those rows are composited as well.
-  ScaleBy(at.scale, static_cast<double>(kPictureHeight) * at.scale / picture.height);
-  const bool stretched = picture.height != kPictureHeight;
-  const int first = stretched ? std::max(rows.first - 1, 0) : rows.first;
-  const int last = stretched ? std::min(rows.last + 1, picture.height - 1) : rows.last;
-  const int top = first * kPictureHeight / picture.height * at.scale;
-  const int bottom = (last + 1) * kPictureHeight / picture.height * at.scale;
-  if (whole) PaintBars(at, width, height);
-  xcb_render_composite(server.connection, XCB_RENDER_PICT_OP_SRC, server.source,
-                       XCB_RENDER_PICTURE_NONE, server.target, 0, static_cast<int16_t>(top), 0, 0,
-                       static_cast<int16_t>(at.x), static_cast<int16_t>(at.y + top),
-                       static_cast<uint16_t>(picture.width * at.scale),
-                       static_cast<uint16_t>(bottom - top));
+void ServerShowRows(const platform::Picture& picture, Layer layer, const platform::RowBands& sent,
+                    bool whole, bool bars, const AreaPlacement& at, int width, int height) {
+  Server::Kept& kept = KeptFor(layer);
+  for (const platform::RowBand& rows : sent) PutRows(picture, kept.pixmap, rows);
+  ScaleBy(kept, at.scale, static_cast<double>(kPictureHeight) * at.scale / picture.height);
+  if (bars) PaintBars(at, width, height);
+  if (whole) {
+    Composite(picture, kept, {0, picture.height - 1}, at);
+  } else {
+    for (const platform::RowBand& rows : sent) Composite(picture, kept, rows, at);
+  }
   xcb_flush(server.connection);
   DropAnswers();
 }
