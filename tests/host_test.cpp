@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,16 @@ class HostTest : public ::testing::Test {
 
   static void Put(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
+  }
+
+  // The names the current directory lists, in order.
+  static std::vector<std::string> Listed() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   fs::path dir_;
@@ -139,6 +150,12 @@ TEST_F(HostTest, ADraftIsWrittenBesideAnOpenFileAndTakesItsName) {
   EXPECT_EQ(host::WriteAt(file, 0, bytes, sizeof bytes), Failure::None);
   EXPECT_EQ(host::SetLength(file, 3), Failure::None);
   EXPECT_EQ(host::Sync(file), Failure::None);
+#ifndef _WIN32
+  // Killed now, the process would leave nothing behind.
+  EXPECT_EQ(Listed(), std::vector<std::string>{"SHELF.ODF"});
+#endif
+  EXPECT_EQ(host::NameDraft(file, draft), Failure::None);
+  EXPECT_EQ(Contents(draft), "new");
   EXPECT_EQ(host::Close(file), Failure::None);
   // Windows gives no open file's name to another.
   host::Close(held);

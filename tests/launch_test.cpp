@@ -18,6 +18,7 @@ constexpr char kBook1[] = "click 14 40\n";
 constexpr char kBook2[] = "click 28 40\n";
 constexpr char kBook91[] = "click 196 380\n";
 constexpr char kStars[] = "click 440 310\n";
+constexpr char kHelp[] = "click 20 100\n";
 
 class LaunchTest : public SessionTest {
  protected:
@@ -147,13 +148,16 @@ TEST_F(LaunchTest, StartDirectoryThatNoCdLineNamesRefusesEveryBook) {
     fs::current_path(c.home);
     PutFileBytes("QUIRDEX.ODF", ShelfImage({{5, "C"}, {6, games}, {7, "touch ran"}}));
     testing::internal::CaptureStderr();
-    Run(std::string("wait 1\n") + kBook1 + "wait 1\ndump refused\nwait 5\n" + kStars);
+    // The help page's return is a new run, which finds the directory as the first did.
+    Run(std::string("wait 1\n") + kBook1 + "wait 1\ndump refused\nwait 5\n" + kHelp +
+        "wait 1\nkey Esc\nwait 1\n" + kStars);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(fs::exists("QUIRDEX.BAT"));
     EXPECT_FALSE(fs::exists(dir_ / "games" / "ran"));
     EXPECT_FALSE(fs::exists(dir_ / "games" / "QUIRDEX.ODF"));
     EXPECT_TRUE(probe::ShowsMessage(FileBytes("refused"), 269, 242, " TomeRack's"));
     EXPECT_TRUE(probe::ShowsMessage(FileBytes("refused"), 269, 304, c.why));
+    EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
     EXPECT_EQ(Count(errors, "no book will start from this directory"), 1u) << errors;
     EXPECT_EQ(Count(output_, "command:"), 0u) << output_;
     EXPECT_NE(output_.find("session over"), std::string::npos) << output_;

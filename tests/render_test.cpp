@@ -131,7 +131,7 @@ struct Present {
   std::function<void()> change;
   std::optional<PointerTip> pointer;
   bool blinkOn;
-  RowBand rows;
+  RowBands rows;
 };
 
 // Each present renders exactly the rows that differ from the picture before, and its
@@ -151,7 +151,10 @@ void CheckPresents(const std::vector<Present>& presents) {
     EXPECT_TRUE(picture.pixels == whole.pixels);
     if (before.height != picture.height) continue;
     for (int y = 0; y < picture.height; ++y) {
-      if (y >= p.rows.first && y <= p.rows.last) continue;
+      if (std::any_of(p.rows.begin(), p.rows.end(),
+                      [&](RowBand band) { return y >= band.first && y <= band.last; })) {
+        continue;
+      }
       const auto row = before.pixels.begin() + y * picture.width;
       ASSERT_TRUE(std::equal(row, row + picture.width, picture.pixels.begin() + y * picture.width))
           << "row " << y << " changed outside the rows rendered";
@@ -166,10 +169,18 @@ TEST_F(RenderTest, PresentsRenderOnlyWhatChangedInGraphics) {
   const std::optional<PointerTip> none;
   const PointerTip tip{100, 300};
   CheckPresents({
-      {"the first", Nothing, none, true, {0, 479}},
+      {"the first", Nothing, none, true, {{0, 479}}},
       {"nothing changed", Nothing, none, true, {}},
-      {"one pixel", [] { PSet(5, 200, 3); }, none, true, {200, 200}},
+      {"one pixel", [] { PSet(5, 200, 3); }, none, true, {{200, 200}}},
       {"the same attribute set again", [] { PSet(5, 200, 3); }, none, true, {}},
+      {"two pixels fewer rows apart than a text row is high",
+       [] {
+         PSet(1, 100, 2);
+         PSet(1, 115, 2);
+       },
+       none,
+       true,
+       {{100, 115}}},
       {"a text row",
        [] {
          Locate(26, 65);
@@ -177,7 +188,7 @@ TEST_F(RenderTest, PresentsRenderOnlyWhatChangedInGraphics) {
        },
        none,
        true,
-       {400, 415}},
+       {{400, 415}}},
       {"a box over two bands",
        [] {
          FilledBox(0, 10, 3, 12, 4);
@@ -185,12 +196,16 @@ TEST_F(RenderTest, PresentsRenderOnlyWhatChangedInGraphics) {
        },
        none,
        true,
-       {10, 470}},
-      {"the pointer shown", Nothing, tip, true, {300, 315}},
-      {"the pointer moved up", Nothing, PointerTip{100, 40}, true, {40, 315}},
-      {"the pointer at the bottom edge", Nothing, PointerTip{600, 475}, true, {40, 479}},
-      {"the pointer hidden", Nothing, none, true, {475, 479}},
-      {"a palette entry", [] { SetPalette(3, 1, 2, 3); }, none, true, {0, 479}},
+       {{10, 12}, {470, 470}}},
+      {"the pointer shown", Nothing, tip, true, {{300, 315}}},
+      {"the pointer moved up", Nothing, PointerTip{100, 40}, true, {{40, 55}, {300, 315}}},
+      {"the pointer at the bottom edge",
+       Nothing,
+       PointerTip{600, 475},
+       true,
+       {{40, 55}, {475, 479}}},
+      {"the pointer hidden", Nothing, none, true, {{475, 479}}},
+      {"a palette entry", [] { SetPalette(3, 1, 2, 3); }, none, true, {{0, 479}}},
       {"the typing cursor",
        [] {
          Locate(3, 5);
@@ -198,13 +213,13 @@ TEST_F(RenderTest, PresentsRenderOnlyWhatChangedInGraphics) {
        },
        none,
        true,
-       {32, 47}},
-      {"its blink phase", Nothing, none, false, {32, 47}},
-      {"its next cell", [] { Locate(3, 6); }, none, true, {32, 47}},
-      {"its next row", [] { Locate(5, 1); }, none, true, {32, 79}},
-      {"the typing done", [] { screen.typingCursor = false; }, none, true, {64, 79}},
-      {"the 640 x 350 mode", [] { SetMode(ScreenMode::B); }, none, true, {0, 349}},
-      {"a pixel there", [] { PSet(1, 349, 2); }, none, true, {349, 349}},
+       {{32, 47}}},
+      {"its blink phase", Nothing, none, false, {{32, 47}}},
+      {"its next cell", [] { Locate(3, 6); }, none, true, {{32, 47}}},
+      {"its next row", [] { Locate(5, 1); }, none, true, {{32, 47}, {64, 79}}},
+      {"the typing done", [] { screen.typingCursor = false; }, none, true, {{64, 79}}},
+      {"the 640 x 350 mode", [] { SetMode(ScreenMode::B); }, none, true, {{0, 349}}},
+      {"a pixel there", [] { PSet(1, 349, 2); }, none, true, {{349, 349}}},
   });
 }
 
@@ -218,7 +233,7 @@ TEST_F(RenderTest, PresentsRenderOnlyWhatChangedInTheTextMode) {
        },
        none,
        true,
-       {0, 399}},
+       {{0, 399}}},
       {"a cell of row 3",
        [] {
          Locate(3, 80);
@@ -226,7 +241,7 @@ TEST_F(RenderTest, PresentsRenderOnlyWhatChangedInTheTextMode) {
        },
        none,
        true,
-       {32, 47}},
+       {{32, 47}}},
       {"cells of rows 2 and 25",
        [] {
          Locate(2, 1);
@@ -236,9 +251,33 @@ TEST_F(RenderTest, PresentsRenderOnlyWhatChangedInTheTextMode) {
        },
        none,
        true,
-       {16, 399}},
-      {"the blink phase", Nothing, none, false, {0, 399}},
+       {{16, 31}, {384, 399}}},
+      {"the blink phase", Nothing, none, false, {{0, 47}, {384, 399}}},
       {"nothing", Nothing, none, false, {}},
+      {"the blinking cells written over",
+       [] {
+         SetTextColour(7, 0);
+         for (const auto& [row, column] : {std::pair{1, 1}, {2, 1}, {3, 80}, {25, 1}}) {
+           Locate(row, column);
+           Print("D", false);
+         }
+       },
+       none,
+       false,
+       {{0, 47}, {384, 399}}},
+      {"the blink phase with nothing blinking", Nothing, none, true, {}},
+      {"a blinking cell on row 6 and the typing cursor on row 4",
+       [] {
+         Locate(6, 2);
+         SetTextColour(16 + 2, 0);
+         Print("E", false);
+         Locate(4, 1);
+         screen.typingCursor = true;
+       },
+       none,
+       true,
+       {{48, 63}, {80, 95}}},
+      {"the blink phase of both", Nothing, none, false, {{48, 63}, {80, 95}}},
   });
 }
 

@@ -176,9 +176,10 @@ void TextFile::Close() {
   if (!file_.IsOpen()) return;
   // Synced before the rename, so that after a crash the name holds the old lines or the
   // new ones, never an empty file.
-  const host::Failure synced = host::Sync(file_);
-  host::Failure failure = host::Close(file_);
-  if (failure == host::Failure::None) failure = synced;
+  host::Failure failure = host::Sync(file_);
+  if (failure == host::Failure::None) failure = host::NameDraft(file_, draft_);
+  const host::Failure closed = host::Close(file_);
+  if (failure == host::Failure::None) failure = closed;
   if (failure == host::Failure::None) failure = host::Rename(draft_, name_);
   if (failure != host::Failure::None) {
     const std::string reason = host::LastError();

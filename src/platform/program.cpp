@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "platform/backend.h"
 #include "platform/bios.h"
@@ -19,6 +20,8 @@ namespace {
 bool quitRequested = false;
 // Set when the latest run ended with an untrapped error; the session's exit status.
 bool runFailed = false;
+// The notes said in this session.
+std::set<std::string> warned;
 }  // namespace
 
 void End() {
@@ -41,7 +44,11 @@ void PowerOn() {
   quitRequested = false;
 }
 void Warn(const std::string& message) {
+  if (!warned.insert(message).second) return;
   std::fprintf(stderr, "TomeRack: %s\n", message.c_str());
+}
+void ForgetWarnings() {
+  warned.clear();
 }
 void Restart() {
   throw ProgramRestart{};

@@ -21,8 +21,11 @@ using ProgramEntry = void (*)();
 // Whether the latest run ended with an untrapped error.
 bool RunFailed();
 
-// A note on standard error that does not end the run.
+// A note on standard error that does not end the run. Each note is said once a session:
+// what every run finds again, at each return from a book or a page, is not repeated.
 void Warn(const std::string& message);
+// A new session says its notes again.
+void ForgetWarnings();
 
 // The window was closed: the run ends as the stars of the flag end it, and the session
 // ends with it, whatever the keyboard buffer holds.

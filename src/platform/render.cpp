@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstring>
 
 #include "platform/glyphs.h"
@@ -81,6 +82,13 @@ void RenderRows(const Screen& s, bool blinkOn, RowBand rows, Picture& out) {
   if (s.typingCursor && blinkOn) RenderTypingCursor(s, colours, out);
 }
 
+// Picture rows, marked.
+using RowSet = std::bitset<kMaxScreenHeight>;
+
+void Mark(RowSet& rows, RowBand band) {
+  for (int y = band.first; y <= band.last; ++y) rows.set(static_cast<size_t>(y));
+}
+
 // The picture rows of the text row the cursor stands in.
 RowBand CursorRows(const Screen& s) {
   const ModeGeometry& g = Geometry(s.mode);
@@ -88,71 +96,98 @@ RowBand CursorRows(const Screen& s) {
   return {(row - 1) * g.cellHeight, row * g.cellHeight - 1};
 }
 
-RowBand Joined(RowBand a, RowBand b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
-  return {std::min(a.first, b.first), std::max(a.last, b.last)};
-}
-
 RowBand PointerRows(std::optional<PointerTip> pointer, int height) {
   if (!pointer) return {};
   return {std::max(pointer->y, 0), std::min(pointer->y + kPointerHeight - 1, height - 1)};
 }
 
+RowBand TextRow(int row) {
+  return {row * kTextCellHeight, (row + 1) * kTextCellHeight - 1};
+}
+
 // The rows whose screen memory differs from what was shown: pixel rows in graphics, the
 // sixteen picture rows of each changed text row in the text mode.
-RowBand ChangedMemory(const Screen& s, const Screen& was, int height) {
-  RowBand changed;
+void MarkChangedMemory(const Screen& s, const Screen& was, int height, RowSet& rows) {
   if (s.mode == ScreenMode::C) {
     for (int row = 0; row < kTextModeRows; ++row) {
       const auto* now = &s.cells[row * kTextColumns];
       if (!std::equal(now, now + kTextColumns, &was.cells[row * kTextColumns])) {
-        changed = Joined(changed, {row * kTextCellHeight, (row + 1) * kTextCellHeight - 1});
+        Mark(rows, TextRow(row));
       }
     }
-    return changed;
+    return;
   }
   for (int y = 0; y < height; ++y) {
     const size_t at = static_cast<size_t>(y) * kScreenWidth;
     if (std::memcmp(&s.pixels[at], &was.pixels[at], kScreenWidth) != 0) {
-      changed = Joined(changed, {y, y});
+      rows.set(static_cast<size_t>(y));
     }
   }
-  return changed;
+}
+
+// The text rows holding a blinking cell: only they look different in the other phase.
+void MarkBlinkingRows(const Screen& s, RowSet& rows) {
+  for (int row = 0; row < kTextModeRows; ++row) {
+    const auto* cells = &s.cells[row * kTextColumns];
+    if (std::any_of(cells, cells + kTextColumns,
+                    [](const TextCell& c) { return (c.attribute & 0x80) != 0; })) {
+      Mark(rows, TextRow(row));
+    }
+  }
 }
 
 // What the rows to render are: every row, or those of the memory, the typing cursor and
 // the pointer that changed.
-RowBand RowsToRender(const Screen& s, bool blinkOn, std::optional<PointerTip> pointer,
-                     const Picture& out, const ShownScreen& shown) {
+RowSet RowsToRender(const Screen& s, bool blinkOn, std::optional<PointerTip> pointer,
+                    const Picture& out, const ShownScreen& shown) {
   const int height = Geometry(s.mode).height;
   const Screen& was = shown.screen;
-  const RowBand all{0, height - 1};
+  RowSet rows;
   if (!shown.valid || s.mode != was.mode || s.palette != was.palette || out.height != height) {
-    return all;
+    Mark(rows, {0, height - 1});
+    return rows;
   }
-  // Blinking cells change phase all over the text screen.
-  if (s.mode == ScreenMode::C && blinkOn != shown.blinkOn) return all;
-  RowBand rows = ChangedMemory(s, was, height);
+  MarkChangedMemory(s, was, height, rows);
+  if (s.mode == ScreenMode::C && blinkOn != shown.blinkOn) MarkBlinkingRows(s, rows);
   const bool cursorMoved = s.typingCursor != was.typingCursor || s.row != was.row ||
                            s.column != was.column || s.foreground != was.foreground ||
                            blinkOn != shown.blinkOn;
   if (cursorMoved) {
-    if (s.typingCursor) rows = Joined(rows, CursorRows(s));
-    if (was.typingCursor) rows = Joined(rows, CursorRows(was));
+    if (s.typingCursor) Mark(rows, CursorRows(s));
+    if (was.typingCursor) Mark(rows, CursorRows(was));
   }
   if (pointer != shown.pointer) {
-    rows = Joined(Joined(rows, PointerRows(pointer, height)), PointerRows(shown.pointer, height));
+    Mark(rows, PointerRows(pointer, height));
+    Mark(rows, PointerRows(shown.pointer, height));
   }
   return rows;
 }
 
+// The marked rows as bands; bands fewer than kBandGap rows apart are one, the rows
+// between them rendered and sent again, so that a present is a few requests.
+constexpr int kBandGap = 16;
+
+RowBands BandsOf(const RowSet& rows) {
+  RowBands bands;
+  for (int y = 0; y < kMaxScreenHeight; ++y) {
+    if (!rows.test(static_cast<size_t>(y))) continue;
+    if (!bands.empty() && y - bands.back().last <= kBandGap) {
+      bands.back().last = y;
+    } else {
+      bands.push_back({y, y});
+    }
+  }
+  return bands;
+}
+
 // What the picture was rendered from, of the pixels only the rows rendered: the others
 // are the same already.
-void Keep(const Screen& s, RowBand rows, Screen& was) {
-  const size_t from = static_cast<size_t>(rows.first) * kScreenWidth;
-  const size_t to = static_cast<size_t>(rows.last + 1) * kScreenWidth;
-  std::copy(s.pixels.begin() + from, s.pixels.begin() + to, was.pixels.begin() + from);
+void Keep(const Screen& s, const RowBands& bands, Screen& was) {
+  for (const RowBand& rows : bands) {
+    const size_t from = static_cast<size_t>(rows.first) * kScreenWidth;
+    const size_t to = static_cast<size_t>(rows.last + 1) * kScreenWidth;
+    std::copy(s.pixels.begin() + from, s.pixels.begin() + to, was.pixels.begin() + from);
+  }
   was.mode = s.mode;
   was.cells = s.cells;
   was.palette = s.palette;
@@ -171,22 +206,27 @@ void RenderScreen(const Screen& s, bool blinkOn, Picture& out) {
   RenderRows(s, blinkOn, {0, out.height - 1}, out);
 }
 
-RowBand RenderChanges(const Screen& s, bool blinkOn, std::optional<PointerTip> pointer,
-                      Picture& out, ShownScreen& shown) {
-  const RowBand rows = RowsToRender(s, blinkOn, pointer, out, shown);
-  if (rows.Empty()) return rows;
+RowBands RenderChanges(const Screen& s, bool blinkOn, std::optional<PointerTip> pointer,
+                       Picture& out, ShownScreen& shown) {
+  const RowBands bands = BandsOf(RowsToRender(s, blinkOn, pointer, out, shown));
+  if (bands.empty()) return bands;
   if (out.height != Geometry(s.mode).height || out.width != kScreenWidth) {
     RenderScreen(s, blinkOn, out);
   } else {
-    RenderRows(s, blinkOn, rows, out);
+    for (const RowBand& rows : bands) RenderRows(s, blinkOn, rows, out);
   }
   // The pointer is drawn whole wherever it is: its rows are among those rendered.
   if (pointer) DrawPointer(out, pointer->x, pointer->y);
-  Keep(s, rows, shown.screen);
+  Keep(s, bands, shown.screen);
   shown.valid = true;
   shown.blinkOn = blinkOn;
   shown.pointer = pointer;
-  return rows;
+  return bands;
+}
+
+RowBand Span(const RowBands& bands) {
+  if (bands.empty()) return {};
+  return {bands.front().first, bands.back().last};
 }
 
 }  // namespace platform

@@ -50,11 +50,18 @@ struct ShownScreen {
   std::optional<PointerTip> pointer;
 };
 
+// Bands of picture rows, top to bottom, apart from each other.
+using RowBands = std::vector<RowBand>;
+
 // Renders into the picture the rows in which the screen, the blink phase or the pointer
 // differ from what was shown, the pointer on top, and makes them what is shown; every
-// row when the mode or the palette changed or nothing was shown yet. Returns the band
-// of rows rendered, empty when nothing changed.
-RowBand RenderChanges(const Screen& s, bool blinkOn, std::optional<PointerTip> pointer,
-                      Picture& out, ShownScreen& shown);
+// row when the mode or the palette changed or nothing was shown yet. Returns the bands
+// of rows rendered, none when nothing changed: the clock and the pointer at the other
+// end of the screen are two bands, not the rows between them.
+RowBands RenderChanges(const Screen& s, bool blinkOn, std::optional<PointerTip> pointer,
+                       Picture& out, ShownScreen& shown);
+
+// From the first band's first row to the last band's last.
+RowBand Span(const RowBands& bands);
 
 }  // namespace platform

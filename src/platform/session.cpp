@@ -6,6 +6,7 @@
 
 #include "platform/command/command.h"
 #include "platform/dos.h"
+#include "platform/program.h"
 
 namespace platform {
 
@@ -27,6 +28,7 @@ int EndStatus() {
 }  // namespace
 
 int Session(ProgramEntry program) {
+  ForgetWarnings();
   const DirectoryHold hold;
   if (!hold.Held()) {
     command::RunTomeRack(AlreadyRunning);

@@ -49,6 +49,7 @@ class NewShelf {
     FailIf(host::SetLength(file_, length));
     FailIf(host::CopyPermissions(permissionsOf, file_));
     FailIf(host::Sync(file_));
+    FailIf(host::NameDraft(file_, path_));
     FailIf(host::Close(file_));
   }
 

@@ -43,9 +43,13 @@ Failure OpenShared(const std::string& name, Access access, File& file);
 Failure CreateEmpty(const std::string& name);
 // Opens a file for writing from its start, created or emptied.
 Failure OpenEmptied(const std::string& name, File& file);
-// Creates a file for writing beside name, under a name of this process's own (a draft
-// left by a process of the same number before is removed first); never through a symlink.
+// Creates a file for writing beside name, to take the name draft, of this process's own
+// (a draft left by a process of the same number before is removed first); never through
+// a symlink. Where the host can, no directory lists it until NameDraft gives it the name,
+// so that a process killed while it writes leaves nothing behind.
 Failure CreateDraft(const std::string& name, std::string& draft, File& file);
+// Gives the open draft its name, before it is closed and renamed.
+Failure NameDraft(File file, const std::string& draft);
 // Whether a new file may take the name: nothing holds it, a regular file that may be
 // written, or a symlink (which is replaced, never written through). Denied otherwise.
 Failure CheckReplaceable(const std::string& name);

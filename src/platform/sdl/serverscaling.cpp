@@ -2,19 +2,22 @@
 // The picture scaled by the X server: the program sends the rows it rendered, at the
 // picture's own size, into a pixmap of the server, and the server's RENDER extension
 // scales them into the window. So the program keeps no framebuffer of the window's size,
-// and what it sends for a change does not grow with the window either. The pixmap and
-// the pictures are made through Xlib, which SDL's connection is; a present goes through
-// XCB on the same connection, whose flush, unlike Xlib's, does not also read the
-// connection for events: on an idle connection every such read fails.
+// and what it sends for a change does not grow with the window either.
+//
+// The pictures go on a connection of their own, not SDL's, which carries the window's
+// events. While a large picture waits to be written, XCB reads what the server sends
+// into a queue of its own; on SDL's connection that took in the window's events where no
+// wait on the connection saw them. This connection selects no events, so what it reads
+// is only the server's answers to it.
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrender.h>
 #include <xcb/render.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 #include "platform/render.h"
@@ -36,20 +39,29 @@ constexpr int kLeastMinor = 6;
 
 // The server's side of the window, from OpenServerScaling to CloseServerScaling.
 struct Server {
-  Display* display = nullptr;
-  xcb_connection_t* connection = nullptr;
+  Display* display = nullptr;  // SDL's connection, with the window's events
+  // The request SDL's connection was to send next when it was last read.
+  unsigned long readBefore = 0;
+  xcb_connection_t* connection = nullptr;  // the pictures'
   // The most bytes of pixels one request may carry.
   uint32_t requestBytes = 0;
-  Window window = 0;
-  Pixmap pixmap = 0;
-  GC gc = nullptr;
-  ::Picture source = 0;  // the pixmap, scaled by its transform
-  ::Picture target = 0;  // the window
-  // The transform in force: window pixels per picture pixel, across and down.
-  double scaleX = 0;
-  double scaleY = 0;
+  xcb_gcontext_t gc = 0;
+  xcb_render_picture_t target = 0;  // the window
+  // A pixmap for each layer, as the layer was last shown.
+  struct Kept {
+    xcb_pixmap_t pixmap = 0;
+    xcb_render_picture_t source = 0;  // the pixmap, scaled by its transform
+    // The transform in force: window pixels per picture pixel, across and down.
+    double scaleX = 0;
+    double scaleY = 0;
+  };
+  Kept layers[kLayers];
 };
 Server server;
+
+Server::Kept& KeptFor(Layer layer) {
+  return server.layers[static_cast<int>(layer)];
+}
 
 bool OnX11(SDL_Window* window, Display*& display, Window& x11) {
   SDL_SysWMinfo info;
@@ -94,31 +106,30 @@ xcb_render_fixed_t Fixed(double value) {
 }
 
 // The rows into the pixmap, in as many requests as the server's limit asks for.
-void PutRows(const platform::Picture& picture, platform::RowBand rows) {
+void PutRows(const platform::Picture& picture, xcb_pixmap_t pixmap, platform::RowBand rows) {
   const uint32_t rowBytes = static_cast<uint32_t>(picture.width) * sizeof(uint32_t);
   const int perRequest = static_cast<int>(std::max<uint32_t>(server.requestBytes / rowBytes, 1));
   for (int y = rows.first; y <= rows.last; y += perRequest) {
     const int count = std::min(perRequest, rows.last - y + 1);
     const auto* pixels =
         reinterpret_cast<const uint8_t*>(&picture.pixels[static_cast<size_t>(y) * picture.width]);
-    xcb_put_image(server.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, server.pixmap,
-                  XGContextFromGC(server.gc), static_cast<uint16_t>(picture.width),
-                  static_cast<uint16_t>(count), 0, static_cast<int16_t>(y), 0, kDepth,
-                  count * rowBytes, pixels);
+    xcb_put_image(server.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, server.gc,
+                  static_cast<uint16_t>(picture.width), static_cast<uint16_t>(count), 0,
+                  static_cast<int16_t>(y), 0, kDepth, count * rowBytes, pixels);
   }
 }
 
 // Each window pixel shows the picture pixel it falls in: no smoothing between them.
-void ScaleBy(double scaleX, double scaleY) {
-  if (scaleX == server.scaleX && scaleY == server.scaleY) return;
+void ScaleBy(Server::Kept& kept, double scaleX, double scaleY) {
+  if (scaleX == kept.scaleX && scaleY == kept.scaleY) return;
   const xcb_render_transform_t transform{Fixed(1 / scaleX), 0, 0, 0, Fixed(1 / scaleY), 0, 0, 0,
                                          Fixed(1)};
-  xcb_render_set_picture_transform(server.connection, server.source, transform);
+  xcb_render_set_picture_transform(server.connection, kept.source, transform);
   constexpr char kNearest[] = "nearest";
-  xcb_render_set_picture_filter(server.connection, server.source, sizeof kNearest - 1, kNearest, 0,
+  xcb_render_set_picture_filter(server.connection, kept.source, sizeof kNearest - 1, kNearest, 0,
                                 nullptr);
-  server.scaleX = scaleX;
-  server.scaleY = scaleY;
+  kept.scaleX = scaleX;
+  kept.scaleY = scaleY;
 }
 
 // The window around the area black.
@@ -138,32 +149,81 @@ void PaintBars(const AreaPlacement& at, int width, int height) {
                              std::size(bars), bars);
 }
 
+// The layers' pixmaps, their GC and the pictures, made on the pictures' connection;
+// false when the server refused one of them.
+bool MakeResources(Window window, const XRenderPictFormat& windowFormat,
+                   const XRenderPictFormat& pixmapFormat) {
+  xcb_connection_t* c = server.connection;
+  for (Server::Kept& kept : server.layers) {
+    kept.pixmap = xcb_generate_id(c);
+    kept.source = xcb_generate_id(c);
+    xcb_create_pixmap(c, kDepth, kept.pixmap, window, kPictureWidth, kPictureHeight);
+    xcb_render_create_picture(c, kept.source, kept.pixmap, pixmapFormat.id, 0, nullptr);
+  }
+  server.gc = xcb_generate_id(c);
+  server.target = xcb_generate_id(c);
+  xcb_create_gc(c, server.gc, server.layers[0].pixmap, 0, nullptr);
+  // Checked, and so answered after the requests before it: an error of any of them
+  // comes before this answer.
+  xcb_generic_error_t* error = xcb_request_check(
+      c, xcb_render_create_picture_checked(c, server.target, window, windowFormat.id, 0, nullptr));
+  bool made = error == nullptr;
+  free(error);
+  while (xcb_generic_event_t* earlier = xcb_poll_for_queued_event(c)) {
+    made = made && earlier->response_type != 0;
+    free(earlier);
+  }
+  return made;
+}
+
+// What the server answered to the pictures' connection meanwhile, only errors: taken
+// from XCB's queue without reading the connection, so that they do not pile up there.
+void DropAnswers() {
+  while (xcb_generic_event_t* answer = xcb_poll_for_queued_event(server.connection)) free(answer);
+}
+
+// Has the server scale the picture's rows into the window.
+void Composite(const platform::Picture& picture, const Server::Kept& kept, platform::RowBand rows,
+               const AreaPlacement& at) {
+  // Modes B and C are stretched over the area, so a picture row covers area rows
+  // y * 480 / height onwards. The transform is the whole picture's, so a band comes out as
+  // the whole picture would there; a window row at the band's edge may show the picture
+  // row beside it, so those rows are composited as well.
+  const bool stretched = picture.height != kPictureHeight;
+  const int first = stretched ? std::max(rows.first - 1, 0) : rows.first;
+  const int last = stretched ? std::min(rows.last + 1, picture.height - 1) : rows.last;
+  const int top = first * kPictureHeight / picture.height * at.scale;
+  const int bottom = (last + 1) * kPictureHeight / picture.height * at.scale;
+  xcb_render_composite(server.connection, XCB_RENDER_PICT_OP_SRC, kept.source,
+                       XCB_RENDER_PICTURE_NONE, server.target, 0, static_cast<int16_t>(top), 0, 0,
+                       static_cast<int16_t>(at.x), static_cast<int16_t>(at.y + top),
+                       static_cast<uint16_t>(picture.width * at.scale),
+                       static_cast<uint16_t>(bottom - top));
+}
+
 }  // namespace
 
 bool OpenServerScaling(SDL_Window* window) {
   Display* display = nullptr;
   Window x11 = 0;
   if (!OnX11(window, display, x11) || !HasRender(display) || !HasDepth24(display)) return false;
-  xcb_connection_t* connection = XGetXCBConnection(display);
-  if (!TakesThePicturesPixels(connection)) return false;
   XWindowAttributes attributes;
   if (XGetWindowAttributes(display, x11, &attributes) == 0) return false;
-  XRenderPictFormat* windowFormat = XRenderFindVisualFormat(display, attributes.visual);
-  XRenderPictFormat* pixmapFormat = XRenderFindStandardFormat(display, PictStandardRGB24);
+  const XRenderPictFormat* windowFormat = XRenderFindVisualFormat(display, attributes.visual);
+  const XRenderPictFormat* pixmapFormat = XRenderFindStandardFormat(display, PictStandardRGB24);
   if (windowFormat == nullptr || pixmapFormat == nullptr) return false;
-  server.display = display;
+  xcb_connection_t* connection = xcb_connect(DisplayString(display), nullptr);
   server.connection = connection;
+  if (xcb_connection_has_error(connection) != 0 || !TakesThePicturesPixels(connection) ||
+      !MakeResources(x11, *windowFormat, *pixmapFormat)) {
+    xcb_disconnect(connection);
+    server = {};
+    return false;
+  }
   // In 4-byte units, less the request's own header.
   constexpr uint32_t kHeaderBytes = 24;
   server.requestBytes = xcb_get_maximum_request_length(connection) * 4 - kHeaderBytes;
-  server.window = x11;
-  server.pixmap = XCreatePixmap(display, x11, kPictureWidth, kPictureHeight, kDepth);
-  server.gc = XCreateGC(display, server.pixmap, 0, nullptr);
-  server.source = XRenderCreatePicture(display, server.pixmap, pixmapFormat, 0, nullptr);
-  server.target = XRenderCreatePicture(display, x11, windowFormat, 0, nullptr);
-  server.scaleX = server.scaleY = 0;
-  // Made before the first present asks for them.
-  XSync(display, False);
+  server.display = display;
   return true;
 }
 
@@ -175,43 +235,39 @@ int DisplayDescriptor() {
   return server.display != nullptr ? ConnectionNumber(server.display) : -1;
 }
 
-// Xlib's own queue is not enough: while a large picture waits to be written, XCB reads
-// what the server sends into a queue of its own, which no wait on the connection sees
-// again. Taking that queue over costs one read of an idle connection a wait.
+// Xlib reads events into its queue when it reads the connection. XCB reads it too, into
+// a queue of its own, while it waits for the answer to a request or to write a large
+// one: so once SDL has sent requests since the connection was last read, it is read
+// once more, taking that queue over. An idle connection is not read: every such read
+// would fail.
 bool DisplayHasEvents() {
+  if (XEventsQueued(server.display, QueuedAlready) > 0) return true;
+  const unsigned long next = XNextRequest(server.display);
+  if (next == server.readBefore) return false;
+  server.readBefore = next;
   return XEventsQueued(server.display, QueuedAfterReading) > 0;
 }
 
+// Closing the connection frees what was made on it.
 void CloseServerScaling() {
   if (server.display == nullptr) return;
-  XRenderFreePicture(server.display, server.target);
-  XRenderFreePicture(server.display, server.source);
-  XFreeGC(server.display, server.gc);
-  XFreePixmap(server.display, server.pixmap);
-  XFlush(server.display);
+  xcb_disconnect(server.connection);
   server = {};
 }
 
-void ServerShowRows(const platform::Picture& picture, platform::RowBand rows,
-                    const AreaPlacement& at, int width, int height, bool whole) {
-  PutRows(picture, rows);
-  // Modes B and C are stretched over the area, so a picture row covers area rows
-  // y * 480 / height onwards. The transform is the whole picture's, so a band comes out as
-  // the whole picture would there; a window row at the band's edge may show the picture
-  // row beside it, so those rows are composited as well.
-  ScaleBy(at.scale, static_cast<double>(kPictureHeight) * at.scale / picture.height);
-  const bool stretched = picture.height != kPictureHeight;
-  const int first = stretched ? std::max(rows.first - 1, 0) : rows.first;
-  const int last = stretched ? std::min(rows.last + 1, picture.height - 1) : rows.last;
-  const int top = first * kPictureHeight / picture.height * at.scale;
-  const int bottom = (last + 1) * kPictureHeight / picture.height * at.scale;
-  if (whole) PaintBars(at, width, height);
-  xcb_render_composite(server.connection, XCB_RENDER_PICT_OP_SRC, server.source,
-                       XCB_RENDER_PICTURE_NONE, server.target, 0, static_cast<int16_t>(top), 0, 0,
-                       static_cast<int16_t>(at.x), static_cast<int16_t>(at.y + top),
-                       static_cast<uint16_t>(picture.width * at.scale),
-                       static_cast<uint16_t>(bottom - top));
+void ServerShowRows(const platform::Picture& picture, Layer layer, const platform::RowBands& sent,
+                    bool whole, bool bars, const AreaPlacement& at, int width, int height) {
+  Server::Kept& kept = KeptFor(layer);
+  for (const platform::RowBand& rows : sent) PutRows(picture, kept.pixmap, rows);
+  ScaleBy(kept, at.scale, static_cast<double>(kPictureHeight) * at.scale / picture.height);
+  if (bars) PaintBars(at, width, height);
+  if (whole) {
+    Composite(picture, kept, {0, picture.height - 1}, at);
+  } else {
+    for (const platform::RowBand& rows : sent) Composite(picture, kept, rows, at);
+  }
   xcb_flush(server.connection);
+  DropAnswers();
 }
 
 }  // namespace sdl

@@ -28,9 +28,11 @@ constexpr int kMaxScale = 3;
 SDL_Window* window = nullptr;
 // The picture of the latest present, with the pointer drawn on it.
 platform::Picture picture;
-// The screen as the latest present showed it: a present renders and sends only the rows
+// The screen as each layer last showed it: a present renders and sends only the rows
 // that differ from it.
-platform::ShownScreen presented;
+platform::ShownScreen presented[kLayers];
+// The layer the latest present showed.
+Layer shownLayer = Layer::Graphics;
 
 // What the latest present showed; a present with the same content is skipped.
 platform::Frame shown;
@@ -78,13 +80,6 @@ bool MakeWindow() {
 // pixels are always opaque, so read as XRGB they need no blending and, on the usual
 // 24-bit display, no conversion.
 void ShowRows(platform::RowBand rows, bool whole) {
-  if (ServerScales()) {
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    ServerShowRows(picture, rows, platform::PlacementIn(width, height), width, height, whole);
-    return;
-  }
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr) return;
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -172,15 +167,36 @@ void Present() {
   sdl::shown = now;
   std::optional<platform::PointerTip> pointer;
   if (now.pointer) pointer = platform::PointerTip{now.x, now.y};
-  const platform::RowBand changed =
-      platform::RenderChanges(platform::screen, now.blinkOn, pointer, sdl::picture, sdl::presented);
-  // Stretched modes are shown whole where the window scales them itself: a band's rows
-  // would not fall where a whole picture's do. The server's transform puts them there.
-  const bool stretched = sdl::picture.height != platform::kAreaHeight;
-  const bool whole = sdl::invalid || (stretched && !sdl::ServerScales());
+  const sdl::Layer layer = sdl::LayerOf(platform::screen.mode);
+  const bool switched = layer != sdl::shownLayer;
+  sdl::shownLayer = layer;
+  platform::ShownScreen& presented = sdl::presented[static_cast<int>(layer)];
+  // The picture held the other layer. The server still has this one as it was last
+  // shown; a surface has to be given it whole.
+  if (switched) {
+    platform::RenderScreen(platform::screen, now.blinkOn, sdl::picture);
+    if (!sdl::ServerScales()) presented.valid = false;
+  }
+  const platform::RowBands changed =
+      platform::RenderChanges(platform::screen, now.blinkOn, pointer, sdl::picture, presented);
+  // Exposed, resized or shown, the window needs all of it; in another layer, its picture.
+  const bool bars = sdl::invalid;
+  const bool whole = bars || switched;
   sdl::invalid = false;
-  const platform::RowBand rows = whole ? platform::RowBand{0, sdl::picture.height - 1} : changed;
-  if (!rows.Empty()) sdl::ShowRows(rows, whole);
+  if (sdl::ServerScales()) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(sdl::window, &width, &height);
+    sdl::ServerShowRows(sdl::picture, layer, changed, whole, bars,
+                        platform::PlacementIn(width, height), width, height);
+    return;
+  }
+  // Stretched modes are shown whole where the window scales them itself: a band's rows
+  // would not fall where a whole picture's do.
+  const bool stretched = sdl::picture.height != platform::kAreaHeight;
+  const platform::RowBand rows =
+      whole || stretched ? platform::RowBand{0, sdl::picture.height - 1} : platform::Span(changed);
+  if (!changed.empty() || whole) sdl::ShowRows(rows, whole);
 }
 
 // The console is the window's text mode.

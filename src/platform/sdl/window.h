@@ -6,6 +6,7 @@
 
 #include "platform/frame.h"
 #include "platform/render.h"
+#include "platform/screen.h"
 
 struct SDL_Window;
 
@@ -35,9 +36,17 @@ void CloseServerScaling();
 int DisplayDescriptor();
 // Events the connection has already brought in, which a wait on it would not see.
 bool DisplayHasEvents();
-// Sends the picture's rows and has the server scale them into the window of that size;
-// `whole` paints the bars around the area black as well.
-void ServerShowRows(const platform::Picture& picture, platform::RowBand rows,
-                    const AreaPlacement& at, int width, int height, bool whole);
+// The server keeps the graphics modes' picture and the text mode's (a command's console)
+// apart, so that the shelf comes back after a command by what changed on it, not whole.
+enum class Layer { Graphics, Text };
+inline constexpr int kLayers = 2;
+inline Layer LayerOf(platform::ScreenMode mode) {
+  return mode == platform::ScreenMode::C ? Layer::Text : Layer::Graphics;
+}
+// Sends the bands `sent` of the picture into its layer and has the server scale them
+// into the window of that size; `whole` scales the whole picture, `bars` paints the
+// window around the area black first.
+void ServerShowRows(const platform::Picture& picture, Layer layer, const platform::RowBands& sent,
+                    bool whole, bool bars, const AreaPlacement& at, int width, int height);
 
 }  // namespace sdl

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -171,8 +172,22 @@ Failure CreateEmpty(const std::string& name) {
   return Failure::None;
 }
 
+// Where the file system has nameless files, the draft is one until it is written and
+// synced: a process killed while it writes leaves nothing behind. It is named through
+// /proc's link to its descriptor.
 Failure CreateDraft(const std::string& name, std::string& draft, File& file) {
   draft = name + ".new-" + std::to_string(::getpid());
+  static const bool canName = ::access("/proc/self/fd", X_OK) == 0;
+  if (canName) {
+    const std::string directory = std::filesystem::path(name).parent_path().string();
+    const int fd = OpenFd(directory.empty() ? "." : directory, O_TMPFILE | O_WRONLY);
+    if (fd >= 0) {
+      file = File{fd};
+      return Failure::None;
+    }
+    // Older kernels say EISDIR, file systems without nameless files EOPNOTSUPP.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return OpenFailure(errno);
+  }
   constexpr int kFresh = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
   int fd = OpenFd(draft, kFresh);
   if (fd < 0 && errno == EEXIST) {
@@ -181,6 +196,19 @@ Failure CreateDraft(const std::string& name, std::string& draft, File& file) {
   }
   if (fd < 0) return OpenFailure(errno);
   file = File{fd};
+  return Failure::None;
+}
+
+// A link never follows a symlink at its new name: one planted there fails the link.
+Failure NameDraft(File file, const std::string& draft) {
+  struct stat st;
+  if (::fstat(static_cast<int>(file.handle), &st) != 0) return WriteFailure(errno);
+  if (st.st_nlink > 0) return Failure::None;
+  ::unlink(draft.c_str());
+  const std::string self = "/proc/self/fd/" + std::to_string(file.handle);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, draft.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    return WriteFailure(errno);
+  }
   return Failure::None;
 }
 

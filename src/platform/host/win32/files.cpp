@@ -123,6 +123,11 @@ Failure CreateDraft(const std::string& name, std::string& draft, File& file) {
   return failure;
 }
 
+// Windows's drafts have their name from the start.
+Failure NameDraft(File, const std::string&) {
+  return Failure::None;
+}
+
 Failure CheckReplaceable(const std::string& name) {
   const DWORD attributes = GetFileAttributesW(win32::Path(name).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Failure::None;
