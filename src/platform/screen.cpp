@@ -127,9 +127,11 @@ void PutRun(std::string_view text) {
   std::array<const uint8_t*, kTextColumns> glyphs;
   for (size_t k = 0; k < text.size(); ++k) glyphs[k] = Glyph(static_cast<uint8_t>(text[k]));
   const uint64_t ink = InkMask();
+  const int height = CellHeight();
+  const size_t count = text.size();
   uint8_t* line = CursorCellPixels();
-  for (int r = 0; r < CellHeight(); ++r, line += kScreenWidth) {
-    for (size_t k = 0; k < text.size(); ++k) {
+  for (int r = 0; r < height; ++r, line += kScreenWidth) {
+    for (size_t k = 0; k < count; ++k) {
       const uint64_t pixels = kInkBytes[glyphs[k][r]] & ink;
       std::memcpy(line + k * kGlyphWidth, &pixels, sizeof pixels);
     }
