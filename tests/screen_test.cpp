@@ -115,8 +115,8 @@ TEST_F(ScreenTest, ClearScreenBlanksToAttributeZeroAndHomesTheCursor) {
   EXPECT_EQ(Cursor(), std::make_pair(1, 1));
 }
 
-// A clear right after a clear writes nothing: whatever any operation drew in between must
-// still be cleared, in either mode, and the cursor homed.
+// A clear right after a clear writes nothing, nor does a mode set after a clear: whatever
+// any operation drew in between must still be cleared, in either mode, and the cursor homed.
 TEST_F(ScreenTest, ClearScreenClearsWhatEachOperationDrewSinceTheLastClear) {
   struct Drawing {
     const char* what;
@@ -157,6 +157,12 @@ TEST_F(ScreenTest, ClearScreenClearsWhatEachOperationDrewSinceTheLastClear) {
       EXPECT_EQ(Cursor(), std::make_pair(1, 1));
       EXPECT_FALSE(screen.wrapped);
       EXPECT_EQ(screen.foreground, 14);
+      // A mode set clears the pixels too, whether a clear just did or not.
+      drawing.draw();
+      SetMode(mode == ScreenMode::A ? ScreenMode::C : ScreenMode::A);
+      EXPECT_TRUE(std::all_of(screen.pixels.begin(), screen.pixels.end(),
+                              [](uint8_t a) { return a == 0; }));
+      SetMode(mode);
     }
   }
 }

@@ -53,10 +53,12 @@ void Home() {
   screen.wrapped = false;
 }
 
+// The start's gate start clears the text mode's screen, then sets the graphics mode: its
+// pixels are still clear.
 void EnterMode(ScreenMode mode) {
   screen.mode = mode;
   screen.palette = kDefaultPalette;
-  screen.pixels.fill(0);
+  if (screen.changes != screen.clearedAt) screen.pixels.fill(0);
   FillCells({kBlank, kModeSetAttribute});
   Home();
   screen.foreground = TextMode() ? 7 : 15;
