@@ -199,6 +199,12 @@ void Keep(const Screen& s, const RowBands& bands, Screen& was) {
 
 }  // namespace
 
+void SizePicture(const Screen& s, Picture& out) {
+  out.width = kScreenWidth;
+  out.height = Geometry(s.mode).height;
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height, kOpaque);
+}
+
 void RenderScreen(const Screen& s, bool blinkOn, Picture& out) {
   out.width = kScreenWidth;
   out.height = Geometry(s.mode).height;

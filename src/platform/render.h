@@ -24,6 +24,8 @@ constexpr uint8_t Dac8(uint8_t six) {
 
 // blinkOn: the phase in which blinking text cells show their characters.
 void RenderScreen(const Screen& s, bool blinkOn, Picture& out);
+// The picture made the size of the screen's mode, its pixels left as they were.
+void SizePicture(const Screen& s, Picture& out);
 
 // The mouse pointer, drawn on top of a rendered picture with its tip at (x, y).
 inline constexpr int kPointerHeight = 16;

@@ -172,9 +172,9 @@ void Present() {
   sdl::shownLayer = layer;
   platform::ShownScreen& presented = sdl::presented[static_cast<int>(layer)];
   // The picture held the other layer. The server still has this one as it was last
-  // shown; a surface has to be given it whole.
+  // shown, and only the rows sent to it need rendering; a surface needs all of them.
   if (switched) {
-    platform::RenderScreen(platform::screen, now.blinkOn, sdl::picture);
+    platform::SizePicture(platform::screen, sdl::picture);
     if (!sdl::ServerScales()) presented.valid = false;
   }
   const platform::RowBands changed =
