@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Sourced by the window tests: waiting, and the picture of a window that shows the
-# 640 x 480 area at a whole factor, letterboxed. The caller sets kPatience (seconds) and
-# window_id, and has a fail function.
+# Sourced by the window tests: waiting, the picture of a window that shows the 640 x 480
+# area at a whole factor, letterboxed, and the scratch directory's end. The caller sets
+# kPatience (seconds), root (its scratch directory) and window_id, and has a fail function.
 
 # Picture points of the shelf's targets.
 readonly kCfgBook="50 100"
@@ -12,6 +12,15 @@ readonly kStars="445 315"
 readonly kRest="600 300"
 # The clock panel shows the host's time, which the headless runner cannot know.
 readonly kClockPanel="rectangle 501,396 629,434"
+
+# At the end: the scratch directory $root removed after a pass, kept after a failure.
+remove_root_unless() {
+  if [[ $1 -eq 0 ]]; then
+    rm -rf "$root"
+  else
+    echo "kept for a look: $root" >&2
+  fi
+}
 
 # Polls COMMAND... until it succeeds; false after the patience has run out.
 poll() {

@@ -50,11 +50,7 @@ cleanup() {
   stop_window
   [[ -z $window_manager_pid ]] || kill "$window_manager_pid" 2>/dev/null || true
   xvfb_stop
-  if [[ $status -eq 0 ]]; then
-    rm -rf "$root"
-  else
-    echo "kept for a look: $root" >&2
-  fi
+  remove_root_unless "$status"
 }
 trap cleanup EXIT
 

@@ -34,11 +34,7 @@ cleanup() {
   local status=$?
   wine_stop
   xvfb_stop
-  if [[ $status -eq 0 ]]; then
-    rm -rf "$root"
-  else
-    echo "kept for a look: $root" >&2
-  fi
+  remove_root_unless "$status"
 }
 trap cleanup EXIT
 
