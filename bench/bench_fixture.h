@@ -13,9 +13,9 @@
 
 #include "control/tomerack.h"
 #include "panels/calendar.h"
-#include "platform/program.h"
-#include "platform/sim/sim.h"
+#include "runtime/program.h"
 #include "shelffile/shelffile.h"
+#include "sim/sim.h"
 
 // Eight letters fit the tall spines; every slot gets a name of that length.
 inline constexpr char kTitle[] = "ABCDEFGH";

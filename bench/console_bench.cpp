@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/console/process.h"
-#include "platform/console/terminal.h"
-#include "platform/screen.h"
+#include "console/process.h"
+#include "console/terminal.h"
+#include "video/screen.h"
 
 namespace {
 

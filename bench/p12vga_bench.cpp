@@ -11,7 +11,7 @@
 #include "picture/attributes.h"
 #include "picture/p12vga.h"
 #include "picture/shelf.h"
-#include "platform/screen.h"
+#include "video/screen.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "bench_fixture.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
 #include "panels/calendar.h"
 #include "picture/p12vga.h"
 #include "picture/shelf.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/screen.h"
+#include "video/screen.h"
 
 namespace {
 

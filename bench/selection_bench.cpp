@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "bench_fixture.h"
+#include "input/mouse.h"
 #include "panels/calendar.h"
 #include "panels/showtime.h"
 #include "picture/shelf.h"
-#include "platform/mouse.h"
-#include "platform/screen.h"
-#include "platform/timer.h"
+#include "time/timer.h"
+#include "video/screen.h"
 
 namespace {
 

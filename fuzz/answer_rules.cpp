@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "panels/lcpi.h"
+#include "picture/lcpi.h"
 #include "sandbox.h"
 
 namespace {

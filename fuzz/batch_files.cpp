@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/command/command.h"
+#include "command/command.h"
 #include "sandbox.h"
 
 namespace {

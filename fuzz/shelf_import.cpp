@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/program.h"
 #include "quirdex/jsonread.h"
 #include "quirdex/quirdex.h"
+#include "runtime/program.h"
 #include "sandbox.h"
 #include "shelffile/shelffile.h"
 

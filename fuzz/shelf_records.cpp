@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/program.h"
+#include "runtime/program.h"
 #include "sandbox.h"
 #include "shelffile/shelffile.h"
 

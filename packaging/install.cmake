@@ -1,5 +1,19 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-# What `cmake --install` puts where, and the Debian package cpack builds of it.
+# What `cmake --install` puts where, and the package cpack builds of it: on Windows a
+# zip of the two programs, on Linux a Debian package.
+if(WIN32)
+  install(TARGETS tomerack quirdex RUNTIME DESTINATION .)
+  install(FILES README.md DESTINATION .)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
+    install(FILES LICENSE DESTINATION .)
+  endif()
+  set(CPACK_PACKAGE_NAME TomeRack)
+  set(CPACK_PACKAGE_FILE_NAME TomeRack-${PROJECT_VERSION}-windows-x64)
+  set(CPACK_GENERATOR ZIP)
+  include(CPack)
+  return()
+endif()
+
 include(GNUInstallDirs)
 set(GENERATED ${CMAKE_BINARY_DIR}/generated)
 set(TOMERACK_MAINTAINER "TomeRack developers <tomerack@tomerack.org>"
@@ -9,8 +23,8 @@ set(TOMERACK_HOMEPAGE "https://tomerack.org"
 set(TOMERACK_METAINFO_ID org.tomerack.TomeRack)
 
 install(TARGETS tomerack quirdex RUNTIME)
-install(FILES tools/tomerack/tomerack.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-configure_file(tools/tomerack/tomerack.metainfo.xml.in
+install(FILES programs/tomerack/tomerack.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(programs/tomerack/tomerack.metainfo.xml.in
   ${GENERATED}/${TOMERACK_METAINFO_ID}.metainfo.xml @ONLY)
 install(FILES ${GENERATED}/${TOMERACK_METAINFO_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -45,7 +59,7 @@ foreach(page tomerack quirdex)
   configure_file(docs/man/${page}.1 ${GENERATED}/man/${page}.1 @ONLY)
   install_compressed(${GENERATED}/man/${page}.1 ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
-install(FILES tools/quirdex/quirdex.bash
+install(FILES programs/quirdex/quirdex.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quirdex)
 set(DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tomerack)
 install_compressed(${GENERATED}/doc/changelog ${DOC_DIR})

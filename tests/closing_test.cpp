@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The closing page: blue, its lines, the running clock and Esc as the only way back.
-#include "platform/screen.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
+#include "video/screen.h"
 
 namespace {
 

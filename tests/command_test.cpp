@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/command/command.h"
+#include "command/command.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/keyboard.h"
-#include "platform/program.h"
-#include "platform/session.h"
-#include "platform/sim/script.h"
+#include "input/bios.h"
+#include "input/keyboard.h"
+#include "runtime/program.h"
+#include "runtime/session.h"
 #include "scratch_dir.h"
+#include "sim/script.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // the name on the spine, the answers as typed, refusals and the relock.
 #include <array>
 
+#include "input/mouse.h"
 #include "picture/spinetable.h"
-#include "platform/mouse.h"
-#include "platform/screen.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
+#include "video/screen.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The console: a book's command on a pseudo-terminal shown in the text mode, its keys,
 // its output and its failures, in the headless runner.
-#include "platform/console/console.h"
+#include "console/console.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/command/command.h"
-#include "platform/console/terminal.h"
-#include "platform/screen.h"
+#include "command/command.h"
+#include "console/terminal.h"
 #include "session_fixture.h"
+#include "video/screen.h"
 
 namespace {
 

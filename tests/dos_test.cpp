@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/dos.h"
+#include "dos/dos.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

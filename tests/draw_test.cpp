@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/screen.h"
+#include "video/screen.h"
 
 namespace platform {
 namespace {

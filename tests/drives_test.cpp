@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/dos.h"
+#include "dos/dos.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/screen.h"
+#include "dos/dos.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
 #include "shelffile/shelffile.h"
+#include "video/screen.h"
 
 namespace fs = std::filesystem;
 using platform::FileAccess;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The program start, the access gate and the relock, driven through the headless runner.
 #include "control/tomerack.h"
+#include "input/mouse.h"
 #include "picture/shelf.h"
-#include "platform/mouse.h"
-#include "platform/program.h"
-#include "platform/sim/clock.h"
-#include "platform/timer.h"
+#include "runtime/program.h"
 #include "session_fixture.h"
+#include "sim/clock.h"
+#include "time/timer.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/glyphs.h"
+#include "video/glyphs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The help page: its cells, its only way out, and the relock that can take it over.
-#include "platform/screen.h"
 #include "session_fixture.h"
+#include "video/screen.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The host interface, on whichever side the build links: DOS's sharing between two
 // openings, the reads and writes, the directories and the host's shell.
-#include "platform/host/host.h"
+#include "host.h"
 
 #include <gtest/gtest.h>
 

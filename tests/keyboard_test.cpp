@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/keyboard.h"
+#include "input/keyboard.h"
 
 #include <gtest/gtest.h>
 
 #include "control/tomerack.h"
-#include "platform/bios.h"
-#include "platform/keys.h"
-#include "platform/program.h"
+#include "input/bios.h"
+#include "input/keys.h"
+#include "runtime/program.h"
 
 namespace {
 

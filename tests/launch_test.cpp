@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "control/tomerack.h"
-#include "platform/program.h"
-#include "platform/screen.h"
-#include "platform/sim/clock.h"
-#include "platform/sim/script.h"
+#include "runtime/program.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
+#include "sim/clock.h"
+#include "sim/script.h"
+#include "video/screen.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "panels/lcpi.h"
+#include "picture/lcpi.h"
 
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/keys.h"
+#include "input/keyboard.h"
+#include "input/keys.h"
 #include "text_screen_fixture.h"
 
 namespace {

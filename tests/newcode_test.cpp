@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The access code change driven through the headless runner: the old code waited for,
 // the new one read as asterisks and stored, codes no key can type refused.
-#include "platform/mouse.h"
+#include "input/mouse.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
 

@@ -7,10 +7,10 @@
 
 #include "picture/attributes.h"
 #include "picture_fixture.h"
-#include "platform/glyphs.h"
-#include "platform/screen.h"
-#include "platform/sim/sim.h"
-#include "platform/timer.h"
+#include "sim/sim.h"
+#include "time/timer.h"
+#include "video/glyphs.h"
+#include "video/screen.h"
 
 namespace {
 

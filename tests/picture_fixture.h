@@ -10,8 +10,8 @@
 #include <ostream>
 
 #include "picture/spinetable.h"
-#include "platform/screen.h"
-#include "platform/timer.h"
+#include "time/timer.h"
+#include "video/screen.h"
 
 namespace picture_test {
 

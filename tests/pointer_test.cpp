@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
-#include "platform/render.h"
+#include "present/render.h"
 
 namespace platform {
 namespace {

@@ -691,7 +691,7 @@ TEST_F(QuirdexTest, CommandLineOfALinuxTool) {
 // What bash offers after the words typed so far, with the installed completion.
 std::string Completions(const std::string& typed) {
   const std::string script = "source " TOMERACK_SOURCE_DIR
-                             "/tools/quirdex/quirdex.bash; "
+                             "/programs/quirdex/quirdex.bash; "
                              "COMP_WORDS=(" +
                              typed +
                              "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/render.h"
+#include "present/render.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/glyphs.h"
+#include "video/glyphs.h"
 
 namespace platform {
 namespace {

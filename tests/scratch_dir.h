@@ -15,7 +15,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/program.h"
+#include "runtime/program.h"
 #include "shelffile/shelffile.h"
 
 // Each test runs in a fresh, empty directory of its own, which it makes current.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/glyphs.h"
+#include "video/glyphs.h"
 
 namespace probe {
 

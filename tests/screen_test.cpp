@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/screen.h"
+#include "video/screen.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "platform/glyphs.h"
+#include "video/glyphs.h"
 
 namespace platform {
 namespace {

@@ -21,10 +21,10 @@
 #include "picture/spinetable.h"
 #include "picture/stepwise.h"
 #include "picture_fixture.h"
-#include "platform/screen.h"
-#include "platform/sim/sim.h"
 #include "scratch_dir.h"
 #include "shelffile/shelffile.h"
+#include "sim/sim.h"
+#include "video/screen.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "control/tomerack.h"
-#include "platform/screen.h"
-#include "platform/sim/sim.h"
 #include "scratch_dir.h"
+#include "sim/sim.h"
+#include "video/screen.h"
 
 class SessionTest : public ScratchDirTest {
  protected:

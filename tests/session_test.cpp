@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/dos.h"
+#include "dos/dos.h"
 #include "session_fixture.h"
 
 namespace {

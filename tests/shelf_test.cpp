@@ -16,10 +16,10 @@
 #include "picture/p12vga.h"
 #include "picture/spinetable.h"
 #include "picture_fixture.h"
-#include "platform/screen.h"
-#include "platform/sim/sim.h"
-#include "platform/timer.h"
 #include "shelffile/shelffile.h"
+#include "sim/sim.h"
+#include "time/timer.h"
+#include "video/screen.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/program.h"
-#include "platform/screen.h"
-#include "platform/sim/clock.h"
-#include "platform/sim/script.h"
-#include "platform/sim/sim.h"
-#include "platform/timer.h"
+#include "runtime/program.h"
+#include "sim/clock.h"
+#include "sim/script.h"
+#include "sim/sim.h"
+#include "time/timer.h"
+#include "video/screen.h"
 
 class TextScreenTest : public ::testing::Test {
  protected:

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/timer.h"
+#include "time/timer.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
-#include "platform/sim/clock.h"
-#include "platform/sim/sim.h"
+#include "sim/clock.h"
+#include "sim/sim.h"
+#include "time/clock.h"
 
 namespace {
 

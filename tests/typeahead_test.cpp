@@ -4,7 +4,7 @@
 // interpreter after the program ends.
 #include <filesystem>
 
-#include "platform/mouse.h"
+#include "input/mouse.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/userdir.h"
+#include "dos/userdir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "bookslot.h"
 
-#include "platform/program.h"
 #include "quirdex.h"
+#include "runtime/program.h"
 
 BookSlot ReadSlot(ShelfFile& shelf, int slot) {
   BookSlot fields;

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "bookslot.h"
+#include "dos/dos.h"
 #include "hostcheck.h"
 #include "image.h"
 #include "picture/spinetable.h"
-#include "platform/dos.h"
-#include "platform/program.h"
 #include "quirdex.h"
+#include "runtime/program.h"
 #include "shelffile/accesscode.h"
 #include "terminal.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console.h"
-#include "platform/program.h"
 #include "quirdex.h"
+#include "runtime/program.h"
 #include "shelffile/accesscode.h"
 #include "shelffile/shelffile.h"
 #include "terminal.h"

@@ -25,10 +25,10 @@
 #include "image.h"
 #include "jsonread.h"
 #include "latin.h"
-#include "platform/codepage.h"
 #include "quirdex.h"
 #include "shelffile/accesscode.h"
 #include "terminal.h"
+#include "video/codepage.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/codepage.h"
-#include "platform/command/command.h"
+#include "command/command.h"
+#include "video/codepage.h"
 
 namespace {
 

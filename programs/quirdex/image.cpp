@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <iostream>
 
-#include "platform/program.h"
 #include "quirdex.h"
 #include "replace.h"
+#include "runtime/program.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "latin.h"
 
-#include "platform/codepage.h"
 #include "quirdex.h"
+#include "video/codepage.h"
 
 namespace {
 constexpr char32_t kLastByte = 0xFF;

@@ -6,9 +6,9 @@
 #include <iostream>
 
 #include "console.h"
-#include "platform/program.h"
-#include "platform/userdir.h"
+#include "dos/userdir.h"
 #include "quirdex.h"
+#include "runtime/program.h"
 #include "shelffile/shelffile.h"
 #include "terminal.h"
 

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "platform/host/host.h"
-#include "platform/program.h"
+#include "host.h"
 #include "quirdex.h"
+#include "runtime/program.h"
 #include "shelffile/shelffile.h"
 
 namespace {

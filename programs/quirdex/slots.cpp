@@ -8,8 +8,8 @@
 
 #include "bookslot.h"
 #include "picture/spinetable.h"
-#include "platform/program.h"
 #include "quirdex.h"
+#include "runtime/program.h"
 #include "terminal.h"
 
 std::string shelfName = kShelfFileName;

@@ -5,10 +5,10 @@
 #include <iostream>
 #include <streambuf>
 
-#include "platform/codepage.h"
-#include "platform/host/host.h"
-#include "platform/program.h"
+#include "host.h"
 #include "quirdex.h"
+#include "runtime/program.h"
+#include "video/codepage.h"
 
 bool rawBytes = false;
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "control/tomerack.h"
-#include "platform/host/host.h"
-#include "platform/program.h"
-#include "platform/session.h"
-#include "platform/userdir.h"
+#include "dos/userdir.h"
+#include "host.h"
+#include "runtime/program.h"
+#include "runtime/session.h"
 #include "window.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/sdl/sdl.h"
+#include "sdl/sdl.h"
 #include "window.h"
 
 const char kUserShelfHelp[] =

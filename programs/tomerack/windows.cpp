@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // On Windows the window is TomeRack's own, and a book's command goes to cmd.exe.
-#include "platform/win32/win32.h"
+#include "win32/win32.h"
 #include "window.h"
 
 const char kUserShelfHelp[] = "Your own shelf directory is %APPDATA%\\tomerack.";

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "picture/p12vga.h"
-#include "platform/png.h"
-#include "platform/render.h"
-#include "platform/screen.h"
+#include "present/png.h"
+#include "present/render.h"
+#include "video/screen.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ bool WriteSvg(const platform::Picture& icon, int side, const std::string& path) 
 // The pixels as the window takes them, 0xAARRGGBB row by row.
 bool WriteSource(const platform::Picture& icon, const std::string& path) {
   std::ofstream out(path);
-  out << "// Drawn by spineicon.\n#include \"platform/sdl/windowicon.h\"\n\n"
+  out << "// Drawn by spineicon.\n#include \"sdl/windowicon.h\"\n\n"
       << "namespace sdl {\n\nconst int kIconSide = " << icon.width
       << ";\nconst uint32_t kIconPixels[] = {\n";
   for (const uint32_t pixel : icon.pixels) out << "0x" << std::hex << pixel << "u,\n";

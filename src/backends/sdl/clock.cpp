@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window's clocks are the host's.
-#include "platform/backend.h"
-#include "platform/host/host.h"
+#include "backend.h"
+#include "host.h"
 
 namespace backend {
 

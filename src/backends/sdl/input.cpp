@@ -11,16 +11,16 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/backend.h"
-#include "platform/codepage.h"
-#include "platform/console/console.h"
-#include "platform/frame.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
-#include "platform/mouse.h"
-#include "platform/program.h"
-#include "platform/screen.h"
-#include "platform/sdl/window.h"
+#include "backend.h"
+#include "console/console.h"
+#include "input/keyboard.h"
+#include "input/keys.h"
+#include "input/mouse.h"
+#include "present/frame.h"
+#include "runtime/program.h"
+#include "sdl/window.h"
+#include "video/codepage.h"
+#include "video/screen.h"
 
 namespace sdl {
 

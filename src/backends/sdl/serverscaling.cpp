@@ -20,9 +20,9 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "platform/render.h"
-#include "platform/screen.h"
-#include "platform/sdl/window.h"
+#include "present/render.h"
+#include "sdl/window.h"
+#include "video/screen.h"
 
 namespace sdl {
 

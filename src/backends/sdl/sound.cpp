@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/bell.h"
-#include "platform/sdl/window.h"
+#include "backend.h"
+#include "sdl/window.h"
+#include "time/bell.h"
 
 namespace sdl {
 

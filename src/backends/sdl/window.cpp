@@ -2,7 +2,7 @@
 // The window: the screen scaled by a whole factor and letterboxed, by the X server where
 // it can (serverscaling.cpp), else into the window's own surface; of a present only the
 // rows that changed.
-#include "platform/sdl/window.h"
+#include "sdl/window.h"
 
 #include <SDL.h>
 
@@ -11,12 +11,12 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/backend.h"
-#include "platform/frame.h"
-#include "platform/render.h"
-#include "platform/screen.h"
-#include "platform/sdl/sdl.h"
-#include "platform/sdl/windowicon.h"
+#include "backend.h"
+#include "present/frame.h"
+#include "present/render.h"
+#include "sdl/sdl.h"
+#include "sdl/windowicon.h"
+#include "video/screen.h"
 
 namespace sdl {
 

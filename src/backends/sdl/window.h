@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/frame.h"
-#include "platform/render.h"
-#include "platform/screen.h"
+#include "present/frame.h"
+#include "present/render.h"
+#include "video/screen.h"
 
 struct SDL_Window;
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The backend of the headless runner: virtual time, the script as the only input, the
 // reports on standard output.
-#include "platform/backend.h"
+#include "backend.h"
 
 #include <cstdio>
 
-#include "platform/sim/clock.h"
-#include "platform/sim/script.h"
-#include "platform/sim/sim.h"
+#include "sim/clock.h"
+#include "sim/script.h"
+#include "sim/sim.h"
 
 namespace sim {
 // The bells rung so far.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/sim/clock.h"
+#include "sim/clock.h"
 
 #include <chrono>
 
-#include "platform/sim/sim.h"
+#include "sim/sim.h"
 
 namespace sim {
 

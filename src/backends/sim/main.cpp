@@ -4,12 +4,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/host/host.h"
-#include "platform/program.h"
-#include "platform/session.h"
-#include "platform/sim/clock.h"
-#include "platform/sim/script.h"
-#include "platform/sim/sim.h"
+#include "host.h"
+#include "runtime/program.h"
+#include "runtime/session.h"
+#include "sim/clock.h"
+#include "sim/script.h"
+#include "sim/sim.h"
 
 namespace sim {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/sim/script.h"
+#include "sim/script.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,16 +10,16 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/codepage.h"
-#include "platform/console/console.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
-#include "platform/mouse.h"
-#include "platform/png.h"
-#include "platform/render.h"
-#include "platform/screen.h"
-#include "platform/sim/clock.h"
-#include "platform/sim/sim.h"
+#include "console/console.h"
+#include "input/keyboard.h"
+#include "input/keys.h"
+#include "input/mouse.h"
+#include "present/png.h"
+#include "present/render.h"
+#include "sim/clock.h"
+#include "sim/sim.h"
+#include "video/codepage.h"
+#include "video/screen.h"
 
 namespace sim {
 

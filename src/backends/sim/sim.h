@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/program.h"
+#include "runtime/program.h"
 
 namespace sim {
 

@@ -9,14 +9,14 @@
 #include <climits>
 #include <string_view>
 
-#include "platform/backend.h"
-#include "platform/codepage.h"
-#include "platform/frame.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
-#include "platform/mouse.h"
-#include "platform/program.h"
-#include "platform/win32/window.h"
+#include "backend.h"
+#include "input/keyboard.h"
+#include "input/keys.h"
+#include "input/mouse.h"
+#include "present/frame.h"
+#include "runtime/program.h"
+#include "video/codepage.h"
+#include "win32/window.h"
 
 namespace win32 {
 

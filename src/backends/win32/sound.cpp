@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/bell.h"
+#include "backend.h"
+#include "time/bell.h"
 
 namespace win32 {
 

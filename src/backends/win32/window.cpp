@@ -2,17 +2,17 @@
 // The window: the screen scaled by a whole factor and letterboxed. The picture goes
 // from its own memory to the window by StretchDIBits, which scales by repeating pixels
 // (COLORONCOLOR), so the picture stays crisp; no second copy of it is kept.
-#include "platform/win32/window.h"
+#include "win32/window.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/backend.h"
-#include "platform/frame.h"
-#include "platform/host/host.h"
-#include "platform/render.h"
-#include "platform/screen.h"
-#include "platform/win32/win32.h"
+#include "backend.h"
+#include "host.h"
+#include "present/frame.h"
+#include "present/render.h"
+#include "video/screen.h"
+#include "win32/win32.h"
 
 namespace win32 {
 

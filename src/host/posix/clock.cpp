@@ -5,7 +5,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/host/host.h"
+#include "host.h"
 
 namespace host {
 

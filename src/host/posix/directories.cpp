@@ -8,7 +8,7 @@
 #include <climits>
 #include <memory>
 
-#include "platform/host/host.h"
+#include "host.h"
 
 namespace host {
 

@@ -17,7 +17,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/host/host.h"
+#include "host.h"
 
 namespace host {
 

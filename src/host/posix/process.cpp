@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/host/host.h"
+#include "host.h"
 
 extern char** environ;
 

@@ -2,7 +2,7 @@
 // The clocks on Windows: the performance counter, and the system time in the local zone.
 #include <windows.h>
 
-#include "platform/host/host.h"
+#include "host.h"
 
 namespace host {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/host/host.h"
-#include "platform/host/win32/wide.h"
+#include "host.h"
+#include "win32/wide.h"
 
 namespace host {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/host/host.h"
-#include "platform/host/win32/wide.h"
+#include "host.h"
+#include "win32/wide.h"
 
 namespace host {
 

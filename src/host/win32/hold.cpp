@@ -8,7 +8,7 @@
 #include <cwctype>
 #include <string>
 
-#include "platform/host/host.h"
+#include "host.h"
 
 namespace host {
 

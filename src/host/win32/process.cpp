@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "platform/host/host.h"
-#include "platform/host/win32/wide.h"
+#include "host.h"
+#include "win32/wide.h"
 
 namespace host {
 

@@ -2,8 +2,8 @@
 // The user's folders and the system's words for a failure on Windows.
 #include <windows.h>
 
-#include "platform/host/host.h"
-#include "platform/host/win32/wide.h"
+#include "host.h"
+#include "win32/wide.h"
 
 namespace host {
 

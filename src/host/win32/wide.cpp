@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/host/win32/wide.h"
+#include "win32/wide.h"
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/host/host.h"
+#include "host.h"
 
 namespace host::win32 {
 

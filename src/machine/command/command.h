@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/program.h"
+#include "runtime/program.h"
 
 namespace platform::command {
 

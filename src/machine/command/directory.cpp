@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/codepage.h"
-#include "platform/command/command.h"
-#include "platform/dos.h"
-#include "platform/host/host.h"
+#include "command/command.h"
+#include "dos/dos.h"
+#include "host.h"
+#include "video/codepage.h"
 
 namespace platform::command {
 

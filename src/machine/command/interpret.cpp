@@ -9,9 +9,9 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/command/command.h"
-#include "platform/console/console.h"
+#include "backend.h"
+#include "command/command.h"
+#include "console/console.h"
 
 namespace platform::command {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The prompt: what was typed, or stuffed into the keyboard buffer, before the carriage
 // return is the next command line.
-#include "platform/command/command.h"
-#include "platform/keyboard.h"
+#include "command/command.h"
+#include "input/keyboard.h"
 
 namespace platform::command {
 

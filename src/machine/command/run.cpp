@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What a command line can start: a fresh run of the program, or a command of the host.
-#include "platform/codepage.h"
-#include "platform/command/command.h"
-#include "platform/console/console.h"
+#include "command/command.h"
+#include "console/console.h"
+#include "video/codepage.h"
 
 namespace platform::command {
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The console's flow: a command shown from its start to its end, the keyboard its own
 // meanwhile, and a failure held in front of the user until a key.
-#include "platform/console/console.h"
+#include "console/console.h"
 
 #include <cstdio>
 
-#include "platform/backend.h"
-#include "platform/codepage.h"
-#include "platform/console/process.h"
-#include "platform/console/terminal.h"
-#include "platform/screen.h"
+#include "backend.h"
+#include "console/process.h"
+#include "console/terminal.h"
+#include "video/codepage.h"
+#include "video/screen.h"
 
 namespace platform::console {
 

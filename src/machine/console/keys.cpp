@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console/console.h"
-#include "platform/console/emulator.h"
-#include "platform/console/terminal.h"
+#include "console/console.h"
+#include "console/emulator.h"
+#include "console/terminal.h"
 
 namespace platform::console {
 

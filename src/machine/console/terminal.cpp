@@ -6,12 +6,12 @@
 #include <array>
 #include <memory>
 
-#include "platform/backend.h"
-#include "platform/codepage.h"
-#include "platform/console/emulator.h"
-#include "platform/console/terminal.h"
-#include "platform/render.h"
-#include "platform/screen.h"
+#include "backend.h"
+#include "console/emulator.h"
+#include "console/terminal.h"
+#include "present/render.h"
+#include "video/codepage.h"
+#include "video/screen.h"
 
 namespace platform::console {
 

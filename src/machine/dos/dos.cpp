@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "platform/dos.h"
-#include "platform/host/host.h"
-#include "platform/program.h"
+#include "dos/dos.h"
+#include "host.h"
+#include "runtime/program.h"
+#include "video/codepage.h"
 
 namespace platform {
 

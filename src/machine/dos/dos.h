@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host/host.h"
+#include "host.h"
 
 namespace platform {
 

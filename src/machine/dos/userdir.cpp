@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/userdir.h"
+#include "dos/userdir.h"
 
-#include "platform/host/host.h"
+#include "host.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/bios.h"
+#include "input/bios.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/keyboard.h"
+#include "input/keyboard.h"
 
-#include "platform/backend.h"
-#include "platform/bios.h"
-#include "platform/clock.h"
-#include "platform/program.h"
+#include "backend.h"
+#include "input/bios.h"
+#include "runtime/program.h"
+#include "time/clock.h"
 
 namespace platform {
 

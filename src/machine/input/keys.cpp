@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/keys.h"
+#include "input/keys.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "input/keyboard.h"
 
 namespace platform {
 

@@ -2,16 +2,16 @@
 // The line editor. The line is kept as text with an edit position; after every key the
 // line's cells are drawn again from its first cell, so the screen always shows it as it
 // stands. Besides the keys DOS's editor knows, Esc erases the whole line.
-#include "platform/lineinput.h"
+#include "input/lineinput.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "platform/backend.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "backend.h"
+#include "input/keyboard.h"
+#include "video/screen.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/mouse.h"
+#include "input/mouse.h"
 
 #include <algorithm>
 
-#include "platform/screen.h"
+#include "video/screen.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/frame.h"
+#include "present/frame.h"
 
 #include <algorithm>
 
-#include "platform/backend.h"
-#include "platform/mouse.h"
+#include "backend.h"
+#include "input/mouse.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/png.h"
+#include "present/png.h"
 
 #include <png.h>
 

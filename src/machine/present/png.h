@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/render.h"
+#include "present/render.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A build without libpng, as for Windows, writes no pictures: the headless runner's
 // shot refuses with "cannot write".
-#include "platform/png.h"
+#include "present/png.h"
 
 namespace platform {
 

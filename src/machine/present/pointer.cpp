@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/render.h"
+#include "present/render.h"
 
 namespace platform {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/render.h"
+#include "present/render.h"
 
 #include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstring>
 
-#include "platform/glyphs.h"
+#include "video/glyphs.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/screen.h"
+#include "video/screen.h"
 
 namespace platform {
 

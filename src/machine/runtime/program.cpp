@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/program.h"
+#include "runtime/program.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <set>
 
-#include "platform/backend.h"
-#include "platform/bios.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/screen.h"
-#include "platform/timer.h"
+#include "backend.h"
+#include "input/bios.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
+#include "time/clock.h"
+#include "time/timer.h"
+#include "video/screen.h"
 
 namespace platform {
 

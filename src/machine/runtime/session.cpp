@@ -2,11 +2,11 @@
 // The session: DOS's command interpreter around the program. The first run is as if
 // TOMERACK had been typed at the prompt; after each run the keyboard buffer may hold the
 // next command line, which is how the launch hands QUIRDEX.BAT over.
-#include "platform/session.h"
+#include "runtime/session.h"
 
-#include "platform/command/command.h"
-#include "platform/dos.h"
-#include "platform/program.h"
+#include "command/command.h"
+#include "dos/dos.h"
+#include "runtime/program.h"
 
 namespace platform {
 

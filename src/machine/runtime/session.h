@@ -3,7 +3,7 @@
 // that plays DOS's part, taking a command line from the keyboard buffer.
 #pragma once
 
-#include "platform/program.h"
+#include "runtime/program.h"
 
 namespace platform {
 

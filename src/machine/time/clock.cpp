@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/clock.h"
+#include "time/clock.h"
 
 #include <chrono>
 #include <cstdio>
 
-#include "platform/backend.h"
+#include "backend.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/timer.h"
+#include "time/timer.h"
 
-#include "platform/clock.h"
+#include "time/clock.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/codepage.h"
+#include "video/codepage.h"
 
 #include <algorithm>
 #include <utility>

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/screen.h"
+#include "video/screen.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/screen.h"
+#include "video/screen.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "platform/glyphs.h"
+#include "video/glyphs.h"
 
 namespace platform {
 

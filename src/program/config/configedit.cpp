@@ -6,19 +6,19 @@
 #include <array>
 
 #include "config/question.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
+#include "panels/closing.h"
 #include "panels/helpscreen.h"
-#include "panels/lcp.h"
 #include "panels/showtime.h"
-#include "picture/closing.h"
 #include "picture/hitmap.h"
+#include "picture/lcp.h"
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
 #include "picture/spinetable.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/program.h"
-#include "platform/timer.h"
+#include "runtime/program.h"
 #include "shelffile/shelffile.h"
+#include "time/timer.h"
 
 namespace {
 

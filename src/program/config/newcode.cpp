@@ -5,13 +5,13 @@
 
 #include "config/configedit.h"
 #include "config/question.h"
-#include "panels/lcp.h"
+#include "input/keyboard.h"
+#include "picture/lcp.h"
 #include "picture/p12vga.h"
-#include "platform/keyboard.h"
-#include "platform/program.h"
-#include "platform/timer.h"
+#include "runtime/program.h"
 #include "shelffile/accesscode.h"
 #include "shelffile/shelffile.h"
+#include "time/timer.h"
 
 namespace {
 

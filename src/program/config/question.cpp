@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "panels/lcp.h"
-#include "panels/lcpi.h"
+#include "input/keyboard.h"
+#include "picture/lcp.h"
+#include "picture/lcpi.h"
 #include "picture/p12vga.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/timer.h"
+#include "time/timer.h"
+#include "video/screen.h"
 
 namespace {
 

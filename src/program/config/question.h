@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/lineinput.h"
+#include "input/lineinput.h"
 
 // A run of n full blocks: printed with LCP in colour 9 it wipes n cells of the monitor's
 // light-blue screen.

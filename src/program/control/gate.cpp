@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The gate start, the access gate and the relock.
 #include "control/tomerack.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
 #include "panels/calendar.h"
 #include "panels/showtime.h"
 #include "picture/p12vga.h"
 #include "picture/shelf.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/program.h"
-#include "platform/screen.h"
-#include "platform/timer.h"
+#include "runtime/program.h"
 #include "shelffile/shelffile.h"
+#include "time/timer.h"
+#include "video/screen.h"
 
 namespace {
 

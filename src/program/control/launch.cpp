@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The launch: QUIRDEX.BAT runs the book's program and brings TomeRack back.
 #include "control/tomerack.h"
+#include "dos/dos.h"
+#include "input/bios.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
 #include "panels/showtime.h"
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
-#include "platform/bios.h"
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/program.h"
-#include "platform/timer.h"
+#include "runtime/program.h"
 #include "shelffile/shelffile.h"
+#include "time/clock.h"
+#include "time/timer.h"
 
 namespace {
 

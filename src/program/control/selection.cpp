@@ -2,16 +2,16 @@
 // The selection loop: the shelf waits for a press on one of its targets.
 #include "config/configedit.h"
 #include "control/tomerack.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
 #include "panels/helpscreen.h"
-#include "panels/lcp.h"
 #include "panels/showtime.h"
 #include "picture/hitmap.h"
+#include "picture/lcp.h"
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/program.h"
-#include "platform/timer.h"
+#include "runtime/program.h"
+#include "time/timer.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <charconv>
 
 #include "control/tomerack.h"
+#include "dos/dos.h"
 #include "panels/calendar.h"
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/program.h"
+#include "runtime/program.h"
 #include "shelffile/shelffile.h"
+#include "time/clock.h"
 
 std::string HomeDrive;
 std::string HomeDir;

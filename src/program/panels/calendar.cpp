@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "platform/screen.h"
-#include "platform/timer.h"
+#include "time/clock.h"
+#include "time/timer.h"
+#include "video/screen.h"
 
 std::array<Month, 13> MonthTable;
 

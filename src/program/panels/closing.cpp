@@ -2,13 +2,13 @@
 // The closing page: the maker's thanks on blue, the clock below, Esc to come back.
 #include <array>
 
+#include "input/keyboard.h"
+#include "panels/closing.h"
 #include "panels/showtime.h"
-#include "picture/closing.h"
 #include "picture/shelf.h"
-#include "platform/keyboard.h"
-#include "platform/program.h"
-#include "platform/screen.h"
-#include "platform/timer.h"
+#include "runtime/program.h"
+#include "time/timer.h"
+#include "video/screen.h"
 
 namespace {
 

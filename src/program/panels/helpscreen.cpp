@@ -4,12 +4,12 @@
 
 #include <array>
 
-#include "panels/lcp.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/program.h"
-#include "platform/screen.h"
-#include "platform/timer.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
+#include "picture/lcp.h"
+#include "runtime/program.h"
+#include "time/timer.h"
+#include "video/screen.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "platform/screen.h"
+#include "time/clock.h"
+#include "video/screen.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "picture/p12vga.h"
 #include "picture/shelf.h"
 #include "picture/spinetable.h"
-#include "platform/timer.h"
 #include "shelffile/shelffile.h"
+#include "time/timer.h"
 
 namespace {
 constexpr int16_t kInk = 0;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "panels/lcp.h"
 #include "picture/attributes.h"
+#include "picture/lcp.h"
 #include "picture/p12vga.h"
-#include "platform/screen.h"
-#include "platform/timer.h"
+#include "time/timer.h"
+#include "video/screen.h"
 
 namespace {
 constexpr int16_t kScratchRow = 1;

@@ -4,8 +4,8 @@
 #include "picture/attributes.h"
 #include "picture/operations.h"
 #include "picture/shelf.h"
-#include "platform/screen.h"
-#include "platform/timer.h"
+#include "time/timer.h"
+#include "video/screen.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "picture/layouts.h"
 #include "picture/p12vga.h"
-#include "platform/glyphs.h"
-#include "platform/screen.h"
+#include "video/glyphs.h"
+#include "video/screen.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "panels/lcp.h"
+#include "picture/lcp.h"
 
-#include "platform/screen.h"
+#include "video/screen.h"
 
 void LCP(const int16_t& row, const int16_t& column, const int16_t& colour,
          const std::string& text) {

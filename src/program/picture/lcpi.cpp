@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "panels/lcpi.h"
+#include "picture/lcpi.h"
 
 #include <algorithm>
 
-#include "platform/screen.h"
+#include "video/screen.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/lineinput.h"
+#include "input/lineinput.h"
 
 // Locate, colour, print "? " and read a one-line answer.
 void LCPI(const int16_t& row, const int16_t& column, const int16_t& colour, std::string& answer);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "picture/monitor.h"
 
-#include "panels/lcp.h"
+#include "picture/lcp.h"
 #include "picture/p12vga.h"
-#include "platform/timer.h"
+#include "time/timer.h"
 
 void WIPEMONITOR() {
   for (int16_t row : {16, 18, 20}) {

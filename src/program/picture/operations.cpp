@@ -4,8 +4,8 @@
 #include <string>
 
 #include "picture/p12vga.h"
-#include "platform/screen.h"
-#include "platform/timer.h"
+#include "time/timer.h"
+#include "video/screen.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "picture/glyphmasks.h"
 #include "picture/layouts.h"
 #include "picture/stepwise.h"
-#include "platform/screen.h"
+#include "video/screen.h"
 
 namespace stepwise {
 

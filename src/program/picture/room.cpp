@@ -9,7 +9,7 @@
 
 #include "picture/spinetable.h"
 #include "picture/stepwise.h"
-#include "platform/screen.h"
+#include "video/screen.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "picture/room.h"
 #include "picture/shelfrows.h"
 #include "picture/stepwise.h"
-#include "platform/screen.h"
-#include "platform/timer.h"
+#include "time/timer.h"
+#include "video/screen.h"
 
 namespace {
 

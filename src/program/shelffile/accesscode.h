@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/keys.h"
+#include "input/keys.h"
 
 // A code that no key gives would lock the shelf for good; the empty code asks for no key.
 inline bool OpensTheGate(const std::string& code) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos.h"
+#include "dos/dos.h"
 
 inline constexpr char kShelfFileName[] = "QUIRDEX.ODF";
 inline constexpr int kRecordSize = 128;

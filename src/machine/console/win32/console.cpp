@@ -12,11 +12,11 @@
 
 #include <cstdio>
 
-#include "platform/backend.h"
-#include "platform/codepage.h"
-#include "platform/console/console.h"
-#include "platform/host/host.h"
-#include "platform/screen.h"
+#include "backend.h"
+#include "console/console.h"
+#include "host.h"
+#include "video/codepage.h"
+#include "video/screen.h"
 
 namespace platform::console {
 
