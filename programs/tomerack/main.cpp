@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
   }
   if (!EnterStartDirectory(start)) return kFailure;
   if (!OpenWindow()) return kFailure;
+  backend::Install(WindowBackend());
   // The machine as DOS leaves it: without this the keyboard buffer's pointers lie outside
   // its slots, and the fourteenth key overwrites them.
   platform::PowerOn();

@@ -13,3 +13,7 @@ bool OpenWindow() {
 void CloseWindow() {
   sdl::Close();
 }
+
+const backend::Backend& WindowBackend() {
+  return sdl::kBackend;
+}

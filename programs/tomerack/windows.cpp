@@ -13,3 +13,7 @@ bool OpenWindow() {
 void CloseWindow() {
   win32::Close();
 }
+
+const backend::Backend& WindowBackend() {
+  return win32::kBackend;
+}

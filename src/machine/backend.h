@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The seam: everything the platform asks of the machine under it. One backend is
-// linked into each program: the SDL window (platform/sdl) or the headless runner
-// (platform/sim). Nothing else of the system touches the host's screen or input.
+// The seam: everything the machine asks of what shows it. A backend is a table of these
+// calls, which a program's entry point hands the machine (Install) before it powers it
+// on: the SDL window (backends/sdl), Windows's own window (backends/win32) or the
+// headless runner (backends/sim). Nothing else of the system touches the host's screen
+// or input; the machine calls the installed backend through the functions below.
 #pragma once
 
 #include <cstdint>
@@ -9,31 +11,42 @@
 
 namespace backend {
 
-// A monotonic clock in microseconds.
+struct Backend {
+  // A monotonic clock in microseconds.
+  int64_t (*now)();
+  // The local wall clock now: microseconds since 1970-01-01 00:00:00 local time, so that
+  // calendar arithmetic on it (without a time zone) gives the local date and time.
+  int64_t (*wallClock)();
+  // Shows the screen and the mouse cursor if either changed since the last call.
+  void (*present)();
+  // Sleeps until input arrives, wake is called or the monotonic deadline passes (-1: no
+  // deadline). Input goes through the key router (input/router.h) and the mouse driver
+  // before it returns.
+  void (*waitForInput)(int64_t deadline);
+  // Ends a waitForInput in progress or the next one; called from another thread, the
+  // console's reader, when a command has written or ended.
+  void (*wake)();
+  // The bell: a short tone, or nothing where there is no sound.
+  void (*beep)();
+  // A command runs in the host's own console (Windows's), which takes the front from the
+  // window meanwhile; a window that shows the console in its text mode keeps it.
+  void (*giveFrontToConsole)(bool given);
+  // What the session does, line by line: runs starting and ending, commands interpreted.
+  void (*report)(std::string_view line);
+};
+
+// The backend the machine calls from now on. Until one is installed, any call is a
+// fault of the program that uses the machine: it is said on standard error and aborts.
+void Install(const Backend& backend);
+
+// The installed backend's calls, as the machine makes them.
 int64_t Now();
-// The local wall clock now: microseconds since 1970-01-01 00:00:00 local time, so that
-// calendar arithmetic on it (without a time zone) gives the local date and time.
 int64_t WallClock();
-
-// Shows the screen and the mouse cursor if either changed since the last call.
 void Present();
-
-// Sleeps until input arrives, Wake is called or the monotonic deadline passes (-1: no
-// deadline). Input goes into the keyboard buffer, the mouse driver or, while the console
-// takes keys, the console before it returns.
 void WaitForInput(int64_t deadline);
-// Ends a WaitForInput in progress or the next one; called from another thread, the
-// console's reader, when a command has written or ended.
 void Wake();
-
-// The bell: a short tone, or nothing where there is no sound.
 void Beep();
-
-// A command runs in the host's own console (Windows's), which takes the front from the
-// window meanwhile; a window that shows the console in its text mode keeps it.
 void GiveFrontToConsole(bool given);
-
-// What the session does, line by line: runs starting and ending, commands interpreted.
 void Report(std::string_view line);
 
 }  // namespace backend

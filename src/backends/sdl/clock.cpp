@@ -3,7 +3,7 @@
 #include "backend.h"
 #include "host.h"
 
-namespace backend {
+namespace sdl {
 
 int64_t Now() {
   return host::Now();
@@ -13,4 +13,4 @@ int64_t WallClock() {
   return host::WallClock();
 }
 
-}  // namespace backend
+}  // namespace sdl

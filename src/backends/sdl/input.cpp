@@ -332,7 +332,7 @@ bool NextEvent(SDL_Event& event) {
 
 }  // namespace sdl
 
-namespace backend {
+namespace sdl {
 
 void WaitForInput(int64_t deadline) {
   sdl::FollowModeChange();
@@ -359,4 +359,4 @@ void Wake() {
   }
 }
 
-}  // namespace backend
+}  // namespace sdl

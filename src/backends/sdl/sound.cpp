@@ -41,7 +41,7 @@ void CloseSound() {
 
 }  // namespace sdl
 
-namespace backend {
+namespace sdl {
 
 void Beep() {
   if (!sdl::OpenDevice()) return;
@@ -52,4 +52,4 @@ void Beep() {
   SDL_QueueAudio(sdl::device, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t)));
 }
 
-}  // namespace backend
+}  // namespace sdl

@@ -159,7 +159,7 @@ void PointerAt(int x, int y, int& screenX, int& screenY) {
 
 }  // namespace sdl
 
-namespace backend {
+namespace sdl {
 
 void Present() {
   const platform::Frame now = platform::CurrentFrame();
@@ -205,4 +205,4 @@ void GiveFrontToConsole(bool) {}
 // The window shows the session; it has nothing to say about it in words.
 void Report(std::string_view) {}
 
-}  // namespace backend
+}  // namespace sdl

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "present/frame.h"
 #include "present/render.h"
@@ -11,6 +12,17 @@
 struct SDL_Window;
 
 namespace sdl {
+
+// The backend's calls (backend.h), each in the file of its job; backend.cpp makes the
+// table of them.
+int64_t Now();
+int64_t WallClock();
+void Present();
+void WaitForInput(int64_t deadline);
+void Wake();
+void Beep();
+void GiveFrontToConsole(bool given);
+void Report(std::string_view line);
 
 // The picture must be presented again although the screen did not change: the window
 // was exposed, resized or shown.

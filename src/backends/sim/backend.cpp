@@ -10,30 +10,27 @@
 #include "sim/sim.h"
 
 namespace sim {
+
+namespace {
+
 // The bells rung so far.
 int beeps = 0;
-int Beeps() {
-  return beeps;
-}
-}  // namespace sim
-
-namespace backend {
 
 int64_t Now() {
-  return sim::virtualClock.now;
+  return virtualClock.now;
 }
 int64_t WallClock() {
-  return sim::virtualClock.wallAtZero + sim::virtualClock.now;
+  return virtualClock.wallAtZero + virtualClock.now;
 }
 
 void Present() {}
 
 void WaitForInput(int64_t deadline) {
-  sim::StepScript(deadline);
+  StepScript(deadline);
 }
 
 void Beep() {
-  ++sim::beeps;
+  ++beeps;
 }
 
 // The runner waits for a command itself (console::AwaitCommand).
@@ -46,4 +43,21 @@ void Report(std::string_view line) {
   std::fflush(stdout);
 }
 
-}  // namespace backend
+}  // namespace
+
+int Beeps() {
+  return beeps;
+}
+
+const backend::Backend kBackend{
+    .now = Now,
+    .wallClock = WallClock,
+    .present = Present,
+    .waitForInput = WaitForInput,
+    .wake = Wake,
+    .beep = Beep,
+    .giveFrontToConsole = GiveFrontToConsole,
+    .report = Report,
+};
+
+}  // namespace sim

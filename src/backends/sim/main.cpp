@@ -29,6 +29,7 @@ int RunScript(const std::string& script, platform::ProgramEntry program) {
   try {
     ResetClock();
     LoadScript(ParseScript(script));
+    backend::Install(kBackend);
     platform::PowerOn();
     status = platform::Session(program);
   } catch (const ScriptError& error) {

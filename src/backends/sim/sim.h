@@ -5,9 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "backend.h"
 #include "runtime/program.h"
 
 namespace sim {
+
+// The runner as the machine's backend: its clock is the virtual one, its input the
+// script's. Tests and benchmarks that call the program's routines directly install it.
+extern const backend::Backend kBackend;
 
 // tomerack-sim [--dir DIR] SCRIPT
 int Main(int argc, char** argv, platform::ProgramEntry program);

@@ -229,7 +229,7 @@ bool CloseRequested() {
 
 }  // namespace win32
 
-namespace backend {
+namespace win32 {
 
 void WaitForInput(int64_t deadline) {
   const int64_t blink = platform::NextBlinkChange();
@@ -248,4 +248,4 @@ void Wake() {
   if (const HANDLE woken = win32::Woken()) SetEvent(woken);
 }
 
-}  // namespace backend
+}  // namespace win32

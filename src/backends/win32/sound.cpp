@@ -52,7 +52,7 @@ std::vector<uint8_t> ToneFile() {
 
 }  // namespace win32
 
-namespace backend {
+namespace win32 {
 
 void Beep() {
   static const std::vector<uint8_t> tone = win32::ToneFile();
@@ -62,4 +62,4 @@ void Beep() {
              SND_MEMORY | SND_ASYNC | SND_NOSTOP | SND_NODEFAULT);
 }
 
-}  // namespace backend
+}  // namespace win32

@@ -2,7 +2,12 @@
 // The window backend for Windows: GDI. Only this folder includes the window's headers.
 #pragma once
 
+#include "backend.h"
+
 namespace win32 {
+
+// The window as the machine's backend, for the entry point to install.
+extern const backend::Backend kBackend;
 
 // Opens the window; false, with a message on standard error, when it cannot be made.
 bool Open();

@@ -206,7 +206,7 @@ void PointerAt(int x, int y, int& screenX, int& screenY) {
 
 }  // namespace win32
 
-namespace backend {
+namespace win32 {
 
 int64_t Now() {
   return host::Now();
@@ -243,4 +243,4 @@ void GiveFrontToConsole(bool given) {
 // The window shows the session; it has nothing to say about it in words.
 void Report(std::string_view) {}
 
-}  // namespace backend
+}  // namespace win32

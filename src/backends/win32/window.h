@@ -4,7 +4,21 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <string_view>
+
 namespace win32 {
+
+// The backend's calls (backend.h), each in the file of its job; backend.cpp makes the
+// table of them.
+int64_t Now();
+int64_t WallClock();
+void Present();
+void WaitForInput(int64_t deadline);
+void Wake();
+void Beep();
+void GiveFrontToConsole(bool given);
+void Report(std::string_view line);
 
 // The window, from Open to Close.
 extern HWND window;
