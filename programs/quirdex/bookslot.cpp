@@ -2,7 +2,7 @@
 #include "bookslot.h"
 
 #include "quirdex.h"
-#include "runtime/program.h"
+#include "runtime/failure.h"
 
 BookSlot ReadSlot(ShelfFile& shelf, int slot) {
   BookSlot fields;

@@ -11,7 +11,7 @@
 #include "image.h"
 #include "picture/spinetable.h"
 #include "quirdex.h"
-#include "runtime/program.h"
+#include "runtime/failure.h"
 #include "shelffile/accesscode.h"
 #include "terminal.h"
 

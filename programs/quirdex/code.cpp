@@ -8,7 +8,7 @@
 
 #include "console.h"
 #include "quirdex.h"
-#include "runtime/program.h"
+#include "runtime/failure.h"
 #include "shelffile/accesscode.h"
 #include "shelffile/shelffile.h"
 #include "terminal.h"

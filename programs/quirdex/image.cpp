@@ -7,7 +7,7 @@
 
 #include "quirdex.h"
 #include "replace.h"
-#include "runtime/program.h"
+#include "runtime/failure.h"
 
 namespace {
 

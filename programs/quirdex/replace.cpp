@@ -5,7 +5,7 @@
 
 #include "host.h"
 #include "quirdex.h"
-#include "runtime/program.h"
+#include "runtime/failure.h"
 #include "shelffile/shelffile.h"
 
 namespace {

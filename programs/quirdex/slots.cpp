@@ -9,7 +9,7 @@
 #include "bookslot.h"
 #include "picture/spinetable.h"
 #include "quirdex.h"
-#include "runtime/program.h"
+#include "runtime/failure.h"
 #include "terminal.h"
 
 std::string shelfName = kShelfFileName;

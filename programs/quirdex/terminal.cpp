@@ -7,7 +7,7 @@
 
 #include "host.h"
 #include "quirdex.h"
-#include "runtime/program.h"
+#include "runtime/failure.h"
 #include "video/codepage.h"
 
 bool rawBytes = false;

@@ -8,7 +8,7 @@
 
 #include "dos/dos.h"
 #include "host.h"
-#include "runtime/program.h"
+#include "runtime/failure.h"
 #include "video/codepage.h"
 
 namespace platform {

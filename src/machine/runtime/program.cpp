@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
 
 #include "backend.h"
 #include "input/bios.h"
@@ -20,8 +19,6 @@ namespace {
 bool quitRequested = false;
 // Set when the latest run ended with an untrapped error; the session's exit status.
 bool runFailed = false;
-// The notes said in this session.
-std::set<std::string> warned;
 }  // namespace
 
 void End() {
@@ -43,18 +40,8 @@ void PowerOn() {
   ResetTimer();
   quitRequested = false;
 }
-void Warn(const std::string& message) {
-  if (!warned.insert(message).second) return;
-  std::fprintf(stderr, "TomeRack: %s\n", message.c_str());
-}
-void ForgetWarnings() {
-  warned.clear();
-}
 void Restart() {
   throw ProgramRestart{};
-}
-void Fail(const std::string& message, const std::string& cause) {
-  throw ProgramError{message, cause};
 }
 bool RunFailed() {
   return runFailed;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "shelffile/shelffile.h"
 
-#include "runtime/program.h"
+#include "runtime/failure.h"
 
 namespace {
 
