@@ -16,10 +16,10 @@
 #include "input/keyboard.h"
 #include "input/keys.h"
 #include "input/mouse.h"
+#include "input/router.h"
 #include "present/frame.h"
 #include "runtime/program.h"
 #include "sdl/window.h"
-#include "video/codepage.h"
 #include "video/screen.h"
 
 namespace sdl {
@@ -96,23 +96,8 @@ int ConsoleModifiers(Uint16 mod) {
 }
 
 void OnText(const char* text) {
-  if (platform::console::TakesKeys()) {
-    // Ctrl and Alt with a character come as the key itself (OnConsoleKey).
-    if ((SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) == 0) platform::console::TypeText(text);
-    return;
-  }
-  const std::string_view utf8 = text;
-  char32_t c = 0;
-  for (size_t at = 0; at < utf8.size();) {
-    if (!platform::NextUtf8(utf8, at, c)) continue;
-    // With NumLock on, a keypad digit typed with Alt held also comes as text; it belongs
-    // to the character code being typed.
-    if (platform::AltHeld() && c >= '0' && c <= '9') continue;
-    uint8_t character = 0;
-    if (c >= kFirstPrintable && platform::TextByte(c, character)) {
-      platform::AddKey(platform::KeyOfCharacter(character));
-    }
-  }
+  // Ctrl and Alt with a character come to the console as the key itself (OnConsoleKey).
+  platform::RouteText(text, (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) != 0);
 }
 
 bool Applies(When when, Uint16 mod) {
@@ -130,7 +115,7 @@ bool Applies(When when, Uint16 mod) {
 void OnNamedKey(const SDL_Keysym& keysym) {
   for (const HostKey& row : kHostKeys) {
     if (row.scancode != keysym.scancode || !Applies(row.when, keysym.mod)) continue;
-    if (const auto key = platform::KeyByName(row.name)) platform::AddKey(*key);
+    platform::RouteNamedKey(row.name);
     return;
   }
 }
@@ -166,21 +151,21 @@ void OnConsoleKey(const SDL_Keysym& keysym) {
         !Applies(row.when, keysym.mod)) {
       continue;
     }
-    platform::console::PressKey(row.name, modifiers);
+    platform::RouteNamedKey(row.name, modifiers);
     return;
   }
   const bool withCtrlOrAlt =
       (modifiers & (platform::console::kCtrl | platform::console::kAlt)) != 0;
   if (withCtrlOrAlt && keysym.sym >= SDL_Keycode{kFirstPrintable} &&
       keysym.sym <= kLastCharacterKey) {
-    platform::console::TypeCharacter(static_cast<char32_t>(keysym.sym), modifiers);
+    platform::RouteCharacter(static_cast<char32_t>(keysym.sym), modifiers);
   }
 }
 
 void OnKeyDown(const SDL_KeyboardEvent& event) {
   if (IsAlt(event.keysym.scancode)) {
     if (event.repeat == 0) platform::AltDown();
-  } else if (platform::console::TakesKeys()) {
+  } else if (platform::KeysToConsole()) {
     // Alt+Enter stays the window's, as in DOS emulators.
     if (platform::AltHeld() && IsEnter(event.keysym.scancode)) {
       if (event.repeat == 0) ToggleFullscreen();

@@ -14,11 +14,11 @@
 #include "input/keyboard.h"
 #include "input/keys.h"
 #include "input/mouse.h"
+#include "input/router.h"
 #include "present/png.h"
 #include "present/render.h"
 #include "sim/clock.h"
 #include "sim/sim.h"
-#include "video/codepage.h"
 #include "video/screen.h"
 
 namespace sim {
@@ -93,30 +93,15 @@ void Check(const Command& c) {
   if (!good) Refuse(c, "cannot read '" + v + (c.rest.empty() ? "" : " " + c.rest) + "'");
 }
 
-// A key for the command's terminal: a character as typed, a name as the keyboard names it.
-void PressConsoleKey(const std::string& word) {
-  int code;
-  if (ParseAlt(word, code)) {
-    platform::console::TypeCharacter(platform::TextCharacter(static_cast<uint8_t>(code)));
-  } else if (platform::KeyByName(word)) {
-    platform::console::PressKey(word);
-  } else {
-    platform::console::TypeCharacter(platform::TextCharacter(static_cast<uint8_t>(word[0])));
-  }
-}
-
+// A key of the script: Alt+ and a character code, a key by its name, or a character.
 void PressKey(const std::string& word) {
   int code;
-  if (platform::console::TakesKeys()) {
-    PressConsoleKey(word);
-  } else if (ParseAlt(word, code)) {
-    platform::AltDown();
-    for (char digit : word.substr(4)) platform::AltKeypadDigit(digit - '0');
-    platform::AltUp();
-  } else if (auto named = platform::KeyByName(word)) {
-    platform::AddKey(*named);
+  if (ParseAlt(word, code)) {
+    platform::RouteAltCode(std::string_view(word).substr(4));
+  } else if (platform::KeyByName(word)) {
+    platform::RouteNamedKey(word);
   } else {
-    platform::AddKey(platform::KeyOfCharacter(static_cast<uint8_t>(word[0])));
+    platform::RouteTextByte(static_cast<uint8_t>(word[0]));
   }
 }
 
@@ -166,8 +151,9 @@ bool Execute(const Command& c) {
     return true;
   }
   if (c.verb == "type") {
-    if (platform::console::TakesKeys()) {
-      platform::console::TypeText(c.rest);
+    // The console takes the text at once; the buffer a key at each wait of the program.
+    if (platform::KeysToConsole()) {
+      platform::RouteText(c.rest);
       return true;
     }
     progress.typing = c.rest;

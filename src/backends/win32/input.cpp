@@ -13,9 +13,9 @@
 #include "input/keyboard.h"
 #include "input/keys.h"
 #include "input/mouse.h"
+#include "input/router.h"
 #include "present/frame.h"
 #include "runtime/program.h"
-#include "video/codepage.h"
 #include "win32/window.h"
 
 namespace win32 {
@@ -95,7 +95,7 @@ bool Applies(When when) {
 void OnNamedKey(const KeyFlags& key) {
   for (const HostKey& row : kHostKeys) {
     if (row.scan != key.scan || row.extended != key.extended || !Applies(row.when)) continue;
-    if (const auto named = platform::KeyByName(row.name)) platform::AddKey(*named);
+    platform::RouteNamedKey(row.name);
     return;
   }
 }
@@ -133,10 +133,7 @@ void OnCharacter(WPARAM unit) {
   // With NumLock on, a keypad digit typed with Alt held also comes as a character; it
   // belongs to the code being typed.
   if (platform::AltHeld()) return;
-  uint8_t byte = 0;
-  if (platform::TextByte(character, byte) && byte >= kFirstPrintable) {
-    platform::AddKey(platform::KeyOfCharacter(byte));
-  }
+  platform::RouteCharacter(character);
 }
 
 void OnPointer(LPARAM lparam) {

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "input/router.h"
+
+#include "console/console.h"
+#include "input/keyboard.h"
+#include "input/keys.h"
+#include "video/codepage.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char32_t kFirstPrintable = ' ';
+
+void CharacterToBuffer(char32_t character) {
+  uint8_t byte = 0;
+  if (character >= kFirstPrintable && TextByte(character, byte)) AddKey(KeyOfCharacter(byte));
+}
+
+}  // namespace
+
+bool KeysToConsole() {
+  return console::TakesKeys();
+}
+
+void RouteNamedKey(std::string_view name, int modifiers) {
+  if (KeysToConsole()) {
+    console::PressKey(name, modifiers);
+  } else if (const auto key = KeyByName(name)) {
+    AddKey(*key);
+  }
+}
+
+void RouteCharacter(char32_t character, int modifiers) {
+  if (KeysToConsole()) {
+    console::TypeCharacter(character, modifiers);
+  } else {
+    CharacterToBuffer(character);
+  }
+}
+
+void RouteText(std::string_view utf8, bool withCtrlOrAlt) {
+  if (KeysToConsole()) {
+    if (!withCtrlOrAlt) console::TypeText(utf8);
+    return;
+  }
+  char32_t c = 0;
+  for (size_t at = 0; at < utf8.size();) {
+    if (!NextUtf8(utf8, at, c)) continue;
+    // With NumLock on, a keypad digit typed with Alt held also comes as text.
+    if (AltHeld() && c >= '0' && c <= '9') continue;
+    CharacterToBuffer(c);
+  }
+}
+
+void RouteTextByte(uint8_t byte) {
+  if (KeysToConsole()) {
+    console::TypeCharacter(TextCharacter(byte));
+  } else {
+    AddKey(KeyOfCharacter(byte));
+  }
+}
+
+void RouteAltCode(std::string_view digits) {
+  if (KeysToConsole()) {
+    int code = 0;
+    for (char digit : digits) code = code * 10 + (digit - '0');
+    console::TypeCharacter(TextCharacter(static_cast<uint8_t>(code)));
+    return;
+  }
+  AltDown();
+  for (char digit : digits) AltKeypadDigit(digit - '0');
+  AltUp();
+}
+
+}  // namespace platform
