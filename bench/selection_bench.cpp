@@ -24,7 +24,7 @@ void Pass() {
   const int16_t left = platform::MousePresses(platform::Button::Left);
   platform::MousePresses(platform::Button::Right);
   benchmark::DoNotOptimize(x + y + left);
-  SHOWTIME(26, 65, 7, 5, 4, 8);
+  ShowRoomClock();
 }
 
 // Arg 0: the clock shows the same second as on the pass before; 1: the next second.

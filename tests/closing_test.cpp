@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The closing page: blue, its lines, the running clock and Esc as the only way back.
+#include "click_targets.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
 #include "video/screen.h"
 
 namespace {
 
-constexpr char kOpenClosing[] = "wait 1\nclick 100 430\nwait 1\n";
+const std::string kOpenClosing = std::string("wait 1\n") + kSignature + "wait 1\n";
 constexpr int kWidth = 640;
 
 class ClosingScreenTest : public SessionTest {
@@ -49,7 +50,7 @@ TEST_F(ClosingScreenTest, ClockRunsOnRow21) {
 }
 
 TEST_F(ClosingScreenTest, OnlyEscRestarts) {
-  Run(std::string(kOpenClosing) + "key Enter\ntype q\nkey F5\nclick 440 310\nwait 1\n");
+  Run(std::string(kOpenClosing) + "key Enter\ntype q\nkey F5\n" + kStars + "wait 1\n");
   EXPECT_EQ(output_.find("restart"), std::string::npos) << output_;
   EXPECT_EQ(platform::screen.mode, platform::ScreenMode::B);
 

@@ -3,6 +3,7 @@
 // the name on the spine, the answers as typed, refusals and the relock.
 #include <array>
 
+#include "click_targets.h"
 #include "input/mouse.h"
 #include "picture/spinetable.h"
 #include "screen_probe.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr char kEnterEditor[] = "wait 1\nclick 40 100\nwait 1\n";
-constexpr char kBook1[] = "click 14 40\n";
-constexpr char kStars[] = "click 440 310\n";
 
 // One question answered once its caption is up; an empty text is Enter alone.
 std::string Answer(const std::string& text) {

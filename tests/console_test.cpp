@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "click_targets.h"
 #include "command/command.h"
 #include "console/terminal.h"
 #include "session_fixture.h"
@@ -15,8 +16,7 @@
 
 namespace {
 
-constexpr char kBook1[] = "wait 1\nclick 14 40\n";
-constexpr char kStars[] = "click 440 310\n";
+const std::string kBook1AfterStart = std::string("wait 1\n") + kBook1;
 
 // A dump of the text mode: two bytes a cell, character then attribute.
 struct TextDump {
@@ -60,7 +60,7 @@ class ConsoleTest : public SessionTest {
 
 TEST_F(ConsoleTest, CommandsTerminalIsAPseudoTerminalOfTheTextModesSize) {
   Book("tty > seen; echo \"$TERM\" >> seen; stty size >> seen");
-  ASSERT_EQ(Run(std::string(kBook1) + "wait 10\n"), 0);
+  ASSERT_EQ(Run(kBook1AfterStart + "wait 10\n"), 0);
   const std::string seen = FileBytes("seen");
   EXPECT_EQ(seen.rfind("/dev/pts/", 0), 0u) << seen;
   EXPECT_NE(seen.find("\nxterm\n25 80\n"), std::string::npos) << seen;
@@ -68,9 +68,9 @@ TEST_F(ConsoleTest, CommandsTerminalIsAPseudoTerminalOfTheTextModesSize) {
 
 TEST_F(ConsoleTest, TypedKeysReachTheCommandAsUtf8) {
   Book("read line; printf '%s' \"$line\" > typed");
-  ASSERT_EQ(Run(std::string(kBook1) +
-                "type h\xc3\xa9llo w\xc3\xb6rld \xe2\x82\xac\nkey Enter\nwait 10\n"),
-            0);
+  ASSERT_EQ(
+      Run(kBook1AfterStart + "type h\xc3\xa9llo w\xc3\xb6rld \xe2\x82\xac\nkey Enter\nwait 10\n"),
+      0);
   EXPECT_EQ(FileBytes("typed"), "h\xc3\xa9llo w\xc3\xb6rld \xe2\x82\xac");
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
 }
@@ -80,7 +80,7 @@ TEST_F(ConsoleTest, OutputIsShownInTheCellsWithCodePage437Glyphs) {
       "printf 'plain \\303\\244\\303\\266\\303\\274 \\342\\202\\254\\n\\033[1;31mbright "
       "red\\033[0m "
       "\\033[44mon blue\\033[0m\\n'; read wait");
-  ASSERT_EQ(Run(std::string(kBook1) + "wait 1\ndump shown\nkey Enter\nwait 10\n"), 0);
+  ASSERT_EQ(Run(kBook1AfterStart + "wait 1\ndump shown\nkey Enter\nwait 10\n"), 0);
   const TextDump shown = Dump("shown");
   // ä, ö and ü are in code page 437; the euro sign is not.
   EXPECT_EQ(shown.Row(1), "plain \x84\x94\x81 ?");
@@ -104,13 +104,13 @@ TEST_F(ConsoleTest, FailureIsHeldWithItsStatusUntilAKey) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     Book(c.command);
-    ASSERT_EQ(Run(std::string(kBook1) + "wait 10\ndump held\nwait 5\n"), 0);
+    ASSERT_EQ(Run(kBook1AfterStart + "wait 10\ndump held\nwait 5\n"), 0);
     EXPECT_TRUE(Dump("held").Shows(c.status));
     // Without a key the batch file does not go on.
     EXPECT_EQ(Count(output_, "run starts"), 1u) << output_;
     EXPECT_NE(output_.find("script over"), std::string::npos) << output_;
 
-    ASSERT_EQ(Run(std::string(kBook1) + "wait 10\nkey x\nwait 1\n" + kStars), 0);
+    ASSERT_EQ(Run(kBook1AfterStart + "wait 10\nkey x\nwait 1\n" + kStars), 0);
     EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
     EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
   }
@@ -119,21 +119,21 @@ TEST_F(ConsoleTest, FailureIsHeldWithItsStatusUntilAKey) {
 TEST_F(ConsoleTest, PicturesAreNamedFromTheStartDirectoryWhileTheBooksDirectoryIsCurrent) {
   std::filesystem::create_directory(dir_ / "sub");
   Book("exit 1", "\\sub");
-  ASSERT_EQ(Run(std::string(kBook1) + "wait 10\ndump held\nkey x\nwait 1\n" + kStars), 0);
+  ASSERT_EQ(Run(kBook1AfterStart + "wait 10\ndump held\nkey x\nwait 1\n" + kStars), 0);
   EXPECT_TRUE(Dump("held").Shows("Exit status 1"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "sub" / "held"));
 }
 
 TEST_F(ConsoleTest, MissingProgramsMessageStaysOnTheScreen) {
   Book("no-such-program-anywhere");
-  ASSERT_EQ(Run(std::string(kBook1) + "wait 10\ndump held\n"), 0);
+  ASSERT_EQ(Run(kBook1AfterStart + "wait 10\ndump held\n"), 0);
   const TextDump held = Dump("held");
   EXPECT_TRUE(held.Shows("sh: 1: no-such-program-anywhere: not found")) << held.Row(1);
 }
 
 TEST_F(ConsoleTest, SuccessComesStraightBack) {
   Book("true");
-  ASSERT_EQ(Run(std::string(kBook1) + "wait 10\nwait 1\n" + kStars), 0);
+  ASSERT_EQ(Run(kBook1AfterStart + "wait 10\nwait 1\n" + kStars), 0);
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
   EXPECT_EQ(output_.find("Exit status"), std::string::npos) << output_;
   EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
@@ -143,16 +143,16 @@ TEST_F(ConsoleTest, ProgramLeftWritingBehindDoesNotHoldTheShelfBack) {
   // The writer leaves the command's session, so the shell's end does not hang it up; it
   // goes once the console closes the terminal under it.
   Book("setsid sh -c 'while echo left behind; do :; done' & sleep 0.2");
-  ASSERT_EQ(Run(std::string(kBook1) + "wait 10\nwait 1\n" + kStars), 0);
+  ASSERT_EQ(Run(kBook1AfterStart + "wait 10\nwait 1\n" + kStars), 0);
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_.substr(0, 200);
   EXPECT_NE(output_.find("session over"), std::string::npos);
 }
 
 TEST_F(ConsoleTest, CtrlCEndsTheCommandThroughItsTerminal) {
   Book("sleep 30");
-  ASSERT_EQ(Run(std::string(kBook1) + "wait 0.5\nkey Ctrl+C\nwait 10\ndump held\nkey x\nwait 1\n" +
-                kStars),
-            0);
+  ASSERT_EQ(
+      Run(kBook1AfterStart + "wait 0.5\nkey Ctrl+C\nwait 10\ndump held\nkey x\nwait 1\n" + kStars),
+      0);
   EXPECT_TRUE(Dump("held").Shows("Ended by signal 2"));
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
 }
@@ -170,7 +170,7 @@ TEST_F(ConsoleTest, StoppedCommandGoesOn) {
     SCOPED_TRACE(c.command);
     std::filesystem::remove("after");
     Book(c.command);
-    ASSERT_EQ(Run(std::string(kBook1) + c.keys + "wait 10\nwait 1\n" + kStars), 0);
+    ASSERT_EQ(Run(kBook1AfterStart + c.keys + "wait 10\nwait 1\n" + kStars), 0);
     EXPECT_EQ(FileBytes("after"), "went on\n");
     EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
   }
@@ -180,7 +180,7 @@ TEST_F(ConsoleTest, CodePage437DirectoryAndCommandReachTheHostAsUtf8) {
   // "Müsik" and "äöü" as the editor stores them, in code page 437.
   std::filesystem::create_directory("M\xc3\xbcsik");
   Book("echo \x84\x94\x81 > \x84", "\\M\x81sik");
-  ASSERT_EQ(Run(std::string(kBook1) + "wait 10\n"), 0);
+  ASSERT_EQ(Run(kBook1AfterStart + "wait 10\n"), 0);
   EXPECT_EQ(FileBytes("M\xc3\xbcsik/\xc3\xa4"), "\xc3\xa4\xc3\xb6\xc3\xbc\n");
 }
 

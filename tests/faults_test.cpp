@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "click_targets.h"
 #include "dos/dos.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
@@ -23,7 +24,6 @@ using platform::FileAccess;
 
 namespace {
 
-constexpr char kBook1[] = "click 14 40\n";
 // The error's message waits on the screen for a key; the dump shows it.
 constexpr char kShowError[] = "wait 1\ndump screen\nkey x\nwait 1\n";
 constexpr char kBadRecordLength[] = "Bad record length";
@@ -153,7 +153,7 @@ TEST_F(FaultTest, BadLengthInTheHomeRecordsIsWrittenOverAtStart) {
   image[0] = '\xFF';
   image[kRecordSize + 1] = '\x7F';
   PutFileBytes(kShelfFileName, image);
-  EXPECT_EQ(Session("wait 1\nclick 440 310\n"), "");
+  EXPECT_EQ(Session(std::string("wait 1\n") + kStars), "");
   EXPECT_TRUE(ended_) << output_;
   EXPECT_TRUE(FileBytes(kShelfFileName) == Shelf({{4, "EDITOR"}}));
 }
@@ -215,7 +215,7 @@ TEST_F(FaultTest, ShelfFileIsARegularFileOrAnAccessError) {
     fs::remove_all(kShelfFileName);
     fs::remove_all("kept");
     c.setup();
-    const std::string errors = Session(std::string(kShowError) + "click 440 310\n");
+    const std::string errors = Session(std::string(kShowError) + kStars);
     EXPECT_TRUE(ended_) << output_;
     if (c.error) {
       EXPECT_EQ(errors, ShelfError(c.error, c.reason));

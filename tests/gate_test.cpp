@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The program start, the access gate and the relock, driven through the headless runner.
+#include "click_targets.h"
 #include "control/tomerack.h"
 #include "input/mouse.h"
 #include "picture/shelf.h"
@@ -9,8 +10,6 @@
 #include "time/timer.h"
 
 namespace {
-
-constexpr char kStars[] = "click 440 310\n";
 
 class GateTest : public SessionTest {};
 

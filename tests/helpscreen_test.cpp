@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The help page: its cells, its only way out, and the relock that can take it over.
+#include "click_targets.h"
 #include "session_fixture.h"
 #include "video/screen.h"
 
 namespace {
 
-constexpr char kOpenHelp[] = "wait 1\nclick 20 100\nwait 1\n";
+const std::string kOpenHelp = std::string("wait 1\n") + kHelp + "wait 1\n";
 
 class HelpScreenTest : public SessionTest {
  protected:
@@ -40,7 +41,7 @@ TEST_F(HelpScreenTest, PageStandsOnGreyWithBlinkingHeadings) {
 }
 
 TEST_F(HelpScreenTest, OnlyEscRestarts) {
-  Run(std::string(kOpenHelp) + "dump before\ntype x\nkey Enter\nkey Left\nkey F1\nclick 20 100\n" +
+  Run(std::string(kOpenHelp) + "dump before\ntype x\nkey Enter\nkey Left\nkey F1\n" + kHelp +
       "wait 1\ndump after\n");
   EXPECT_EQ(output_.find("restart"), std::string::npos) << output_;
   EXPECT_TRUE(FileBytes("before") == FileBytes("after"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "click_targets.h"
 #include "control/tomerack.h"
 #include "runtime/program.h"
 #include "screen_probe.h"
@@ -14,11 +15,8 @@
 namespace {
 
 // Book 1 on the top shelf, book 91 at the right of the sixth.
-constexpr char kBook1[] = "click 14 40\n";
 constexpr char kBook2[] = "click 28 40\n";
 constexpr char kBook91[] = "click 196 380\n";
-constexpr char kStars[] = "click 440 310\n";
-constexpr char kHelp[] = "click 20 100\n";
 
 class LaunchTest : public SessionTest {
  protected:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The access code change driven through the headless runner: the old code waited for,
 // the new one read as asterisks and stored, codes no key can type refused.
+#include "click_targets.h"
 #include "input/mouse.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
@@ -9,9 +10,8 @@ namespace {
 
 constexpr char kEnterEditor[] = "wait 1\nclick 40 100\nwait 1\n";
 constexpr char kLight[] = "click 390 345\nwait 1\n";
-constexpr char kStars[] = "click 440 310\nwait 1\n";
+const std::string kStarsThenWait = std::string(kStars) + "wait 1\n";
 // The last line of a script that ends the session.
-constexpr char kEndingStars[] = "click 440 310\n";
 
 class NewCodeTest : public SessionTest {
  protected:
@@ -24,8 +24,8 @@ class NewCodeTest : public SessionTest {
 
 TEST_F(NewCodeTest, OneCharacterCodeTypedWithAltOpensTheGateOnItsOwnCaseOnly) {
   Run(kEnterEditor + std::string("dump editor\n") + kLight + "dump new\nkey Alt+65\nwait 0.5\n" +
-      "dump typed\nkey Enter\nwait 1\ndump back\n" + kStars + "type a\nwait 1\n" + kStars +
-      "key A\nwait 1\n" + kEndingStars);
+      "dump typed\nkey Enter\nwait 1\ndump back\n" + kStarsThenWait + "type a\nwait 1\n" +
+      kStarsThenWait + "key A\nwait 1\n" + kStars);
   EXPECT_EQ(Record(FileBytes("QUIRDEX.ODF"), 3), "A");
   // The empty old code let the change through without a key.
   EXPECT_TRUE(probe::ShowsMessage(FileBytes("new"), 269, 242, " NEW PASSWORD"));
@@ -42,7 +42,7 @@ TEST_F(NewCodeTest, OneCharacterCodeTypedWithAltOpensTheGateOnItsOwnCaseOnly) {
 TEST_F(NewCodeTest, OldCodeIsWaitedForAndEnterAloneStoresTheEmptyCode) {
   PutFileBytes("QUIRDEX.ODF", ShelfImage({{3, "A"}}));
   Run("key A\n" + std::string(kEnterEditor) + kLight + "type a\nkey F1\nwait 1\ndump old\n" +
-      "key A\nwait 1\ndump new\nkey Enter\nwait 1\n" + kStars + kEndingStars);
+      "key A\nwait 1\ndump new\nkey Enter\nwait 1\n" + kStarsThenWait + kStars);
   const std::string old = FileBytes("old");
   EXPECT_TRUE(probe::ShowsMessage(old, 269, 242, " OLD PASSWORD"));
   EXPECT_TRUE(probe::Blank(old, 272, 272, 391, 319));  // the keys typed are not shown

@@ -6,14 +6,13 @@
 
 #include <filesystem>
 
+#include "click_targets.h"
 #include "dos/dos.h"
 #include "session_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr char kStars[] = "click 440 310\n";
 
 // The characters of a dump of the text mode's cells, which alternate with attributes.
 std::string TextOf(const std::string& cells) {

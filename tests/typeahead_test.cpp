@@ -4,6 +4,7 @@
 // interpreter after the program ends.
 #include <filesystem>
 
+#include "click_targets.h"
 #include "input/mouse.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
@@ -11,12 +12,8 @@
 namespace {
 
 constexpr char kOpenShelf[] = "key A\nwait 1\n";
-constexpr char kStars[] = "click 440 310\n";
 constexpr char kCfg[] = "click 50 100\n";
-constexpr char kHelp[] = "click 20 100\n";
-constexpr char kSignature[] = "click 100 430\n";
 constexpr char kLight[] = "click 390 348\n";
-constexpr char kBook1[] = "click 14 40\n";
 
 class TypeAheadTest : public SessionTest {
  protected:

@@ -55,7 +55,7 @@ const Question kAnswerQuestion{.row = 20,
 
 void DrawHeader() {
   WIPEMONITOR();
-  P12VGA(" Configuration", 269, 241, 14, 9);
+  P12VGA(" Configuration", kMonitorX, 241, 14, 9);
   CheckPoint();
   CORNERFIX();
   CheckPoint();
@@ -67,7 +67,7 @@ void DrawHeader() {
 const Hit& WaitForTarget() {
   for (;;) {
     CheckPoint();
-    SHOWTIME(26, 65, 7, 5, 4, 8);
+    ShowRoomClock();
     int16_t x, y;
     platform::MousePosition(x, y);
     const int16_t left = platform::MousePresses(platform::Button::Left);
@@ -82,7 +82,7 @@ const Hit& WaitForTarget() {
 
 void AskAnswers(Answers& answers) {
   for (size_t f = 0; f < kFields.size(); ++f) {
-    P12VGA(kFields[f].caption, 269, 273, 0, 9);
+    P12VGA(kFields[f].caption, kMonitorX, kMonitorLines[1], 0, 9);
     CORNERFIX();
     CheckPoint();
     Ask(kAnswerQuestion, answers[f]);

@@ -7,6 +7,7 @@
 #include "config/question.h"
 #include "input/keyboard.h"
 #include "picture/lcp.h"
+#include "picture/monitor.h"
 #include "picture/p12vga.h"
 #include "runtime/program.h"
 #include "shelffile/accesscode.h"
@@ -41,7 +42,7 @@ void WriteCode(const std::string& code) {
 void ShowTitle(const char* title) {
   LCP(16, 36, 9, Blocks(14));
   CheckPoint();
-  P12VGA(title, 269, 242, 0, 9);
+  P12VGA(title, kMonitorX, kMonitorLines[0], 0, 9);
   CORNERFIX();
   CheckPoint();
 }

@@ -6,6 +6,7 @@
 #include "input/keyboard.h"
 #include "picture/lcp.h"
 #include "picture/lcpi.h"
+#include "picture/monitor.h"
 #include "picture/p12vga.h"
 #include "time/timer.h"
 #include "video/screen.h"
@@ -16,7 +17,6 @@ constexpr char kFullBlock = '\xDB';
 constexpr int16_t kAnswerColour = 9;
 // Messages start where the system's own do, just inside the window's left edge; the
 // wipe from column 35 covers fourteen characters of them and stays inside the window.
-constexpr int16_t kMessageX = 269;
 constexpr int16_t kMessageColumn = 35;
 constexpr int16_t kMessageWipe = 15;
 constexpr int16_t kCellHeight = 16;
@@ -61,7 +61,7 @@ void Uncover(const Underneath& under, int16_t row, int16_t column) {
 
 void ShowMessage(const Question& question) {
   const auto y = static_cast<int16_t>(kCellHeight * (question.messageRow - 1));
-  P12VGA(question.message, kMessageX, y, 0, 9);
+  P12VGA(question.message, kMonitorX, y, 0, 9);
   CORNERFIX();
 }
 

@@ -5,6 +5,7 @@
 #include "input/mouse.h"
 #include "panels/calendar.h"
 #include "panels/showtime.h"
+#include "picture/monitor.h"
 #include "picture/p12vga.h"
 #include "picture/shelf.h"
 #include "runtime/program.h"
@@ -18,9 +19,9 @@ namespace {
 constexpr int32_t kRelockSeconds = 180;
 
 void DrawPrompt() {
-  P12VGA(" Enter Access", 269, 242, 0, 9);
-  P12VGA("     Code    ", 269, 273, 0, 9);
-  P12VGA("    Please   ", 269, 304, 0, 9);
+  P12VGA(" Enter Access", kMonitorX, kMonitorLines[0], 0, 9);
+  P12VGA("     Code    ", kMonitorX, kMonitorLines[1], 0, 9);
+  P12VGA("    Please   ", kMonitorX, kMonitorLines[2], 0, 9);
   platform::CheckPoint();
   CORNERFIX();
 }
@@ -56,7 +57,7 @@ void GATESTART() {
   platform::DropKeys();
   for (;;) {
     CheckPoint();
-    SHOWTIME(26, 65, 7, 5, 4, 8);
+    ShowRoomClock();
     const std::string key = platform::Inkey();
     if (key == AccessCode) SELECTIONLOOP();
     if (key.empty()) platform::Idle();

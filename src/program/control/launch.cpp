@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The launch: QUIRDEX.BAT runs the book's program and brings TomeRack back.
+#include <iterator>
+
 #include "control/tomerack.h"
 #include "dos/dos.h"
 #include "input/bios.h"
@@ -71,7 +73,7 @@ void StandAWhile() {
   const int64_t end = platform::Now() + kRefusalMicros;
   while (platform::Now() < end) {
     platform::CheckPoint();
-    SHOWTIME(26, 65, 7, 5, 4, 8);
+    ShowRoomClock();
     if (!platform::Inkey().empty()) break;
     platform::Idle(end);
   }
@@ -82,9 +84,9 @@ void StandAWhile() {
 // The book cannot be started: say so in the monitor, then go on waiting at the shelf.
 void RefuseBook(const MonitorMessage& message) {
   WIPEMONITOR();
-  P12VGA(message.lines[0], 269, 242, 0, 9);
-  P12VGA(message.lines[1], 269, 273, 0, 9);
-  P12VGA(message.lines[2], 269, 304, 0, 9);
+  for (size_t line = 0; line < std::size(kMonitorLines); ++line) {
+    P12VGA(message.lines[line], kMonitorX, kMonitorLines[line], 0, 9);
+  }
   CORNERFIX();
   StandAWhile();
   WIPEMONITOR();

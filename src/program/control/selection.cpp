@@ -42,7 +42,7 @@ void Act(const Hit& hit) {
 void EnterLoop() {
   using platform::CheckPoint;
   WIPEMONITOR();
-  P12VGA("  Thank You  !", 269, 273, 0, 9);
+  P12VGA("  Thank You  !", kMonitorX, kMonitorLines[1], 0, 9);
   CORNERFIX();
   CheckPoint();
   LCP(18, 36, 9, kWipe);
@@ -68,7 +68,7 @@ void SELECTIONLOOP() {
     if (left != 0) {
       if (const Hit* hit = HitTest(SelectionHitMap, x, y)) Act(*hit);
     }
-    SHOWTIME(26, 65, 7, 5, 4, 8);
+    ShowRoomClock();
     if (left == 0) platform::Idle();
   }
 }

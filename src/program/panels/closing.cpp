@@ -48,7 +48,7 @@ void CLOSINGSCREEN() {
   platform::DropKeys();
   for (;;) {
     CheckPoint();
-    SHOWTIME(20, 65, 7, 5, 4, 8);
+    ShowRoomClock(kClosingClockRow);
     const std::string key = platform::Inkey();
     if (key == kEsc) break;
     if (key.empty()) platform::Idle();

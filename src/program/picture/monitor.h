@@ -3,10 +3,16 @@
 // and the configuration editor.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Fourteen full blocks in the monitor's light blue wipe one message line.
 inline const std::string kWipe(14, '\xDB');
+
+// Where the pixel font draws the monitor's message lines: their left edge, and the top of
+// each of the three lines.
+inline constexpr int16_t kMonitorX = 269;
+inline constexpr int16_t kMonitorLines[3] = {242, 273, 304};
 
 // Three lines of a message, drawn where the gate's prompt stands.
 struct MonitorMessage {
