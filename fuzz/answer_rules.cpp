@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "picture/lcpi.h"
+#include "panels/lcpi.h"
 #include "sandbox.h"
 
 namespace {

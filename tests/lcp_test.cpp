@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "picture/lcp.h"
+#include "panels/lcp.h"
 
 #include "text_screen_fixture.h"
 

@@ -6,13 +6,13 @@
 #include <array>
 
 #include "config/question.h"
+#include "control/closing.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "panels/closing.h"
 #include "panels/helpscreen.h"
+#include "panels/lcp.h"
 #include "panels/showtime.h"
 #include "picture/hitmap.h"
-#include "picture/lcp.h"
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
 #include "picture/spinetable.h"

@@ -6,7 +6,7 @@
 #include "config/configedit.h"
 #include "config/question.h"
 #include "input/keyboard.h"
-#include "picture/lcp.h"
+#include "panels/lcp.h"
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
 #include "runtime/program.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "input/keyboard.h"
-#include "picture/lcp.h"
-#include "picture/lcpi.h"
+#include "panels/lcp.h"
+#include "panels/lcpi.h"
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
 #include "time/timer.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "panels/closing.h"
+#include "control/closing.h"
 #include "picture/monitor.h"
 
 // The drive current at program start, as its letter ("C").

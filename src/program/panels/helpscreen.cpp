@@ -6,7 +6,7 @@
 
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "picture/lcp.h"
+#include "panels/lcp.h"
 #include "runtime/program.h"
 #include "time/timer.h"
 #include "video/screen.h"

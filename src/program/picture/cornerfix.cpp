@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "panels/lcp.h"
 #include "picture/attributes.h"
-#include "picture/lcp.h"
 #include "picture/p12vga.h"
 #include "time/timer.h"
 #include "video/screen.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "picture/monitor.h"
 
-#include "picture/lcp.h"
+#include "panels/lcp.h"
 #include "picture/p12vga.h"
 #include "time/timer.h"
 
