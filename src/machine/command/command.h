@@ -29,9 +29,9 @@ bool Interpret(std::string_view line, const Hooks& hooks);
 
 // A fresh run of the program in the shown window; false when the window was closed.
 bool RunTomeRack(ProgramEntry program);
-// Runs the line (code page 437) by /bin/sh -c in the current directory on the console,
-// as UTF-8, and waits for it; returns its exit status. The window's close while it runs
-// ends it and asks for the session's end (QuitRequested).
+// Runs the line (code page 437) by the host's shell (/bin/sh -c, or cmd.exe) in the
+// current directory on the console, as UTF-8, and waits for it; returns its exit status.
+// The window's close while it runs ends it and asks for the session's end (QuitRequested).
 int RunHostCommand(const std::string& line);
 
 // "D:": makes the drive current; a letter of no drive is answered with DOS's message for

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The console: the machine's text screen as the terminal of the host's commands. A command
-// runs on a pseudo-terminal of 80 x 25 whose output a terminal emulator draws into the text
-// mode's cells; while it runs the keyboard is its own. Both backends show the same cells.
+// The console: where the host's commands run. On a POSIX host (console/*.cpp) a command
+// runs on a pseudo-terminal of 80 x 25 whose output a terminal emulator draws into the
+// text mode's cells, and while it runs the keyboard is its own (input/router.h); the SDL
+// window and the headless runner show the same cells. On Windows (console/win32) it runs
+// in Windows's own console, which takes the front from the window meanwhile.
 #pragma once
 
 #include <chrono>
@@ -13,9 +15,10 @@ namespace platform::console {
 // The modifier keys held with a key, as bits.
 enum Modifier : int { kShift = 1, kAlt = 2, kCtrl = 4 };
 
-// Runs the line (UTF-8) by /bin/sh -c in the current directory on the console and waits
-// for its end. An end other than status 0 is held on the screen with a line naming it
-// until a key. Returns the exit status, 128 plus the signal for a command a signal ended.
+// Runs the line (UTF-8) by the host's shell (/bin/sh -c, or cmd.exe) in the current
+// directory on the console and waits for its end. An end other than status 0 is held on
+// the screen with a line naming it until a key. Returns the exit status, 128 plus the
+// signal for a command a signal ended.
 int Run(const std::string& line);
 
 // A line of the command interpreter's own, in code page 437, on the console.
