@@ -62,9 +62,9 @@ target_link_libraries(tomerack PRIVATE tomerack_win32 header_libraries)
 
 file(GLOB QUIRDEX_SOURCES CONFIGURE_DEPENDS tools/quirdex/*.cpp)
 list(REMOVE_ITEM QUIRDEX_SOURCES ${CMAKE_SOURCE_DIR}/tools/quirdex/console.cpp)
-add_executable(quirdex ${QUIRDEX_SOURCES} tools/quirdex/win32/console.cpp)
+add_executable(quirdex ${QUIRDEX_SOURCES} tools/quirdex/win32/console.cpp tools/quirdex/win32/shortcuts.cpp)
 target_include_directories(quirdex PRIVATE tools/quirdex)
-target_link_libraries(quirdex PRIVATE tomerack_sim header_libraries)
+target_link_libraries(quirdex PRIVATE tomerack_sim header_libraries ole32 uuid shell32)
 
 install(TARGETS tomerack quirdex RUNTIME DESTINATION .)
 install(FILES README.md DESTINATION .)
@@ -93,6 +93,7 @@ if(TOMERACK_TESTS)
   include(GoogleTest)
   # Listed when the tests run, so that the build itself needs no Wine.
   gtest_discover_tests(tomerack_tests DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)
+  add_test(NAME wine.apps COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/apps_test.sh $<TARGET_FILE:quirdex>)
   # The window under Wine and Xvfb, against the pictures of the build machine's runner.
   set(TOMERACK_HOST_SIM "" CACHE FILEPATH "The build machine's tomerack-sim, for the window test")
   if(TOMERACK_HOST_SIM)
