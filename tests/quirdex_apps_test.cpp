@@ -233,6 +233,9 @@ TEST_F(QuirdexAppsTest, AddFindsItsSlotAndItsEntry) {
   EXPECT_EQ(Record(NameRecord(1)), "Mine");
   EXPECT_EQ(Run({"add", "cheese", "--slot", "1", "--force"}).status, kSuccess);
   EXPECT_EQ(Record(NameRecord(1)), "K\x84se");
+  // Without --slot, --force still takes the first empty slot.
+  EXPECT_EQ(Run({"add", "quiet", "--force"}).status, kSuccess);
+  EXPECT_EQ(Record(NameRecord(3)), "Quiet");
 
   // A file's own path, in a folder of no menu; its name cut to a short spine's 3 letters.
   const Outcome byPath =
@@ -240,6 +243,15 @@ TEST_F(QuirdexAppsTest, AddFindsItsSlotAndItsEntry) {
   EXPECT_EQ(byPath.status, kSuccess) << byPath.err;
   EXPECT_EQ(Record(NameRecord(46)), "KDE");
   EXPECT_NE(byPath.err.find("3 letters"), std::string::npos) << byPath.err;
+
+  {
+    ShelfFile shelf(platform::FileAccess::Write);
+    for (int slot = 1; slot <= kSlots; ++slot) shelf.WriteRecord(CommandRecord(slot), "x");
+    shelf.Close();
+  }
+  const Outcome full = Run({"add", "editor"});
+  EXPECT_EQ(full.status, kUsageError);
+  EXPECT_NE(full.err.find("every slot"), std::string::npos) << full.err;
 
   EXPECT_EQ(Run({"add", "missing"}).status, kUsageError);
   EXPECT_EQ(Run({"add", "link"}).status, kUsageError);

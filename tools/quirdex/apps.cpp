@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // apps and add: the applications of the desktop's menu, and one of them put on a book.
+#include <algorithm>
 #include <iostream>
+#include <vector>
 
 #include "applications.h"
 #include "bookslot.h"
@@ -56,15 +58,19 @@ BookSlot BookOf(const Application& app) {
 int ChosenSlot(int slot, bool force) {
   ShelfFile shelf(platform::FileAccess::Read, shelfName);
   shelf.ReadAhead(NameRecord(1), CommandRecord(kSlots));
-  for (int k = slot == 0 ? 1 : slot; k <= (slot == 0 ? kSlots : slot); ++k) {
-    const BookSlot book = ReadSlot(shelf, k);
-    if (book.Empty() || force) return k;
-    if (slot != 0) {
-      throw UsageError{"slot " + std::to_string(k) + " holds \"" + ShownText(book.name) +
-                       "\"; --force replaces it"};
-    }
+  std::vector<BookSlot> books;
+  for (int k = 1; k <= kSlots; ++k) books.push_back(ReadSlot(shelf, k));
+  shelf.Close();
+  if (slot != 0) {
+    const BookSlot& book = books[slot - 1];
+    if (book.Empty() || force) return slot;
+    throw UsageError{"slot " + std::to_string(slot) + " holds \"" + ShownText(book.name) +
+                     "\"; --force replaces it"};
   }
-  throw UsageError{"every slot holds a book; --slot N --force replaces one"};
+  const auto empty = std::ranges::find_if(books, &BookSlot::Empty);
+  if (empty == books.end())
+    throw UsageError{"every slot holds a book; --slot N --force replaces one"};
+  return static_cast<int>(empty - books.begin()) + 1;
 }
 
 }  // namespace
