@@ -8,13 +8,14 @@
 // keys as the desktop's menus do.
 #include <glib.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "applications.h"
 #include "execline.h"
@@ -29,8 +30,6 @@ constexpr char kSuffix[] = ".desktop";
 constexpr char kDefaultDataDirs[] = "/usr/local/share:/usr/share";
 // Subfolders deeper than this are not looked into: a link that loops stops here.
 constexpr int kMaxDepth = 8;
-// Linux has one drive, the root directory.
-constexpr char kDrive = 'C';
 
 using KeyFile = std::unique_ptr<GKeyFile, decltype(&g_key_file_free)>;
 
@@ -199,21 +198,4 @@ Application FindApplication(const std::string& idOrPath) {
   }
   if (!app) throw UsageError{"\"" + idOrPath + "\": no application's desktop entry"};
   return *app;
-}
-
-std::string HomeDirectory() {
-  return g_get_home_dir();
-}
-
-bool BookPlace(const std::string& hostDirectory, std::string& drive, std::string& directory) {
-  const fs::path path = fs::path(hostDirectory).lexically_normal();
-  if (!path.is_absolute()) return false;
-  drive.assign(1, kDrive);
-  directory.clear();
-  for (const fs::path& name : path.relative_path()) {
-    if (name.empty()) continue;
-    if (!directory.empty()) directory += '\\';
-    directory += name.string();
-  }
-  return true;
 }
