@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # quirdex.exe apps and add under Wine, over shortcuts made here by the shell's own link
 # object (Windows Script Host's WScript.Shell): the user's Programs folder before all
-# users', a shortcut's target, arguments and working folder, a hidden one.
+# users', a shortcut's target, arguments and working folder (with a variable), a hidden one.
 #
 #   apps_test.sh QUIRDEX.EXE
 set -euo pipefail
@@ -53,7 +53,7 @@ shortcut() {
 program='C:\Program Files\My App\beta.exe'
 mkdir -p "$(dirname "$(unix_path "$program")")"
 : >"$(unix_path "$program")"
-shortcut "$user_programs\\Tools\\My Editor.lnk" "$program" '/a "two words.txt"' 'C:\users\Public'
+shortcut "$user_programs\\Tools\\My Editor.lnk" "$program" '/a "two words.txt"' '%PUBLIC%'
 shortcut "$all_programs\\Tools\\My Editor.lnk" 'C:\windows\notepad.exe' '' ''
 shortcut "$all_programs\\Notes.lnk" 'C:\windows\notepad.exe' '' ''
 shortcut "$all_programs\\Secret.lnk" 'C:\windows\notepad.exe' '/s' ''

@@ -102,13 +102,13 @@ std::optional<Application> ReadShortcut(const std::wstring& id, const fs::path& 
   if (link.object->GetPath(target, MAX_PATH, nullptr, 0) != S_OK) target[0] = L'\0';
   link.object->GetArguments(arguments, INFOTIPSIZE);
   link.object->GetWorkingDirectory(folder, MAX_PATH);
-  // A working folder is often written as "%USERPROFILE%" or the like.
+  // A working folder is often written with variables, as "%USERPROFILE%".
   wchar_t expanded[MAX_PATH] = L"";
-  if (ExpandEnvironmentStringsW(folder, expanded, MAX_PATH) - 1 < MAX_PATH) wcscpy(folder, expanded);
+  const DWORD length = ExpandEnvironmentStringsW(folder, expanded, MAX_PATH);
   Application app;
   app.id = Utf8(id);
   app.name = app.plainName = Utf8(file.stem().wstring());
-  app.directory = Utf8(folder);
+  app.directory = Utf8(length > 0 && length <= MAX_PATH ? expanded : folder);
   if (target[0] == L'\0') {
     app.unusable = "the shortcut names no program";
   } else {
