@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "quirdex_run.h"
 #include "scratch_dir.h"
 #include "shelffile/shelffile.h"
 
@@ -23,46 +24,6 @@ namespace fs = std::filesystem;
 using platform::FileAccess;
 
 namespace {
-
-constexpr int kSuccess = 0;
-constexpr int kShelfError = 1;
-constexpr int kUsageError = 2;
-constexpr char kBadRecordLength[] = "Bad record length";
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs quirdex in the current directory with input as its standard input; inChild runs in
-// its process just before, with the standard streams in place.
-Outcome Quirdex(
-    const std::vector<std::string>& args, const std::string& input = "",
-    const std::function<void()>& inChild = [] {}) {
-  PutFileBytes(".stdin", input);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(::open(".stdin", O_RDONLY), STDIN_FILENO);
-    ::dup2(::open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
-    ::dup2(::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
-    // Opened before inChild may give up root: an ordinary user may have no way into the
-    // build directory (a clone under /root).
-    const int program = ::open(QUIRDEX, O_RDONLY | O_CLOEXEC);
-    inChild();
-    std::vector<char*> argv{const_cast<char*>(QUIRDEX)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::fexecve(program, argv.data(), environ);
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileBytes(".stdout"),
-                  FileBytes(".stderr")};
-  for (const char* name : {".stdin", ".stdout", ".stderr"}) fs::remove(name);
-  return outcome;
-}
 
 using Writes = std::vector<std::pair<int32_t, std::string>>;
 
@@ -684,7 +645,7 @@ TEST_F(QuirdexTest, CommandLineOfALinuxTool) {
   EXPECT_EQ(misspelt.status, kUsageError);
   EXPECT_EQ(misspelt.err,
             "quirdex: \"lsit\" is no subcommand; the subcommands are list, show, set, clear, "
-            "code, export, import, check\n");
+            "code, export, import, check, apps, add\n");
   EXPECT_FALSE(fs::exists("x.odf"));
 }
 

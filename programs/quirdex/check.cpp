@@ -9,10 +9,10 @@
 #include "dos/dos.h"
 #include "hostcheck.h"
 #include "image.h"
-#include "picture/spinetable.h"
 #include "quirdex.h"
 #include "runtime/failure.h"
 #include "shelffile/accesscode.h"
+#include "spineroom.h"
 #include "terminal.h"
 
 namespace {
@@ -20,8 +20,6 @@ namespace {
 constexpr unsigned char kFirstPrintable = ' ';
 constexpr unsigned char kDelete = 127;
 constexpr char kLineBreaks[] = "\r\n";
-// The spines' titles read upwards from the anchor, a letter every 8 pixels.
-constexpr int kLetterHeight = 8;
 
 std::string RecordName(int record) {
   std::string name = "record " + std::to_string(record);
@@ -39,12 +37,6 @@ size_t FirstControl(const std::string& text) {
     if (c < kFirstPrintable || c == kDelete) return i + 1;
   }
   return 0;
-}
-
-// The letters that stay within the spine of a slot.
-size_t SpineRoom(int slot) {
-  const Spine& spine = SpineTable[slot];
-  return static_cast<size_t>((spine.anchorY - spine.spine.y1 + 1) / kLetterHeight);
 }
 
 // The fault of a text on its own: what the gate, the launch or the spine makes of it.

@@ -33,6 +33,8 @@ struct Request {
   bool clearCode = false;
   bool setCode = false;
   bool includeCode = false;
+  bool force = false;
+  std::string application;
   std::string jsonPath;
   std::array<std::string, 4> texts;
   std::array<CLI::Option*, 4> given{};
@@ -56,6 +58,19 @@ CLI::App* AddSlotCommand(CLI::App& app, const char* name, const char* help, Requ
 
 void AddBytesFlag(CLI::App* command, const char* help = kBytesHelp) {
   command->add_flag("--bytes", rawBytes, help);
+}
+
+void AddApplicationCommands(CLI::App& app, Request& request) {
+  app.add_subcommand("apps",
+                     "list the applications of the desktop's menu: ID, name and command, "
+                     "separated by tabs")
+      ->add_flag("--all", request.all, "the hidden ones too, with why in a fourth field");
+  CLI::App* add = app.add_subcommand("add", "put an application of the menu on a book");
+  add->add_option("ID", request.application, "an ID as apps lists it, or the path of its file")
+      ->required();
+  add->add_option("--slot", request.slot, "the slot, 1 to 91 (default: the first empty one)")
+      ->check(CLI::Range(1, kSlots));
+  add->add_flag("--force", request.force, "replace the book of an occupied slot");
 }
 
 void AddCommands(CLI::App& app, Request& request) {
@@ -92,6 +107,7 @@ void AddCommands(CLI::App& app, Request& request) {
       ->required();
   AddBytesFlag(import, "strings of U+0000 to U+00FF standing for bytes, as earlier exports wrote");
   app.add_subcommand("check", "read every record and report what is wrong");
+  AddApplicationCommands(app, request);
 }
 
 int Run(const std::string& command, const Request& request) {
@@ -107,6 +123,8 @@ int Run(const std::string& command, const Request& request) {
   if (command == "export") Export(request.includeCode);
   if (command == "import") Import(request.jsonPath);
   if (command == "check") return Check();
+  if (command == "apps") Apps(request.all);
+  if (command == "add") Add(request.application, request.slot, request.force);
   return kSuccess;
 }
 

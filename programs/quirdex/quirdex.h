@@ -37,3 +37,7 @@ void Import(const std::string& jsonPath);
 int Check();
 void ClearCode();
 void SetCode();
+// The applications of the desktop's menu; all takes the hidden ones too, marked.
+void Apps(bool all);
+// Puts an application on slot N, or on the first empty slot when slot is 0.
+void Add(const std::string& idOrPath, int slot, bool force);
