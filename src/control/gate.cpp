@@ -9,6 +9,7 @@
 #include "platform/mouse.h"
 #include "platform/program.h"
 #include "platform/screen.h"
+#include "platform/speech.h"
 #include "platform/timer.h"
 #include "shelffile/shelffile.h"
 
@@ -49,6 +50,7 @@ void GATESTART() {
   CheckPoint();
   BOOKTITLES();
   CheckPoint();
+  platform::Tell("locked");
   DrawPrompt();
   CheckPoint();
   ReadAccessCode();
@@ -66,6 +68,7 @@ void GATESTART() {
 void RELOCK() {
   platform::MouseHide();
   platform::ClearScreen();
+  platform::Tell("locked");
   // Only a key typed at the blank screen leaves it: keys typed ahead at the shelf would
   // otherwise leave it at once and reach the gate as tries of the code.
   platform::DropKeys();

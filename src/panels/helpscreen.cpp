@@ -9,6 +9,7 @@
 #include "platform/mouse.h"
 #include "platform/program.h"
 #include "platform/screen.h"
+#include "platform/speech.h"
 #include "platform/timer.h"
 
 namespace {
@@ -55,6 +56,7 @@ void HELPSCREEN() {
     LCP(line.row, line.column, line.colour, line.text);
     CheckPoint();
   }
+  platform::TellTextScreen();
   // A stray Esc typed at the shelf would close the page the moment it stands.
   platform::DropKeys();
   for (;;) {

@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
+#include "platform/speech.h"
 #include "platform/timer.h"
 
 namespace platform {
@@ -61,6 +62,7 @@ bool RunFailed() {
 }
 
 void Idle(int64_t deadline) {
+  SayTold();
   backend::Present();
   int64_t until = NextSecond();
   if (int64_t due = TimerDue(); due > Now()) until = std::min(until, due);

@@ -9,7 +9,7 @@
 
 namespace sim {
 
-// tomerack-sim [--dir DIR] SCRIPT
+// tomerack-sim [--dir DIR] [--keys] [--speak] SCRIPT
 int Main(int argc, char** argv, platform::ProgramEntry program);
 
 // Runs a session from power-on in the current directory, driven by the script's text;
