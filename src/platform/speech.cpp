@@ -24,13 +24,14 @@ struct Speech {
   bool unavailable = false;             // it could not be started: said once, then speech is off
   std::string told;                     // UTF-8, to be said at the next wait
   host::Process saying;                 // the speaker of the last text
-  std::vector<host::Process> stopping;  // speakers cut short, reaped once they have ended
+  std::vector<host::Process> earlier;  // speakers of earlier texts, reaped once they end
 };
 // The session's speech; UseSpeech sets it up before the first run.
 Speech speech;
 
-// spd-say hands its text to the speech server and ends at once, so the server is asked to
-// drop what it still says (-C) rather than the speaker stopped.
+// spd-say hands its text to the speech server and ends at once: the server is asked to
+// drop what it still says (-C), and the speaker is left to end. Another speaker says the
+// text itself and is stopped.
 std::vector<std::string> SpeakerWords(const std::string& text) {
   if (speech.speaker.empty()) return {kSpdSay, "-C", "--", text};
   return {speech.speaker, text};
@@ -46,16 +47,16 @@ void Unavailable(host::Failure failure) {
   }
 }
 
-void ReapStopped() {
-  for (host::Process& process : speech.stopping) host::ReapProcess(process);
-  std::erase_if(speech.stopping, [](const host::Process& p) { return !p.IsRunning(); });
+void ReapEarlier() {
+  for (host::Process& process : speech.earlier) host::ReapProcess(process);
+  std::erase_if(speech.earlier, [](const host::Process& p) { return !p.IsRunning(); });
 }
 
 void CutShort() {
   host::ReapProcess(speech.saying);
   if (!speech.saying.IsRunning()) return;
-  host::StopProcess(speech.saying);
-  speech.stopping.push_back(speech.saying);
+  if (!speech.speaker.empty()) host::StopProcess(speech.saying);
+  speech.earlier.push_back(speech.saying);
   speech.saying = {};
 }
 
@@ -92,7 +93,7 @@ void TellTextScreen() {
 }
 
 void SayTold() {
-  ReapStopped();
+  ReapEarlier();
   if (!Speaking() || speech.told.empty()) return;
   CutShort();
   const host::Failure failure = host::StartProcess(SpeakerWords(speech.told), speech.saying);
