@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
       ->excludes(dir)
       ->option_text(" ");
   app.add_flag("--keys", keys, "choose books with the keyboard as well as the mouse");
-  app.add_flag("--speak", speak, "say the highlighted book and the messages aloud (with --keys)");
+  app.add_flag("--speak", speak, "as --keys, and say the highlighted book and the messages aloud");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
