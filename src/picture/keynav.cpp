@@ -2,6 +2,7 @@
 #include "picture/keynav.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "picture/p12vga.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "shelffile/shelffile.h"
 
 namespace {
@@ -42,20 +44,6 @@ constexpr size_t kLineLetters = 13;
 constexpr int16_t kLineX = 275;  // where "Make Slection" stands
 constexpr int16_t kNameY = 273, kCommandY = 304;
 constexpr int16_t kNameRow = 18, kCommandRow = 20;
-
-// What the BIOS gives for the keys that move and choose.
-constexpr char kEnter = '\r', kTab = '\t', kEsc = '\x1b';
-enum Scan : uint8_t {
-  kF1 = 0x3B,
-  kF2 = 0x3C,
-  kF3 = 0x3D,
-  kHome = 0x47,
-  kUp = 0x48,
-  kLeft = 0x4B,
-  kRight = 0x4D,
-  kEnd = 0x4F,
-  kDown = 0x50,
-};
 
 // The fourth and fifth shelves' hit areas reach past their spines; the frame is the spine's.
 Place PlaceOf(const Hit& hit) {
@@ -236,46 +224,42 @@ const Hit* HitOf(const std::vector<Hit>& map, Target target, int16_t book = 0) {
   return nullptr;
 }
 
-const Hit* ExtendedKey(const std::vector<Hit>& map, uint8_t scan) {
-  switch (scan) {
-    case kLeft:
-      Along(-1);
-      break;
-    case kRight:
-      Along(1);
-      break;
-    case kUp:
-      Across(-1);
-      break;
-    case kDown:
-      Across(1);
-      break;
-    case kHome:
-      MoveTo(FirstBook(false));
-      break;
-    case kEnd:
-      LastBook();
-      break;
-    case kF1:
-      return HitOf(map, Target::Help);
-    case kF2:
-      return HitOf(map, Target::Configure);
-    case kF3:
-      return HitOf(map, Target::Light);
-    default:
-      break;
-  }
-  return nullptr;
+// The keys that move the highlight, and those that open a target wherever it stands.
+const std::array<std::pair<std::string_view, void (*)()>, 6> kMoves{{
+    {"Left", [] { Along(-1); }},
+    {"Right", [] { Along(1); }},
+    {"Up", [] { Across(-1); }},
+    {"Down", [] { Across(1); }},
+    {"Home", [] { MoveTo(FirstBook(false)); }},
+    {"End", LastBook},
+}};
+constexpr std::array<std::pair<std::string_view, Target>, 3> kOpeners{{
+    {"F1", Target::Help},
+    {"F2", Target::Configure},
+    {"F3", Target::Light},
+}};
+
+// Whether the text Inkey read is the named key's.
+bool Is(const std::string& key, std::string_view name) {
+  const platform::Key named = *platform::KeyByName(name);
+  if (named.character != 0) return key.size() == 1 && key[0] == static_cast<char>(named.character);
+  return key.size() == 2 && key[1] == static_cast<char>(named.scan);
 }
 
-const Hit* CharacterKey(const std::vector<Hit>& map, char c) {
-  if (c == kEnter) {
+const Hit* Act(const std::vector<Hit>& map, const std::string& key) {
+  for (const auto& [name, move] : kMoves) {
+    if (Is(key, name)) move();
+  }
+  for (const auto& [name, target] : kOpeners) {
+    if (Is(key, name)) return HitOf(map, target);
+  }
+  if (Is(key, "Enter")) {
     const Place& here = choice.places[choice.at];
     return HitOf(map, here.target, here.book);
   }
-  if (c == kTab) Tab();
-  if (c == kEsc && choice.chooser == Chooser::Editor) return HitOf(map, Target::Stars);
-  if (IsLetterOrDigit(c)) Jump(c);
+  if (Is(key, "Tab")) Tab();
+  if (Is(key, "Esc") && choice.chooser == Chooser::Editor) return HitOf(map, Target::Stars);
+  if (key.size() == 1 && IsLetterOrDigit(key[0])) Jump(key[0]);
   return nullptr;
 }
 
@@ -325,7 +309,6 @@ bool KEYSTEP(const std::vector<Hit>& map, const Hit*& chosen) {
   chosen = nullptr;
   const std::string key = platform::Inkey();
   if (key.empty()) return false;
-  chosen =
-      key.size() == 2 ? ExtendedKey(map, static_cast<uint8_t>(key[1])) : CharacterKey(map, key[0]);
+  chosen = Act(map, key);
   return true;
 }
