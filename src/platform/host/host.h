@@ -136,8 +136,9 @@ struct Process {
   bool IsRunning() const { return id != -1; }
 };
 // Starts the program argv[0] (looked for on PATH when the name holds no separator) with
-// the other words as its arguments, its input empty and this process's output streams, and
-// returns at once. Missing when there is no such program.
+// the other words as its arguments, and returns at once. Its input and its standard output
+// go nowhere, so that nothing of it reaches the program's own output. Missing when there is
+// no such program.
 Failure StartProcess(const std::vector<std::string>& argv, Process& process);
 // Asks the process, and what it started, to end; does not wait for it.
 void StopProcess(const Process& process);

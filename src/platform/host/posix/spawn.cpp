@@ -21,6 +21,7 @@ Failure StartProcess(const std::vector<std::string>& argv, Process& process) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   // A new process group, and the signal the program ignores (SIGXFSZ) at its default.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);

@@ -10,9 +10,11 @@ namespace host {
 
 namespace {
 
-// One argument as the C runtime's parser splits it again: in quotes, a quote escaped with
-// a backslash, and the backslashes before a quote doubled.
+// One argument as the C runtime's parser splits it again: a word with a blank or a quote
+// in quotes, a quote escaped with a backslash and the backslashes before a quote doubled.
+// Other words stand bare, as cmd.exe needs its switches.
 std::wstring Quoted(const std::wstring& word) {
+  if (!word.empty() && word.find_first_of(L" \t\"") == std::wstring::npos) return word;
   std::wstring quoted = L"\"";
   size_t backslashes = 0;
   for (const wchar_t c : word) {
