@@ -92,6 +92,7 @@ TEST_F(KeyNavTest, TheHighlightGoesWhereTheKeysSendIt) {
       {"key Tab\nkey Tab\n", kCfg, "CFG"},
       {"key Right\nkey Tab\nkey Tab\nkey Tab\n", Spine(3), "GAMMA"},  // back to the book
       {"key Esc\n", Spine(1), "ALPHA"},
+      {"key Right\nwait 181\nkey x\nwait 1\n", Spine(1), "ALPHA"},  // anew after a relock
   };
   for (const Move& move : moves) {
     ExpectHighlighted(move);
@@ -130,6 +131,12 @@ TEST_F(KeyNavTest, EnterStartsTheHighlightedBook) {
   Run("wait 1\nkey Right\nkey Enter\nwait 1\n");
   EXPECT_NE(output_.find("command: QUIRDEX.BAT"), std::string::npos) << output_;
   EXPECT_NE(FileBytes("QUIRDEX.BAT").find("@echo gamma\r\n"), std::string::npos);
+}
+
+TEST_F(KeyNavTest, TheMouseStillStartsABook) {
+  Run("wait 1\nkey Right\nclick 14 40\nwait 1\n");
+  EXPECT_NE(output_.find("command: QUIRDEX.BAT"), std::string::npos) << output_;
+  EXPECT_NE(FileBytes("QUIRDEX.BAT").find("@true\r\n"), std::string::npos);
 }
 
 TEST_F(KeyNavTest, F1AndEnterOnHelpOpenTheHelpPage) {
