@@ -78,12 +78,16 @@ set(CPACK_PACKAGE_DESCRIPTION
 on a VGA screen. Its window shows a drawn room: a bookshelf of 91 programs
 plus help and configuration, a computer whose monitor shows the messages, a
 clock, a month calendar and a flag whose stars end it. A one-key access code
-locks the shelf at every start and three minutes after it was drawn.
+locks the shelf at every start and three minutes after it was drawn. With
+--keys the shelf is worked with the keyboard as well, and --speak says its
+texts aloud.
 
 quirdex lists, edits, backs up and checks the shelf file from the terminal.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# tomerack --speak says its texts with spd-say.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS speech-dispatcher)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -197,6 +198,42 @@ TEST_F(HostTest, TheShellRunsInTheCurrentDirectoryAndGivesItsStatus) {
   EXPECT_EQ(host::RunCommandLine("exit 3"), 3);
   EXPECT_EQ(host::RunCommandLine("echo done>MARK.TXT"), 0);
   EXPECT_EQ(Contents("MARK.TXT").substr(0, 4), "done");
+}
+
+// Reaps until the process has ended, for at most ten seconds.
+bool Ends(host::Process& process) {
+  for (int tries = 0; tries < 200 && process.IsRunning(); ++tries) {
+    host::ReapProcess(process);
+    if (process.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return !process.IsRunning();
+}
+
+TEST_F(HostTest, AProgramStartedBesideRunsOnUntilItEndsOrIsStopped) {
+  host::Process missing;
+  EXPECT_EQ(host::StartProcess({"tomerack-no-such-program"}, missing), Failure::Missing);
+  EXPECT_FALSE(missing.IsRunning());
+#ifdef _WIN32
+  const std::vector<std::string> say{"cmd.exe", "/d", "/s", "/c", "echo said>SAID.TXT"};
+#else
+  const std::vector<std::string> say{"sh", "-c", "echo said >SAID.TXT"};
+#endif
+  host::Process quick;
+  ASSERT_EQ(host::StartProcess(say, quick), Failure::None);
+  EXPECT_TRUE(Ends(quick));
+  EXPECT_EQ(Contents("SAID.TXT").substr(0, 4), "said");
+#ifndef _WIN32
+  // What the program started goes with it: the subshell would write its file.
+  host::Process slow;
+  ASSERT_EQ(host::StartProcess({"sh", "-c", "(sleep 1; echo late >LATE.TXT) & wait"}, slow),
+            Failure::None);
+  host::ReapProcess(slow);
+  EXPECT_TRUE(slow.IsRunning());
+  host::StopProcess(slow);
+  EXPECT_TRUE(Ends(slow));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(host::KindOf("LATE.TXT"), host::Kind::None);
+#endif
 }
 
 TEST(HostClock, MonotonicAndLocal) {

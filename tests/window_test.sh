@@ -32,6 +32,8 @@ window_id=
 window_manager_pid=
 # More options for a sanitizer build's runtime, for one scenario.
 sanitizer_options=
+# The command-line options of both the window and the runner, for one scenario.
+options=()
 
 # The window's process group: the program and what the test runs it under (faketime).
 stop_window() {
@@ -112,7 +114,7 @@ start_window() {
   (cd "$root/window" && exec setsid env SDL_AUDIODRIVER=dummy \
     LSAN_OPTIONS="suppressions=$root/lsan.supp" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0${sanitizer_options:+:$sanitizer_options}" \
-    "$@" "$tomerack") </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
+    "$@" "$tomerack" "${options[@]}") </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
   window_pid=$!
   await_window
 }
@@ -215,7 +217,7 @@ sim_script() {
 
 run_sim() {
   sim_script >"$root/sim.script"
-  (cd "$root/sim" && timeout 60 "$sim" "$root/sim.script") >"$root/sim.out" 2>&1 ||
+  (cd "$root/sim" && timeout 60 "$sim" "${options[@]}" "$root/sim.script") >"$root/sim.out" 2>&1 ||
     fail "tomerack-sim failed on the scenario: $(tail -n 3 "$root/sim.out")"
   local shot
   for shot in "$root"/expected/*.png; do
@@ -355,6 +357,34 @@ launch() {
     step expect next-run-$round
     step window rm launched resume
   done
+  step quit
+  play
+}
+
+# The shelf without a mouse (--keys): the highlight moves by the arrows, Tab and Home, the
+# monitor names the highlighted book, and Enter starts it as a press would.
+keys() {
+  options=(--keys)
+  local side
+  for side in window sim; do
+    seed_first_book "$side" "$kLaunchCommand"
+    write_record "$root/$side/QUIRDEX.ODF" 8 GOLF
+  done
+  touch "$root/sim/resume"
+  step move $kRest
+  step expect keys-first-book
+  step key Right
+  step expect keys-second-book
+  step key Tab
+  step expect keys-help
+  step key Home
+  step expect keys-first-again
+  step key Enter
+  step window await_command
+  step window touch resume
+  step wait 10
+  step move $kRest
+  step expect keys-next-run
   step quit
   play
 }
@@ -531,9 +561,9 @@ relock() {
 cd "$root/window"
 case $scenario in
   first_start | configure | launch | relock | typeahead | suspend | console | interrupt | gui | \
-    close_during_command) ;;
+    close_during_command | keys) ;;
   *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM" \
-       "first_start|configure|launch|relock|typeahead|suspend|console|interrupt|gui|close_during_command" \
+       "first_start|configure|launch|relock|typeahead|suspend|console|interrupt|gui|close_during_command|keys" \
        "[SUSPEND-SHIM]" >&2
      exit 2 ;;
 esac

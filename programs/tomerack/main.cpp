@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// tomerack [--dir DIR | --user]: the shelf in a window. The start directory is where the
-// shelf file and the batch file live, as the directory DOS started the program in.
+// tomerack [--dir DIR | --user] [--keys] [--speak]: the shelf in a window. The start directory is
+// where the shelf file and the batch file live, as the directory DOS started the program in.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
@@ -8,6 +8,7 @@
 #include "control/tomerack.h"
 #include "dos/userdir.h"
 #include "host.h"
+#include "runtime/access.h"
 #include "runtime/program.h"
 #include "runtime/session.h"
 #include "window.h"
@@ -19,6 +20,10 @@ constexpr int kUsageError = 2;
 
 constexpr char kFooter[] =
     "Without --dir or --user the shelf is QUIRDEX.ODF in the current directory.\n"
+    "With --keys: arrows, Home and End move the highlight, a letter jumps to a book,\n"
+    "Tab reaches HELP and CFG (in CFG the light), Enter opens, F1 HELP, F2 CFG,\n"
+    "F3 in CFG the access code, Esc in CFG ends it.\n"
+    "--speak says its texts with spd-say, or with the program named in TOMERACK_SPEAK.\n"
     "See tomerack(1).";
 
 // Where the run starts, as the command line asks.
@@ -52,6 +57,7 @@ int main(int argc, char** argv) {
   app.footer(std::string(kUserShelfHelp) + "\n" + kFooter);
   app.set_version_flag("--version", std::string("tomerack ") + TOMERACK_VERSION);
   Start start;
+  bool keys = false, speak = false;
   CLI::Option* dir =
       app.add_option("--dir", start.dir, "start in DIR, where the shelf file and batch file live")
           ->option_text("DIR");
@@ -59,12 +65,15 @@ int main(int argc, char** argv) {
                "start in your own shelf directory (made if missing), as the menu does")
       ->excludes(dir)
       ->option_text(" ");
+  app.add_flag("--keys", keys, "choose books with the keyboard as well as the mouse");
+  app.add_flag("--speak", speak, "as --keys, and say the highlighted book and the messages aloud");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? 0 : kUsageError;
   }
   if (!EnterStartDirectory(start)) return kFailure;
+  platform::UseKeysAndSpeech(keys, speak);
   if (!OpenWindow()) return kFailure;
   backend::Install(WindowBackend());
   // The machine as DOS leaves it: without this the keyboard buffer's pointers lie outside

@@ -130,4 +130,19 @@ int64_t WallClock();
 // status; 127 when the shell could not be started, 128 plus the signal that ended it.
 int RunCommandLine(const std::string& line);
 
+// A program started beside this process and not waited for.
+struct Process {
+  intptr_t id = -1;
+  bool IsRunning() const { return id != -1; }
+};
+// Starts the program argv[0] (looked for on PATH when the name holds no separator) with
+// the other words as its arguments, and returns at once. Its input and its standard output
+// go nowhere, so that nothing of it reaches the program's own output. Missing when there is
+// no such program.
+Failure StartProcess(const std::vector<std::string>& argv, Process& process);
+// Asks the process, and what it started, to end; does not wait for it.
+void StopProcess(const Process& process);
+// Reaps the process without waiting when it has ended; it is then no longer running.
+void ReapProcess(Process& process);
+
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "host.h"
+#include "runtime/access.h"
 #include "runtime/program.h"
 #include "runtime/session.h"
 #include "sim/clock.h"
@@ -15,7 +16,7 @@ namespace sim {
 
 namespace {
 
-constexpr char kUsage[] = "usage: tomerack-sim [--dir DIR] SCRIPT\n";
+constexpr char kUsage[] = "usage: tomerack-sim [--dir DIR] [--keys] [--speak] SCRIPT\n";
 
 int ScriptFailed(const ScriptError& error) {
   std::fprintf(stderr, "tomerack-sim: line %d: %s\n", error.line, error.message.c_str());
@@ -49,9 +50,14 @@ int RunScript(const std::string& script, platform::ProgramEntry program) {
 int Main(int argc, char** argv, platform::ProgramEntry program) {
   const char* dir = nullptr;
   const char* path = nullptr;
+  bool keys = false, speak = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) {
       dir = argv[++i];
+    } else if (std::strcmp(argv[i], "--keys") == 0) {
+      keys = true;
+    } else if (std::strcmp(argv[i], "--speak") == 0) {
+      speak = true;
     } else if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(kUsage, stdout);
       return 0;
@@ -77,6 +83,7 @@ int Main(int argc, char** argv, platform::ProgramEntry program) {
     std::fprintf(stderr, "tomerack-sim: cannot enter %s: %s\n", dir, host::LastError().c_str());
     return 2;
   }
+  platform::UseKeysAndSpeech(keys, speak);
   return RunScript(text.str(), program);
 }
 

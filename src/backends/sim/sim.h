@@ -14,7 +14,7 @@ namespace sim {
 // script's. Tests and benchmarks that call the program's routines directly install it.
 extern const backend::Backend kBackend;
 
-// tomerack-sim [--dir DIR] SCRIPT
+// tomerack-sim [--dir DIR] [--keys] [--speak] SCRIPT
 int Main(int argc, char** argv, platform::ProgramEntry program);
 
 // Runs a session from power-on in the current directory, driven by the script's text;

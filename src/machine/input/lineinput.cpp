@@ -11,6 +11,7 @@
 
 #include "backend.h"
 #include "input/keyboard.h"
+#include "runtime/speech.h"
 #include "video/screen.h"
 
 namespace platform {
@@ -223,6 +224,18 @@ bool IsExtended(const Key& key) {
   return key.character == 0 || (key.character == kGreyKey && key.scan != 0);
 }
 
+// What a key typed into the answer is said as: its character, a blank as "space", and a
+// character of a hidden answer as "star".
+void TellTyped(const Editor& e, const Key& key) {
+  if (IsExtended(key) || key.character < ' ') return;
+  if (e.echo == Echo::Asterisks) {
+    Tell("star");
+  } else {
+    Tell(key.character == ' ' ? std::string("space")
+                              : std::string(1, static_cast<char>(key.character)));
+  }
+}
+
 }  // namespace
 
 std::string InputLine(Echo echo) {
@@ -235,7 +248,9 @@ std::string InputLine(Echo echo) {
     if (!IsExtended(key) && key.character == kEnter) break;
     const bool taken = IsExtended(key) ? ExtendedKey(e, key.scan) : CharacterKey(e, key.character);
     if (!taken) backend::Beep();
+    if (taken && Speaking()) TellTyped(e, key);
   }
+  if (Speaking() && e.echo == Echo::Characters) Tell(e.line);
   Finish(e);
   return e.line;
 }

@@ -8,6 +8,7 @@
 #include "input/bios.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "runtime/speech.h"
 #include "time/clock.h"
 #include "time/timer.h"
 #include "video/screen.h"
@@ -48,6 +49,7 @@ bool RunFailed() {
 }
 
 void Idle(int64_t deadline) {
+  SayTold();
   backend::Present();
   int64_t until = NextSecond();
   if (int64_t due = TimerDue(); due > Now()) until = std::min(until, due);

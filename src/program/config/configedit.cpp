@@ -13,9 +13,11 @@
 #include "panels/lcp.h"
 #include "panels/showtime.h"
 #include "picture/hitmap.h"
+#include "picture/keynav.h"
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
 #include "picture/spinetable.h"
+#include "runtime/access.h"
 #include "runtime/program.h"
 #include "shelffile/shelffile.h"
 #include "time/timer.h"
@@ -59,6 +61,10 @@ void DrawHeader() {
   CheckPoint();
   CORNERFIX();
   CheckPoint();
+  if (platform::KeysOn()) {
+    KEYSTART(Chooser::Editor);
+    SHOWPLACE();
+  }
   platform::MouseShow();
 }
 
@@ -72,8 +78,11 @@ const Hit& WaitForTarget() {
     platform::MousePosition(x, y);
     const int16_t left = platform::MousePresses(platform::Button::Left);
     platform::MousePresses(platform::Button::Right);
+    const Hit* chosen = nullptr;
     if (left != 0) {
       if (const Hit* hit = HitTest(EditorHitMap, x, y)) return *hit;
+    } else if (platform::KeysOn() && KEYSTEP(EditorHitMap, chosen)) {
+      if (chosen) return *chosen;
     } else {
       platform::Idle();
     }
@@ -118,6 +127,7 @@ void CONFIGEDIT() {
   for (;;) {
     DrawHeader();
     const Hit& hit = WaitForTarget();
+    if (platform::KeysOn()) WIPEPLACE();
     // Nothing read the keys typed at the shelf or while the editor waited for a press;
     // they must not become the first answer or a try of the old code.
     platform::DropKeys();

@@ -9,6 +9,7 @@
 #include "picture/p12vga.h"
 #include "picture/shelf.h"
 #include "runtime/program.h"
+#include "runtime/speech.h"
 #include "shelffile/shelffile.h"
 #include "time/timer.h"
 #include "video/screen.h"
@@ -50,6 +51,7 @@ void GATESTART() {
   CheckPoint();
   BOOKTITLES();
   CheckPoint();
+  platform::Tell("locked");
   DrawPrompt();
   CheckPoint();
   ReadAccessCode();
@@ -67,6 +69,7 @@ void GATESTART() {
 void RELOCK() {
   platform::MouseHide();
   platform::ClearScreen();
+  platform::Tell("locked");
   // Only a key typed at the blank screen leaves it: keys typed ahead at the shelf would
   // otherwise leave it at once and reach the gate as tries of the code.
   platform::DropKeys();

@@ -8,8 +8,10 @@
 #include "panels/lcp.h"
 #include "panels/showtime.h"
 #include "picture/hitmap.h"
+#include "picture/keynav.h"
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
+#include "runtime/access.h"
 #include "runtime/program.h"
 #include "time/timer.h"
 
@@ -46,6 +48,7 @@ void EnterLoop() {
   CORNERFIX();
   CheckPoint();
   LCP(18, 36, 9, kWipe);
+  if (platform::KeysOn()) KEYSTART(Chooser::Shelf);
   MAKESELECTION();
   CheckPoint();
   // Presses made while the shelf was locked are counted by the driver too; they must
@@ -68,7 +71,10 @@ void SELECTIONLOOP() {
     if (left != 0) {
       if (const Hit* hit = HitTest(SelectionHitMap, x, y)) Act(*hit);
     }
+    const Hit* chosen = nullptr;
+    const bool keyed = platform::KeysOn() && KEYSTEP(SelectionHitMap, chosen);
+    if (chosen) Act(*chosen);
     ShowRoomClock();
-    if (left == 0) platform::Idle();
+    if (left == 0 && !keyed) platform::Idle();
   }
 }

@@ -8,6 +8,7 @@
 #include "input/mouse.h"
 #include "panels/lcp.h"
 #include "runtime/program.h"
+#include "runtime/speech.h"
 #include "time/timer.h"
 #include "video/screen.h"
 
@@ -55,6 +56,7 @@ void HELPSCREEN() {
     LCP(line.row, line.column, line.colour, line.text);
     CheckPoint();
   }
+  platform::TellTextScreen();
   // A stray Esc typed at the shelf would close the page the moment it stands.
   platform::DropKeys();
   for (;;) {

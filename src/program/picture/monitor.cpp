@@ -2,7 +2,9 @@
 #include "picture/monitor.h"
 
 #include "panels/lcp.h"
+#include "picture/keynav.h"
 #include "picture/p12vga.h"
+#include "runtime/access.h"
 #include "time/timer.h"
 
 void WIPEMONITOR() {
@@ -13,6 +15,7 @@ void WIPEMONITOR() {
 }
 
 void MAKESELECTION() {
+  if (platform::KeysOn()) return SHOWPLACE();
   P12VGA("Make Slection", 275, 273, 0, 9);
   CORNERFIX();
 }

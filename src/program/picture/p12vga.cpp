@@ -5,7 +5,9 @@
 
 #include "picture/glyphmasks.h"
 #include "picture/layouts.h"
+#include "picture/spoken.h"
 #include "picture/stepwise.h"
+#include "runtime/speech.h"
 #include "video/screen.h"
 
 namespace stepwise {
@@ -34,5 +36,6 @@ void P12VGA(const std::string& text, const int16_t& x, const int16_t& y, const i
 
 void P12VGA(const std::string& text, const int16_t& x, const int16_t& y, const int16_t& colour,
             const int16_t& mode) {
+  if (platform::Speaking()) TELLMONITOR(text, x, y, mode);
   if (!DrawByGlyphMasks(text, x, y, colour, mode)) stepwise::P12VGA(text, x, y, colour, mode);
 }

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "runtime/speech.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "host.h"
+#include "runtime/program.h"
+#include "video/codepage.h"
+#include "video/screen.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char kSpdSay[] = "spd-say";
+constexpr char kFullBlock = '\xDB';
+// Between two texts told before one wait: a short pause in the voice.
+constexpr char kJoin[] = ", ";
+
+struct Speech {
+  bool on = false;
+  std::string speaker;                 // the program that speaks; empty for spd-say
+  bool unavailable = false;            // it could not be started: said once, then speech is off
+  std::string told;                    // UTF-8, to be said at the next wait
+  host::Process saying;                // the speaker of the last text
+  std::vector<host::Process> earlier;  // speakers of earlier texts, reaped once they end
+};
+// The session's speech; UseSpeech sets it up before the first run.
+Speech speech;
+
+// spd-say hands its text to the speech server and ends at once: the server is asked to
+// drop what it still says (-C), and the speaker is left to end. Another speaker says the
+// text itself and is stopped.
+std::vector<std::string> SpeakerWords(const std::string& text) {
+  if (speech.speaker.empty()) return {kSpdSay, "-C", "--", text};
+  return {speech.speaker, text};
+}
+
+void Unavailable(host::Failure failure) {
+  speech.unavailable = true;
+  if (speech.speaker.empty() && failure == host::Failure::Missing) {
+    Warn("--speak: spd-say is not installed (Debian's speech-dispatcher), so nothing is said");
+  } else {
+    const std::string name = speech.speaker.empty() ? kSpdSay : speech.speaker;
+    Warn("--speak: cannot start " + name + ": " + host::LastError() + ", so nothing is said");
+  }
+}
+
+void ReapEarlier() {
+  for (host::Process& process : speech.earlier) host::ReapProcess(process);
+  std::erase_if(speech.earlier, [](const host::Process& p) { return !p.IsRunning(); });
+}
+
+void CutShort() {
+  host::ReapProcess(speech.saying);
+  if (!speech.saying.IsRunning()) return;
+  if (!speech.speaker.empty()) host::StopProcess(speech.saying);
+  speech.earlier.push_back(speech.saying);
+  speech.saying = {};
+}
+
+}  // namespace
+
+void UseSpeech(const std::string& speaker) {
+  speech.on = true;
+  speech.speaker = speaker;
+}
+
+bool Speaking() {
+  return speech.on && !speech.unavailable;
+}
+
+void Tell(std::string_view text) {
+  if (!Speaking()) return;
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return;
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  if (!speech.told.empty()) speech.told += kJoin;
+  speech.told += TextToUtf8(text);
+}
+
+void TellTextScreen() {
+  if (!Speaking()) return;
+  for (int row = 0; row < kTextModeRows; ++row) {
+    std::string line;
+    for (int column = 0; column < kTextColumns; ++column) {
+      const char c = static_cast<char>(screen.cells[row * kTextColumns + column].character);
+      line += c == kFullBlock || c == '\0' ? ' ' : c;
+    }
+    Tell(line);
+  }
+}
+
+void SayTold() {
+  ReapEarlier();
+  if (!Speaking() || speech.told.empty()) return;
+  CutShort();
+  const host::Failure failure = host::StartProcess(SpeakerWords(speech.told), speech.saying);
+  speech.told.clear();
+  if (failure != host::Failure::None) Unavailable(failure);
+}
+
+}  // namespace platform

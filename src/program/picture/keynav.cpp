@@ -1,0 +1,314 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "picture/keynav.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "input/keyboard.h"
+#include "input/keys.h"
+#include "panels/lcp.h"
+#include "picture/highlight.h"
+#include "picture/monitor.h"
+#include "picture/p12vga.h"
+#include "shelffile/shelffile.h"
+#include "time/clock.h"
+
+namespace {
+
+struct Place {
+  Target target;
+  int16_t book;  // 1-91 for a book, else 0
+  int16_t row;   // the shelf from the top, 1-6; 0 for the light, which stands on none
+  Rect frame;
+  std::string name, command;  // a book's records
+};
+
+struct Choice {
+  Chooser chooser = Chooser::Shelf;
+  // Row by row from the top, each from the left; the light last.
+  std::vector<Place> places;
+  size_t at = 0;
+  int16_t lastBook = 0;  // the book the highlight stood on before it left the books
+  std::string typed;     // the letters typed within a second of each other
+  int64_t typedAt = 0;
+};
+// The highlight of the run: set up anew by KEYSTART at every entry to the shelf or editor.
+Choice choice;
+
+// Letters typed less than this apart make one prefix.
+constexpr int64_t kTypingMicros = 1'000'000;
+// The monitor's lines hold 13 characters after its left edge; a longer text ends in "~".
+constexpr size_t kLineLetters = 13;
+constexpr int16_t kLineX = 275;  // where "Make Slection" stands
+constexpr int16_t kNameY = 273, kCommandY = 304;
+constexpr int16_t kNameRow = 18, kCommandRow = 20;
+
+// The fourth and fifth shelves' hit areas reach past their spines; the frame is the spine's.
+Place PlaceOf(const Hit& hit) {
+  if (hit.target == Target::Book) {
+    const Spine& spine = SpineTable[static_cast<size_t>(hit.book)];
+    return {hit.target, hit.book, spine.shelfRow, spine.spine, {}, {}};
+  }
+  const int16_t row = hit.target == Target::Light ? 0 : 2;
+  return {hit.target, 0, row, hit.area, {}, {}};
+}
+
+bool Chosen(const Place& place) {
+  return place.target != Target::Signature && place.target != Target::Stars;
+}
+
+void ReadBooks(std::vector<Place>& places) {
+  ShelfFile shelf(platform::FileAccess::Read);
+  shelf.ReadAhead(NameRecord(1), CommandRecord(kSlots));
+  for (Place& place : places) {
+    if (place.target != Target::Book) continue;
+    place.name = shelf.ReadRecord(NameRecord(place.book));
+    place.command = shelf.ReadRecord(CommandRecord(place.book));
+  }
+  shelf.Close();
+}
+
+std::vector<Place> PlacesOf(Chooser chooser) {
+  const std::vector<Hit>& map = chooser == Chooser::Shelf ? SelectionHitMap : EditorHitMap;
+  std::vector<Place> places;
+  for (const Hit& hit : map) {
+    if (Place place = PlaceOf(hit); Chosen(place)) places.push_back(place);
+  }
+  ReadBooks(places);
+  // The shelf's keys go only to books that have a name.
+  if (chooser == Chooser::Shelf) {
+    std::erase_if(places,
+                  [](const Place& p) { return p.target == Target::Book && p.name.empty(); });
+  }
+  const auto order = [](const Place& p) { return std::pair(p.row == 0 ? 7 : p.row, p.frame.x1); };
+  std::stable_sort(places.begin(), places.end(),
+                   [&](const Place& a, const Place& b) { return order(a) < order(b); });
+  return places;
+}
+
+size_t Find(Target target, int16_t book) {
+  for (size_t i = 0; i < choice.places.size(); ++i) {
+    if (choice.places[i].target == target && choice.places[i].book == book) return i;
+  }
+  return choice.places.size();
+}
+
+size_t FirstBook(bool named) {
+  for (size_t i = 0; i < choice.places.size(); ++i) {
+    const Place& p = choice.places[i];
+    if (p.target == Target::Book && (!named || !p.name.empty())) return i;
+  }
+  return choice.places.size();
+}
+
+// In the editor the highlight stays where it stood, or on the book it came from.
+size_t StartingPlace(const Place& before) {
+  const size_t none = choice.places.size();
+  if (choice.chooser == Chooser::Editor) {
+    if (size_t i = Find(before.target, before.book); i != none) return i;
+    if (size_t i = Find(Target::Book, choice.lastBook); i != none) return i;
+  }
+  if (size_t i = FirstBook(true); i != none) return i;
+  if (size_t i = FirstBook(false); i != none) return i;
+  return Find(Target::Help, 0);
+}
+
+std::string Shortened(std::string text) {
+  if (text.size() > kLineLetters) text = text.substr(0, kLineLetters - 1) + "~";
+  return text;
+}
+
+void MoveTo(size_t to) {
+  if (to >= choice.places.size() || to == choice.at) return;
+  const Place& from = choice.places[choice.at];
+  if (from.target == Target::Book) choice.lastBook = from.book;
+  choice.at = to;
+  FRAMEON(choice.places[to].frame);
+  SHOWPLACE();
+}
+
+bool OnAShelf(const Place& place) {
+  return place.row != 0;
+}
+
+void Along(int step) {
+  const Place& here = choice.places[choice.at];
+  if (!OnAShelf(here)) return MoveTo(Find(Target::Book, choice.lastBook));
+  const auto to = static_cast<ptrdiff_t>(choice.at) + step;
+  if (to < 0 || !OnAShelf(choice.places[static_cast<size_t>(to)])) return;
+  MoveTo(static_cast<size_t>(to));
+}
+
+int CentreX(const Rect& r) {
+  return (r.x1 + r.x2) / 2;
+}
+
+// To the nearest row above or below that has a place, onto the place nearest across.
+void Across(int step) {
+  const Place& here = choice.places[choice.at];
+  if (!OnAShelf(here)) return MoveTo(Find(Target::Book, choice.lastBook));
+  for (int row = here.row + step; row >= 1 && row <= 6; row += step) {
+    size_t best = choice.places.size();
+    for (size_t i = 0; i < choice.places.size(); ++i) {
+      const Place& p = choice.places[i];
+      if (p.row != row) continue;
+      const int distance = std::abs(CentreX(p.frame) - CentreX(here.frame));
+      if (best == choice.places.size() ||
+          distance < std::abs(CentreX(choice.places[best].frame) - CentreX(here.frame))) {
+        best = i;
+      }
+    }
+    if (best != choice.places.size()) return MoveTo(best);
+  }
+}
+
+void LastBook() {
+  for (size_t i = choice.places.size(); i-- > 0;) {
+    if (choice.places[i].target == Target::Book) return MoveTo(i);
+  }
+}
+
+// From a book to the first place that is none; on through them, and back to the book.
+void Tab() {
+  std::vector<size_t> others;
+  for (size_t i = 0; i < choice.places.size(); ++i) {
+    if (choice.places[i].target != Target::Book) others.push_back(i);
+  }
+  const auto it = std::find(others.begin(), others.end(), choice.at);
+  if (it == others.end()) return MoveTo(others.front());
+  if (it + 1 != others.end()) return MoveTo(*(it + 1));
+  const size_t book = Find(Target::Book, choice.lastBook);
+  MoveTo(book < choice.places.size() ? book : FirstBook(false));
+}
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool Begins(const std::string& name, const std::string& prefix) {
+  const size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos || name.size() - first < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (Upper(name[first + i]) != prefix[i]) return false;
+  }
+  return true;
+}
+
+// The same letter again goes on to the next book with it; other letters typed within a
+// second of the last make a prefix, looked for from the highlighted book on.
+void Jump(char letter) {
+  const int64_t now = platform::Now();
+  const bool within = !choice.typed.empty() && now - choice.typedAt < kTypingMicros;
+  choice.typed = within ? choice.typed + Upper(letter) : std::string(1, Upper(letter));
+  choice.typedAt = now;
+  const bool repeated = choice.typed.find_first_not_of(choice.typed[0]) == std::string::npos;
+  const std::string prefix = repeated ? choice.typed.substr(0, 1) : choice.typed;
+  const size_t count = choice.places.size();
+  const size_t from = repeated ? choice.at + 1 : choice.at;
+  for (size_t n = 0; n < count; ++n) {
+    const Place& p = choice.places[(from + n) % count];
+    if (p.target == Target::Book && Begins(p.name, prefix)) return MoveTo((from + n) % count);
+  }
+}
+
+bool IsLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+const Hit* HitOf(const std::vector<Hit>& map, Target target, int16_t book = 0) {
+  for (const Hit& hit : map) {
+    if (hit.target == target && hit.book == book) return &hit;
+  }
+  return nullptr;
+}
+
+// The keys that move the highlight, and those that open a target wherever it stands.
+const std::array<std::pair<std::string_view, void (*)()>, 6> kMoves{{
+    {"Left", [] { Along(-1); }},
+    {"Right", [] { Along(1); }},
+    {"Up", [] { Across(-1); }},
+    {"Down", [] { Across(1); }},
+    {"Home", [] { MoveTo(FirstBook(false)); }},
+    {"End", LastBook},
+}};
+constexpr std::array<std::pair<std::string_view, Target>, 3> kOpeners{{
+    {"F1", Target::Help},
+    {"F2", Target::Configure},
+    {"F3", Target::Light},
+}};
+
+// Whether the text Inkey read is the named key's.
+bool Is(const std::string& key, std::string_view name) {
+  const platform::Key named = *platform::KeyByName(name);
+  if (named.character != 0) return key.size() == 1 && key[0] == static_cast<char>(named.character);
+  return key.size() == 2 && key[1] == static_cast<char>(named.scan);
+}
+
+const Hit* Act(const std::vector<Hit>& map, const std::string& key) {
+  for (const auto& [name, move] : kMoves) {
+    if (Is(key, name)) move();
+  }
+  for (const auto& [name, target] : kOpeners) {
+    if (Is(key, name)) return HitOf(map, target);
+  }
+  if (Is(key, "Enter")) {
+    const Place& here = choice.places[choice.at];
+    return HitOf(map, here.target, here.book);
+  }
+  if (Is(key, "Tab")) Tab();
+  if (Is(key, "Esc") && choice.chooser == Chooser::Editor) return HitOf(map, Target::Stars);
+  if (key.size() == 1 && IsLetterOrDigit(key[0])) Jump(key[0]);
+  return nullptr;
+}
+
+// The monitor's two lines for a place.
+std::pair<std::string, std::string> Lines(const Place& place) {
+  switch (place.target) {
+    case Target::Book:
+      if (!place.name.empty() || !place.command.empty()) return {place.name, place.command};
+      return {"Book " + std::to_string(place.book), "empty"};
+    case Target::Help:
+      return {"HELP", ""};
+    case Target::Configure:
+      return {"CFG", ""};
+    case Target::Light:
+      return {"Access code", ""};
+    default:
+      return {"", ""};
+  }
+}
+
+}  // namespace
+
+void KEYSTART(Chooser chooser) {
+  FRAMEOFF();
+  const Place before = choice.places.empty() ? Place{} : choice.places[choice.at];
+  choice.chooser = chooser;
+  choice.places = PlacesOf(chooser);
+  choice.at = StartingPlace(before);
+  choice.typed.clear();
+  FRAMEON(choice.places[choice.at].frame);
+}
+
+void WIPEPLACE() {
+  LCP(kNameRow, 36, 9, kWipe);
+  LCP(kCommandRow, 36, 9, kWipe);
+}
+
+void SHOWPLACE() {
+  WIPEPLACE();
+  const auto [name, command] = Lines(choice.places[choice.at]);
+  P12VGA(Shortened(name), kLineX, kNameY, 0, 9);
+  P12VGA(Shortened(command), kLineX, kCommandY, 0, 9);
+  CORNERFIX();
+}
+
+bool KEYSTEP(const std::vector<Hit>& map, const Hit*& chosen) {
+  chosen = nullptr;
+  const std::string key = platform::Inkey();
+  if (key.empty()) return false;
+  chosen = Act(map, key);
+  return true;
+}

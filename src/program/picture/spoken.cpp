@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "picture/spoken.h"
+
+#include "picture/spinetable.h"
+#include "runtime/speech.h"
+
+namespace {
+
+// The monitor's light blue screen, where every message stands in upright letters.
+constexpr Rect kMonitorScreen{271, 231, 399, 332};
+constexpr int16_t kUpright = 9;
+// Mode 9 puts the first character one cell to the right of the anchor.
+constexpr int16_t kFirstCell = 8;
+
+}  // namespace
+
+void TELLMONITOR(const std::string& text, int16_t x, int16_t y, int16_t mode) {
+  if (mode == kUpright && kMonitorScreen.Contains(x + kFirstCell, y)) platform::Tell(text);
+}
