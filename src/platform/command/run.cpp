@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/command/command.h"
 #include "platform/console/console.h"
+#include "platform/handover.h"
 
 namespace platform::command {
 
@@ -12,6 +13,8 @@ constexpr int kCutShort = 128;
 }  // namespace
 
 bool RunTomeRack(ProgramEntry program) {
+  // What an earlier run's launch handed over is not this run's.
+  ForgetLaunchBatch();
   try {
     RunProgram(program);
   } catch (const ProgramEnd&) {

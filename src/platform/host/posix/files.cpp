@@ -7,7 +7,6 @@
 // the other kind: of a reader and a writer that race, at least one sees the other and
 // gives way.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +25,7 @@ namespace {
 constexpr off_t kReaderMarker = off_t{1} << 62;
 constexpr off_t kFirstWriterMarker = kReaderMarker + 1;
 constexpr off_t kWriterMarkers = off_t{1} << 20;
+constexpr mode_t kOwnerOnly = 0600;
 
 Failure OpenFailure(int error) {
   switch (error) {
@@ -74,11 +74,13 @@ void IgnoreFileSizeSignal() {
 
 // Without waiting: a FIFO in a file's place would otherwise hold the opening until
 // another process opened its other end. Regular files ignore the flag.
+// A file it creates is its owner's alone: the shelf holds the access code, and a batch
+// file the book's commands.
 int OpenFd(const std::string& name, int flags) {
   IgnoreFileSizeSignal();
   int fd;
   do {
-    fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, kOwnerOnly);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -304,24 +306,6 @@ Failure WriteStandardOutput(const char* data, size_t n) {
 Failure CloseStandardOutput() {
   if (::close(STDOUT_FILENO) == 0 || errno == EBADF) return Failure::None;
   return WriteFailure(errno);
-}
-
-// A lock on the directory itself, not on a file in it, so no file replaced by a rename
-// can lose it, and no lock file is left behind. It belongs to this opening of the
-// directory, which the programs started later do not inherit (O_CLOEXEC).
-Failure HoldDirectory(File& hold) {
-  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Failure::None;
-  int locked;
-  do {
-    locked = ::flock(fd, LOCK_EX | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
-  if (locked != 0 && errno == EWOULDBLOCK) {
-    ::close(fd);
-    return Failure::Locked;
-  }
-  hold = File{fd};
-  return Failure::None;
 }
 
 }  // namespace host

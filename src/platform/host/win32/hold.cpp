@@ -41,4 +41,25 @@ Failure HoldDirectory(File& hold) {
   return Failure::None;
 }
 
+// A handle that lets others rename and remove the directory, as a POSIX descriptor does.
+Failure OpenCurrentDirectory(File& directory) {
+  const HANDLE handle = CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return Failure::None;
+  directory = File{reinterpret_cast<intptr_t>(handle)};
+  return Failure::None;
+}
+
+// Entered by the name the directory has now; a removed one has none.
+bool ReturnTo(File directory) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(directory.handle);
+  const DWORD size = GetFinalPathNameByHandleW(handle, nullptr, 0, FILE_NAME_NORMALIZED);
+  if (size == 0) return false;
+  std::wstring path(size, L'\0');
+  const DWORD got = GetFinalPathNameByHandleW(handle, path.data(), size, FILE_NAME_NORMALIZED);
+  if (got == 0 || got >= size) return false;
+  path.resize(got);
+  return SetCurrentDirectoryW(path.c_str()) != 0;
+}
+
 }  // namespace host
