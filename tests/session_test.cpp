@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // One TomeRack per shelf directory: a second copy started where one runs says so and
 // ends, touching neither file; a copy that died holds nothing.
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +92,36 @@ TEST_F(SessionHoldTest, CopiesInOtherDirectoriesAndAfterADeadOneRun) {
   EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1)
       << "only the shelf file: no lock file";
+}
+
+// Another user who can open the directory locks it as the hold once did: TomeRack is
+// not kept out, its hold being a lock of its own user's.
+TEST_F(SessionHoldTest, AnotherUsersLockOnTheDirectoryDoesNotKeepItOut) {
+  const passwd* nobody = ::getpwnam("nobody");
+  if (::geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "needs root, to act as nobody";
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    ::setgroups(0, nullptr);
+    if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(1);
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+    const char byte = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+    if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  char locked = 0;
+  ASSERT_EQ(::read(ready[0], &locked, 1), 1);
+  EXPECT_EQ(locked, 'y');
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run(std::string("wait 1\n") + kStars), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ::kill(other, SIGKILL);
+  ::waitpid(other, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 }  // namespace
