@@ -124,4 +124,36 @@ TEST_F(SessionHoldTest, AnotherUsersLockOnTheDirectoryDoesNotKeepItOut) {
   ::close(ready[1]);
 }
 
+// A run or an import killed between naming its draft and renaming it leaves the draft;
+// the next start removes those of processes that are gone, and only those.
+TEST_F(SessionTest, StartRemovesTheDraftsOfDeadProcesses) {
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const pid_t live = ::fork();
+  if (live == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string gone = std::to_string(dead), running = std::to_string(live);
+  for (const std::string& name : {"QUIRDEX.ODF.new-" + gone, "QUIRDEX.BAT.new-" + gone,
+                                  "QUIRDEX.BAT.new-" + running, std::string("QUIRDEX.ODF.new-x")}) {
+    PutFileBytes(name, "draft");
+  }
+  EXPECT_EQ(Run(std::string("wait 1\n") + kStars), 0);
+  ::kill(live, SIGKILL);
+  ::waitpid(live, nullptr, 0);
+  EXPECT_FALSE(fs::exists("QUIRDEX.ODF.new-" + gone));
+  EXPECT_FALSE(fs::exists("QUIRDEX.BAT.new-" + gone));
+  EXPECT_TRUE(fs::exists("QUIRDEX.BAT.new-" + running));
+  EXPECT_TRUE(fs::exists("QUIRDEX.ODF.new-x"));
+}
+
+// The runner's status follows the session's even when the script ends first: an error
+// message still waiting for its key is a failed run.
+TEST_F(SessionHoldTest, ScriptEndingWhileAnErrorWaitsFails) {
+  EXPECT_EQ(RunBesideAnother("wait 1\n"), 1);
+  EXPECT_NE(output_.find("script over"), std::string::npos) << output_;
+}
+
 }  // namespace

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr char kBatchFileName[] = "QUIRDEX.BAT";
 // The keyboard buffer holds fifteen keys: fourteen characters and the carriage return.
 constexpr size_t kStuffedCharacters = 14;
 

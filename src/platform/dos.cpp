@@ -191,6 +191,10 @@ void RandomFile::Close() {
   FailIf(host::Close(file_), name_);
 }
 
+void RemoveStaleDrafts(std::string_view name) {
+  host::RemoveStaleDrafts(std::string(name));
+}
+
 // The lines go into a new file of a name of this process's own, which then takes the
 // file's name. So the file is never written through a symlink in its place (the link is
 // replaced, its target untouched), and a failure before the end leaves it as it was.

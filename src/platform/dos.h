@@ -108,6 +108,10 @@ class RandomFile {
   host::File file_;
 };
 
+// Removes what a process killed while it wrote the file left behind: its draft (TextFile,
+// and the shelf tool's imports).
+void RemoveStaleDrafts(std::string_view name);
+
 // A text file for writing, made anew; each line ends with bytes 13 and 10. The lines
 // take the file's place only at Close, whole; a file abandoned before (a failure, a relock)
 // stays as it was. A symlink in the file's place is replaced, never written through; any

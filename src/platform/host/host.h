@@ -46,11 +46,15 @@ Failure CreateEmpty(const std::string& name);
 Failure OpenEmptied(const std::string& name, File& file);
 // Creates a file for writing beside name, to take the name draft, of this process's own
 // (a draft left by a process of the same number before is removed first), for its owner
-// alone until CopyPermissions; never through a symlink. Where the host can, no directory lists it until NameDraft gives it the name,
-// so that a process killed while it writes leaves nothing behind.
+// alone until CopyPermissions; never through a symlink. Where the host can, no directory
+// lists it until NameDraft gives it the name, so that a process killed while it writes
+// leaves nothing behind.
 Failure CreateDraft(const std::string& name, std::string& draft, File& file);
 // Gives the open draft its name, before it is closed and renamed.
 Failure NameDraft(File file, const std::string& draft);
+// Removes the drafts of name that processes no longer running left behind, killed
+// between naming a draft and renaming it.
+void RemoveStaleDrafts(const std::string& name);
 // Whether a new file may take the name: nothing holds it, a regular file that may be
 // written, or a symlink (which is replaced, never written through). Denied otherwise.
 Failure CheckReplaceable(const std::string& name);
@@ -94,10 +98,10 @@ bool ReturnTo(File directory);
 // or replace, runs as this one. Root's files and directories are trusted.
 enum class Distrust : uint8_t {
   None,
-  FileOwner,           // the file is another user's
-  FileWritable,        // group or others may write the file
-  DirectoryOwner,      // the directory is another user's
-  DirectoryWritable,   // group or others may write the directory, and it is not sticky
+  FileOwner,          // the file is another user's
+  FileWritable,       // group or others may write the file
+  DirectoryOwner,     // the directory is another user's
+  DirectoryWritable,  // group or others may write the directory, and it is not sticky
 };
 // A missing file is judged by its directory alone. Windows keeps access in lists that
 // files take from their folder, not in an owner and mode bits: there nothing is distrusted.
