@@ -129,7 +129,7 @@ DirectoryHold::DirectoryHold() {
 DirectoryHold::~DirectoryHold() {
   if (processHold == this) processHold = nullptr;
   host::Close(directory_);
-  host::Close(hold_);
+  host::ReleaseHold(hold_);
 }
 
 bool ReturnToHeldDirectory(std::string& gone) {

@@ -138,11 +138,11 @@ class Interpreter {
   // A batch line is shown before it runs, as DOS shows it, unless "@" stands in front.
   void Step(const BatchLine& line, bool fromBatch) {
     backend::Report("command: " + Escaped(line.text));
-    std::string_view command = Trimmed(line.text);
-    const bool quiet = !command.empty() && command.front() == '@';
-    if (quiet) {
-      command = command.substr(1);
-    } else if (fromBatch && !command.empty()) {
+    std::string_view command = line.text;
+    const size_t first = command.find_first_not_of(kBlanks);
+    if (first != std::string_view::npos && command[first] == '@') {
+      command.remove_prefix(first + 1);
+    } else if (fromBatch && first != std::string_view::npos) {
       Say(line.text);
     }
     if (line.shells) {

@@ -86,6 +86,8 @@ Failure Close(File& file);
 // process can take it. Locked when another process holds it; None also where the system
 // offers no way to hold it.
 Failure HoldDirectory(File& hold);
+// Lets go of the hold, leaving nothing of it behind.
+void ReleaseHold(File& hold);
 // The current directory by descriptor, found again under whatever name it has later;
 // none where the system cannot hold it so.
 Failure OpenCurrentDirectory(File& directory);

@@ -7,6 +7,7 @@
 
 #include <cwctype>
 #include <string>
+#include <string_view>
 
 #include "platform/host/host.h"
 
@@ -41,6 +42,11 @@ Failure HoldDirectory(File& hold) {
   return Failure::None;
 }
 
+// The mutex goes with its last handle.
+void ReleaseHold(File& hold) {
+  Close(hold);
+}
+
 // A handle that lets others rename and remove the directory, as a POSIX descriptor does.
 Failure OpenCurrentDirectory(File& directory) {
   const HANDLE handle = CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -59,6 +65,13 @@ bool ReturnTo(File directory) {
   const DWORD got = GetFinalPathNameByHandleW(handle, path.data(), size, FILE_NAME_NORMALIZED);
   if (got == 0 || got >= size) return false;
   path.resize(got);
+  // The name comes in its long form, which the current directory is not given in.
+  static constexpr std::wstring_view kLong = L"\\\\?\\", kLongShare = L"\\\\?\\UNC\\";
+  if (path.starts_with(kLongShare)) {
+    path.replace(0, kLongShare.size(), L"\\\\");
+  } else if (path.starts_with(kLong)) {
+    path.erase(0, kLong.size());
+  }
   return SetCurrentDirectoryW(path.c_str()) != 0;
 }
 
