@@ -156,4 +156,49 @@ TEST_F(SessionHoldTest, ScriptEndingWhileAnErrorWaitsFails) {
   EXPECT_NE(output_.find("script over"), std::string::npos) << output_;
 }
 
+// A directory its user may enter but not read (mode 0311) is held all the same: the lock
+// never opens the directory.
+TEST_F(SessionHoldTest, DirectoryThatCannotBeReadIsHeldAllTheSame) {
+  const passwd* nobody = ::getpwnam("nobody");
+  if (::geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "needs root, to act as nobody";
+  const uid_t user = nobody->pw_uid;
+  const gid_t group = nobody->pw_gid;
+  for (const char* name : {"unreadable", "home"}) {
+    fs::create_directory(name);
+    ASSERT_EQ(::chown(name, user, group), 0);
+  }
+  ASSERT_EQ(::chmod("unreadable", 0311), 0);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0711), 0);
+  const std::string home = (dir_ / "home").string();
+  // A hold taken as nobody, its answer on the pipe; the holder waits until it is closed.
+  int answers[2], done[2];
+  ASSERT_EQ(::pipe(answers), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  auto holdAsNobody = [&] {
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    ::close(done[1]);
+    ::setgroups(0, nullptr);
+    if (::setgid(group) != 0 || ::setuid(user) != 0 || ::chdir("unreadable") != 0) ::_exit(1);
+    ::setenv("HOME", home.c_str(), 1);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_STATE_HOME");
+    const platform::DirectoryHold hold;
+    char byte = hold.Held() ? 'y' : 'n';
+    if (::write(answers[1], &byte, 1) != 1 || ::read(done[0], &byte, 1) < 0) ::_exit(1);
+    ::_exit(0);
+  };
+  const pid_t first = holdAsNobody();
+  char held = 0;
+  ASSERT_EQ(::read(answers[0], &held, 1), 1);
+  EXPECT_EQ(held, 'y');
+  const pid_t second = holdAsNobody();
+  ASSERT_EQ(::read(answers[0], &held, 1), 1);
+  EXPECT_EQ(held, 'n');
+  ::close(done[1]);
+  ::waitpid(first, nullptr, 0);
+  ::waitpid(second, nullptr, 0);
+  for (const int fd : {answers[0], answers[1], done[0]}) ::close(fd);
+}
+
 }  // namespace
