@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "command/handover.h"
 #include "input/bios.h"
 #include "input/keyboard.h"
 #include "runtime/program.h"
@@ -235,6 +236,46 @@ TEST_F(CommandTest, LaunchBatchRunsTheBookAndComesBack) {
   EXPECT_EQ(programRuns, std::vector<fs::path>{home_});
   EXPECT_NE(said.find(Reported("TOMERACK.EXE") + "TOMERACK.EXE\n"), std::string::npos);
   EXPECT_EQ(said.find("Invalid"), std::string::npos);
+}
+
+// The lines a launch writes for a book's command, handed over as it hands them.
+void HandOver(const std::string& command, const std::string& homeDir) {
+  platform::LaunchBatch batch("QUIRDEX.BAT");
+  batch.WriteLine("@C:");
+  batch.WriteLine("@CD" + homeDir);
+  batch.WriteCommand("@" + command);
+  batch.WriteLine("@C:");
+  batch.WriteLine("@CD" + homeDir);
+  batch.WriteLine("TOMERACK.EXE");
+  batch.Close();
+}
+
+TEST_F(CommandTest, HandedOverBatchRunsAsWrittenWhateverHoldsItsNameNow) {
+  HandOver("echo book", std::string("\\").append(Dos("")));
+  // Another user's rename over the name, between the launch and the interpreter.
+  PutFileBytes("QUIRDEX.BAT", "@echo intruder\r\n");
+  Interpreted("QUIRDEX.BAT");
+  EXPECT_EQ(hostLines, std::vector<std::string>{"echo book"});
+  EXPECT_EQ(programRuns, std::vector<fs::path>{home_});
+  // Handed over once: started again, or by the user, a batch file is read as DOS reads it.
+  hostLines.clear();
+  Interpreted("quirdex.bat");
+  EXPECT_EQ(hostLines, std::vector<std::string>{"echo intruder"});
+}
+
+TEST_F(CommandTest, BooksCommandGoesToTheShellWhole) {
+  for (const std::string command :
+       {"cd src && make", "CD build; ls", "tomerack --version", "c: && dir", " CD\\x", "x.bat"}) {
+    SCOPED_TRACE(command);
+    hostLines.clear();
+    HandOver(command, std::string("\\").append(Dos("")));
+    Interpreted("QUIRDEX.BAT");
+    EXPECT_EQ(hostLines, std::vector<std::string>{command});
+  }
+  fs::create_directory("sub");
+  HandOver("cd sub && pwd > ../seen", std::string("\\").append(Dos("")));
+  Interpreted("QUIRDEX.BAT", kRealShell);
+  EXPECT_EQ(FileBytes("seen"), (home_ / "sub").string() + "\n");
 }
 
 TEST_F(CommandTest, UnconfiguredBookComesBackWithoutRunningAnything) {

@@ -116,6 +116,27 @@ TEST_F(ConsoleTest, FailureIsHeldWithItsStatusUntilAKey) {
   }
 }
 
+// Sequences that crash the packaged emulator unguarded: the command's output is drawn
+// and the shelf comes back.
+TEST_F(ConsoleTest, HostileSequencesLeaveTheShelfComingBack) {
+  const char* kHostile[] = {
+      "\\033[;;;;;;;;;;;;;;;;m",
+      "\\033[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1m",
+      "\\033[38:2:59:66:97;48:2:36:40:59;58:2:224:175:104;4:3m",
+      "\\033[999999999999999999999999999999A",
+      "\\033[?1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17h",
+      // A scroll by more lines than the screen has.
+      "\\033[26T",
+  };
+  for (const char* hostile : kHostile) {
+    SCOPED_TRACE(hostile);
+    Book(std::string("printf '") + hostile + "after\\033[0m\\n'");
+    ASSERT_EQ(Run(std::string(kBook1) + "wait 10\nwait 1\n" + kStars), 0);
+    EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+    EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
+  }
+}
+
 TEST_F(ConsoleTest, PicturesAreNamedFromTheStartDirectoryWhileTheBooksDirectoryIsCurrent) {
   std::filesystem::create_directory(dir_ / "sub");
   Book("exit 1", "\\sub");

@@ -144,7 +144,8 @@ TEST_F(RandomFileTest, MissingFileIsCreatedEmptyForEitherAccess) {
   ::umask(mask);
   struct stat st;
   ASSERT_EQ(::stat(kName, &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+  // The owner's alone: the shelf holds the access code.
+  EXPECT_EQ(st.st_mode & 0777, 0600 & ~mask);
 }
 
 TEST_F(RandomFileTest, BytesBeyondTheEndReadAsZero) {

@@ -285,3 +285,46 @@ TEST_F(LaunchTest, CodePageDirectoriesMeetTheirUtf8Names) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start directory renamed or removed by the book's command: the way back is to the
+// directory held, under its new name, and never to a new shelf where the command left off.
+class StartDirectoryMovedTest : public LaunchTest {
+ protected:
+  void SetUp() override {
+    LaunchTest::SetUp();
+    namespace fs = std::filesystem;
+    fs::create_directory("games");
+    fs::create_directory("shelf");
+    fs::current_path("shelf");
+  }
+  void Book(const std::string& command) {
+    PutFileBytes("QUIRDEX.ODF", ShelfImage({{5, "C"}, {6, DosDir(dir_ / "games")}, {7, command}}));
+  }
+};
+
+TEST_F(StartDirectoryMovedTest, RenamedDuringTheCommandTheProgramComesBackToItsNewName) {
+  namespace fs = std::filesystem;
+  Book("mv ../shelf ../moved");
+  EXPECT_EQ(Run(std::string("wait 1\n") + kBook1 + "wait 1\n" + kStars), 0);
+  EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+  EXPECT_EQ(fs::current_path(), dir_ / "moved");
+  EXPECT_EQ(Record(FileBytes(dir_ / "moved" / "QUIRDEX.ODF"), 2), "\\" + DosDir(dir_ / "moved"));
+  EXPECT_FALSE(fs::exists(dir_ / "games" / "QUIRDEX.ODF"));
+}
+
+TEST_F(StartDirectoryMovedTest, RemovedDuringTheCommandTheSessionEndsNamingIt) {
+  namespace fs = std::filesystem;
+  Book("rm -r ../shelf");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run(std::string("wait 1\n") + kBook1 + "wait 1\nkey x\n"), 1);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors, "TomeRack: The shelf's directory " + (dir_ / "shelf").string() + " is gone\n");
+  EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+  EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
+  EXPECT_FALSE(fs::exists(dir_ / "games" / "QUIRDEX.ODF"));
+  EXPECT_FALSE(fs::exists(dir_ / "shelf"));
+}
+
+}  // namespace

@@ -19,7 +19,6 @@ namespace {
 constexpr int kSuccess = 0;
 constexpr int kShelfError = 1;
 constexpr int kUsageError = 2;
-constexpr char kBadRecordLength[] = "Bad record length";
 
 struct Outcome {
   int status = -1;

@@ -295,6 +295,7 @@ TEST_F(QuirdexTest, CheckReportsWhatTomeRackWouldTripOver) {
   EditorStores(11, "X", "C", here, "no-such-program-here --help");
   EditorStores(12, "Y", "C\r", here, "ls\nrm -rf x");
   EditorStores(13, "Z", "D", here, "ls");
+  EditorStores(14, "N", "C", here, std::string("ls\0x", 4));
   PutFileBytes("start.sh", "echo not executable\n");
   EditorStores(46, "WIDE", "C", here, "./start.sh");
   std::string bytes = FileBytes(kShelfFileName);
@@ -318,6 +319,7 @@ TEST_F(QuirdexTest, CheckReportsWhatTomeRackWouldTripOver) {
           "record 49 (slot 12 drive): a line break at byte 2: TomeRack refuses to start it\n"
           "record 51 (slot 12 command): a line break at byte 3: TomeRack refuses to start it\n"
           "record 53 (slot 13 drive): \"D\" is no drive of this machine (only C is)\n"
+          "record 59 (slot 14 command): a zero byte at byte 3: TomeRack refuses to start it\n"
           "record 184 (slot 46 name): 4 letters, of which the spine shows 3\n"
           "record 187 (slot 46 command): \"./start.sh\": no such command or program on PATH\n");
 }
@@ -350,8 +352,12 @@ TEST_F(QuirdexTest, RefusalsLeaveTheFileAsItWas) {
       {{"set", "1", "--name", "\xe2\x82\xac"}, "", "", kUsageError, "--name"},
       {{"set", "1", "--command", "a\nb"}, "", "", kUsageError, "line break"},
       {{"set", "1", "--dir", "a\rb"}, "", "", kUsageError, "line break"},
-      {{"set", "1", "--name", kTooLong}, "", "", kShelfError, kBadRecordLength},
-      {{"set", "1", "--drive", "C", "--command", kTooLong}, "", "", kShelfError, kBadRecordLength},
+      {{"set", "1", "--name", kTooLong}, "", "", kUsageError, "slot 1 name: 127 bytes"},
+      {{"set", "1", "--drive", "C", "--command", kTooLong},
+       "",
+       "",
+       kUsageError,
+       "slot 1 command: 127 bytes"},
       {{"import", "missing.json"}, "", "", kUsageError, "missing.json"},
       {{"import", "shelf.json"}, "{\"slots\": [", "", kUsageError, "bad JSON"},
       {{"import", "shelf.json"}, R"({"slot": []})", "", kUsageError, "unknown key \"slot\""},
@@ -408,12 +414,12 @@ TEST_F(QuirdexTest, RefusalsLeaveTheFileAsItWas) {
        "",
        kUsageError,
        "record 3 reaches past the length"},
-      {{"import", "shelf.json"}, tooLongJson, "", kShelfError, kBadRecordLength},
+      {{"import", "shelf.json"}, tooLongJson, "", kUsageError, "slot 1 name: 127 bytes"},
       {{"import", "shelf.json"},
        R"({"slots": [{"slot": 1, "name": "A"}], "leftover": {"4": ")" + kLongest + R"("}})",
        "",
-       kShelfError,
-       kBadRecordLength},
+       kUsageError,
+       "leftover \"4\": 127 bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE((c.args.empty() ? "no command" : c.args[0]) + " " + c.json);

@@ -15,6 +15,12 @@ void CheckRecordText(const std::string& text) {
   if (text.size() > kMaxRecordText) platform::Fail("Bad record length");
 }
 
+void RequireRecordRoom(const std::string& text, const std::string& where) {
+  if (text.size() <= kMaxRecordText) return;
+  throw UsageError{where + ": " + std::to_string(text.size()) + " bytes, where a record holds " +
+                   std::to_string(kMaxRecordText)};
+}
+
 void StoreSlot(int slot, const BookSlot& fields) {
   for (const SlotField& field : kSlotFields) CheckRecordText(fields.*field.text);
   ShelfFile shelf(platform::FileAccess::Write, shelfName);

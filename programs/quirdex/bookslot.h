@@ -41,3 +41,6 @@ void StoreSlot(int slot, const BookSlot& fields);
 
 // Fails with "Bad record length" for a text the shelf file cannot hold.
 void CheckRecordText(const std::string& text);
+// A text given for a record, refused as the caller's mistake (UsageError) when it is
+// longer than a record holds; where names the slot and field, or the record.
+void RequireRecordRoom(const std::string& text, const std::string& where);

@@ -47,6 +47,11 @@ std::string TextFault(int record, const std::string& text) {
   if (const size_t at = text.find_first_of(kLineBreaks); at != std::string::npos) {
     return "a line break at byte " + std::to_string(at + 1) + ": TomeRack refuses to start it";
   }
+  // The shell would take the command only up to its first zero byte.
+  const bool command = record >= NameRecord(1) && record % 4 == 3;
+  if (const size_t at = text.find('\0'); command && at != std::string::npos) {
+    return "a zero byte at byte " + std::to_string(at + 1) + ": TomeRack refuses to start it";
+  }
   if (record >= NameRecord(1) && record % 4 == 0 && text.size() > SpineRoom(record / 4)) {
     return std::to_string(text.size()) + " letters, of which the spine shows " +
            std::to_string(SpineRoom(record / 4));

@@ -111,7 +111,7 @@ std::string Text(const Json& value, const std::string& where) {
   } else if (!platform::Utf8ToText(characters, text)) {
     RefuseJson(where + ": a character that code page 437 cannot write");
   }
-  CheckRecordText(text);
+  RequireRecordRoom(text, where);
   return text;
 }
 
@@ -162,7 +162,7 @@ void ReadLeftovers(const Json& leftovers, ShelfImage& image) {
     const int record = number ? std::stoi(key) : 0;
     if (record < 1 || record > kLastRecord) RefuseJson(where + " is no record number");
     image.leftovers[record] = Text(item.value(), where);
-    CheckRecordText(image.texts[record] + image.leftovers[record]);
+    RequireRecordRoom(image.texts[record] + image.leftovers[record], where);
   }
 }
 

@@ -57,7 +57,10 @@ void Set(int slot, const SlotChanges& changes) {
                        ": a line break, where every field is one line"};
     }
   }
-  for (const auto& text : changes) CheckRecordText(text.value_or(""));
+  for (size_t i = 0; i < kSlotFields.size(); ++i) {
+    RequireRecordRoom(changes[i].value_or(""),
+                      "slot " + std::to_string(slot) + " " + kSlotFields[i].label);
+  }
   BookSlot fields;
   if (std::ranges::any_of(changes, [](const auto& text) { return !text; })) {
     ShelfFile shelf(platform::FileAccess::Read, shelfName);

@@ -39,17 +39,22 @@ enum class Access : uint8_t { Read, Write };
 
 // Opens an existing regular file with DOS's sharing; Missing when there is none.
 Failure OpenShared(const std::string& name, Access access, File& file);
-// Creates the file empty when it is missing; an existing file is left as it is.
+// Creates the file empty when it is missing, readable and writable by its owner alone
+// (the shelf holds the access code); an existing file is left as it is.
 Failure CreateEmpty(const std::string& name);
 // Opens a file for writing from its start, created or emptied.
 Failure OpenEmptied(const std::string& name, File& file);
 // Creates a file for writing beside name, to take the name draft, of this process's own
-// (a draft left by a process of the same number before is removed first); never through
-// a symlink. Where the host can, no directory lists it until NameDraft gives it the name,
-// so that a process killed while it writes leaves nothing behind.
+// (a draft left by a process of the same number before is removed first), for its owner
+// alone until CopyPermissions; never through a symlink. Where the host can, no directory
+// lists it until NameDraft gives it the name, so that a process killed while it writes
+// leaves nothing behind.
 Failure CreateDraft(const std::string& name, std::string& draft, File& file);
 // Gives the open draft its name, before it is closed and renamed.
 Failure NameDraft(File file, const std::string& draft);
+// Removes the drafts of name that processes no longer running left behind, killed
+// between naming a draft and renaming it.
+void RemoveStaleDrafts(const std::string& name);
 // Whether a new file may take the name: nothing holds it, a regular file that may be
 // written, or a symlink (which is replaced, never written through). Denied otherwise.
 Failure CheckReplaceable(const std::string& name);
@@ -77,9 +82,32 @@ Failure Append(File file, const uint8_t* data, size_t n);
 Failure Close(File& file);
 
 // Holds the current directory for this process until the hold is released or the
-// process ends; the programs it starts do not inherit the hold. Locked when another
-// process holds it; None also where the system offers no way to hold it.
+// process ends; the programs it starts do not inherit the hold, and no other user's
+// process can take it. Locked when another process holds it; None also where the system
+// offers no way to hold it.
 Failure HoldDirectory(File& hold);
+// Lets go of the hold, leaving nothing of it behind.
+void ReleaseHold(File& hold);
+// The current directory by descriptor, found again under whatever name it has later;
+// none where the system cannot hold it so.
+Failure OpenCurrentDirectory(File& directory);
+// Makes the directory of OpenCurrentDirectory current again; false when it has been
+// removed or cannot be entered.
+bool ReturnTo(File directory);
+
+// Why a file and the directory it lies in are not trusted with the user's commands,
+// judged as OpenSSH's strict modes judge a user's files: what another user can write,
+// or replace, runs as this one. Root's files and directories are trusted.
+enum class Distrust : uint8_t {
+  None,
+  FileOwner,          // the file is another user's
+  FileWritable,       // group or others may write the file
+  DirectoryOwner,     // the directory is another user's
+  DirectoryWritable,  // group or others may write the directory, and it is not sticky
+};
+// A missing file is judged by its directory alone. Windows keeps access in lists that
+// files take from their folder, not in an owner and mode bits: there nothing is distrusted.
+Distrust Judge(const std::string& name);
 
 // Writes all n bytes to standard output, or fails.
 Failure WriteStandardOutput(const char* data, size_t n);

@@ -17,6 +17,8 @@ namespace sim {
 namespace {
 
 constexpr char kUsage[] = "usage: tomerack-sim [--dir DIR] [--keys] [--speak] SCRIPT\n";
+// The session's status when an error ended its last run.
+constexpr int kRunFailed = 1;
 
 int ScriptFailed(const ScriptError& error) {
   std::fprintf(stderr, "tomerack-sim: line %d: %s\n", error.line, error.message.c_str());
@@ -37,7 +39,8 @@ int RunScript(const std::string& script, platform::ProgramEntry program) {
     return ScriptFailed(error);
   } catch (const ScriptOver&) {
     std::printf("script over\n");
-    return 0;
+    // An error message still waiting for its key ended the run as much as a key would have.
+    return platform::RunFailed() ? kRunFailed : 0;
   }
   if (const int line = PendingLine(); line != 0) {
     std::printf("session over before the script, at line %d\n", line);

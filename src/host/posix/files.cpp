@@ -7,7 +7,6 @@
 // the other kind: of a reader and a writer that race, at least one sees the other and
 // gives way.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +25,10 @@ namespace {
 constexpr off_t kReaderMarker = off_t{1} << 62;
 constexpr off_t kFirstWriterMarker = kReaderMarker + 1;
 constexpr off_t kWriterMarkers = off_t{1} << 20;
+constexpr mode_t kOwnerOnly = 0600;
+// A draft is named for its file, this mark and its process's number.
+constexpr char kDraftMark[] = ".new-";
+constexpr size_t kLongestNumber = 9;
 
 Failure OpenFailure(int error) {
   switch (error) {
@@ -74,11 +77,13 @@ void IgnoreFileSizeSignal() {
 
 // Without waiting: a FIFO in a file's place would otherwise hold the opening until
 // another process opened its other end. Regular files ignore the flag.
+// A file it creates is its owner's alone: the shelf holds the access code, and a batch
+// file the book's commands.
 int OpenFd(const std::string& name, int flags) {
   IgnoreFileSizeSignal();
   int fd;
   do {
-    fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, kOwnerOnly);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -176,7 +181,7 @@ Failure CreateEmpty(const std::string& name) {
 // synced: a process killed while it writes leaves nothing behind. It is named through
 // /proc's link to its descriptor.
 Failure CreateDraft(const std::string& name, std::string& draft, File& file) {
-  draft = name + ".new-" + std::to_string(::getpid());
+  draft = name + kDraftMark + std::to_string(::getpid());
   static const bool canName = ::access("/proc/self/fd", X_OK) == 0;
   if (canName) {
     const std::string directory = std::filesystem::path(name).parent_path().string();
@@ -210,6 +215,27 @@ Failure NameDraft(File file, const std::string& draft) {
     return WriteFailure(errno);
   }
   return Failure::None;
+}
+
+// A draft's name ends in its process's number; a process that is gone leaves no one to
+// rename it. A number that another process has taken since keeps its draft until then.
+void RemoveStaleDrafts(const std::string& name) {
+  const std::filesystem::path path(name);
+  const std::string prefix = path.filename().string() + kDraftMark;
+  const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    const std::string entryName = entry.path().filename().string();
+    if (!entryName.starts_with(prefix)) continue;
+    const std::string number = entryName.substr(prefix.size());
+    if (number.empty() || number.size() > kLongestNumber ||
+        number.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    if (::kill(static_cast<pid_t>(std::stol(number)), 0) != 0 && errno == ESRCH) {
+      ::unlink(entry.path().c_str());
+    }
+  }
 }
 
 Failure CheckReplaceable(const std::string& name) {
@@ -304,24 +330,6 @@ Failure WriteStandardOutput(const char* data, size_t n) {
 Failure CloseStandardOutput() {
   if (::close(STDOUT_FILENO) == 0 || errno == EBADF) return Failure::None;
   return WriteFailure(errno);
-}
-
-// A lock on the directory itself, not on a file in it, so no file replaced by a rename
-// can lose it, and no lock file is left behind. It belongs to this opening of the
-// directory, which the programs started later do not inherit (O_CLOEXEC).
-Failure HoldDirectory(File& hold) {
-  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Failure::None;
-  int locked;
-  do {
-    locked = ::flock(fd, LOCK_EX | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
-  if (locked != 0 && errno == EWOULDBLOCK) {
-    ::close(fd);
-    return Failure::Locked;
-  }
-  hold = File{fd};
-  return Failure::None;
 }
 
 }  // namespace host

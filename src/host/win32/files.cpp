@@ -123,6 +123,20 @@ Failure CreateDraft(const std::string& name, std::string& draft, File& file) {
   return failure;
 }
 
+// A live process's draft is open without sharing its deletion: only a dead one's goes.
+void RemoveStaleDrafts(const std::string& name) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(win32::Path(name + ".new-*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  const size_t slash = name.find_last_of("/\\");
+  const std::string directory =
+      slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+  do {
+    DeleteFileW(win32::Path(directory + win32::Utf8(found.cFileName)).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
 // Windows's drafts have their name from the start.
 Failure NameDraft(File, const std::string&) {
   return Failure::None;

@@ -7,6 +7,7 @@
 
 #include <cwctype>
 #include <string>
+#include <string_view>
 
 #include "host.h"
 
@@ -39,6 +40,39 @@ Failure HoldDirectory(File& hold) {
   }
   hold = File{reinterpret_cast<intptr_t>(mutex)};
   return Failure::None;
+}
+
+// The mutex goes with its last handle.
+void ReleaseHold(File& hold) {
+  Close(hold);
+}
+
+// A handle that lets others rename and remove the directory, as a POSIX descriptor does.
+Failure OpenCurrentDirectory(File& directory) {
+  const HANDLE handle = CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return Failure::None;
+  directory = File{reinterpret_cast<intptr_t>(handle)};
+  return Failure::None;
+}
+
+// Entered by the name the directory has now; a removed one has none.
+bool ReturnTo(File directory) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(directory.handle);
+  const DWORD size = GetFinalPathNameByHandleW(handle, nullptr, 0, FILE_NAME_NORMALIZED);
+  if (size == 0) return false;
+  std::wstring path(size, L'\0');
+  const DWORD got = GetFinalPathNameByHandleW(handle, path.data(), size, FILE_NAME_NORMALIZED);
+  if (got == 0 || got >= size) return false;
+  path.resize(got);
+  // The name comes in its long form, which the current directory is not given in.
+  static constexpr std::wstring_view kLong = L"\\\\?\\", kLongShare = L"\\\\?\\UNC\\";
+  if (path.starts_with(kLongShare)) {
+    path.replace(0, kLongShare.size(), L"\\\\");
+  } else if (path.starts_with(kLong)) {
+    path.erase(0, kLong.size());
+  }
+  return SetCurrentDirectoryW(path.c_str()) != 0;
 }
 
 }  // namespace host

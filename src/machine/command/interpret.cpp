@@ -11,7 +11,10 @@
 
 #include "backend.h"
 #include "command/command.h"
+#include "command/handover.h"
 #include "console/console.h"
+#include "dos/dos.h"
+#include "runtime/program.h"
 
 namespace platform::command {
 
@@ -25,7 +28,7 @@ constexpr std::string_view kBatchExtension = ".BAT";
 constexpr int kMaxBatchStarts = 64;
 
 struct Batch {
-  std::vector<std::string> lines;
+  std::vector<BatchLine> lines;
   size_t next = 0;
 };
 
@@ -50,12 +53,12 @@ std::string Escaped(std::string_view line) {
 }
 
 // Lines end with CR LF or LF alone; an end after the last line makes no empty line.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
+std::vector<BatchLine> Lines(const std::string& text) {
+  std::vector<BatchLine> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
+    lines.push_back({std::move(line), false});
   }
   return lines;
 }
@@ -104,12 +107,20 @@ bool IsBatchName(std::string_view name) {
          SameName(name.substr(name.size() - kBatchExtension.size()), kBatchExtension);
 }
 
+// The name the held directory had, when it is gone.
+std::string goneDirectory;
+
+// The run in place of the program's when its directory is gone: it says so and ends.
+void DirectoryGone() {
+  Fail("The shelf's directory " + goneDirectory + " is gone");
+}
+
 class Interpreter {
  public:
   explicit Interpreter(const Hooks& hooks) : hooks_(hooks) {}
 
   bool Run(std::string_view typed) {
-    Step(typed, false);
+    Step({std::string(typed), false}, false);
     while (goOn_ && !batches_.empty()) {
       Batch& batch = batches_.back();
       if (batch.next == batch.lines.size()) {
@@ -117,7 +128,7 @@ class Interpreter {
         continue;
       }
       // The step may start another batch file, which moves the stack's storage.
-      const std::string line = batch.lines[batch.next++];
+      const BatchLine line = batch.lines[batch.next++];
       Step(line, true);
     }
     return goOn_;
@@ -125,15 +136,27 @@ class Interpreter {
 
  private:
   // A batch line is shown before it runs, as DOS shows it, unless "@" stands in front.
-  void Step(std::string_view line, bool fromBatch) {
-    backend::Report("command: " + Escaped(line));
-    std::string_view command = Trimmed(line);
-    if (!command.empty() && command.front() == '@') {
-      command = Trimmed(command.substr(1));
-    } else if (fromBatch && !command.empty()) {
-      Say(line);
+  void Step(const BatchLine& line, bool fromBatch) {
+    backend::Report("command: " + Escaped(line.text));
+    std::string_view command = line.text;
+    const size_t first = command.find_first_not_of(kBlanks);
+    if (first != std::string_view::npos && command[first] == '@') {
+      command.remove_prefix(first + 1);
+    } else if (fromBatch && first != std::string_view::npos) {
+      Say(line.text);
     }
-    Execute(command);
+    if (line.shells) {
+      Shell(command);
+    } else {
+      Execute(Trimmed(command));
+    }
+  }
+
+  // A book's command, as typed, to the host's shell; blanks alone run nothing.
+  void Shell(std::string_view command) {
+    if (Trimmed(command).empty()) return;
+    hooks_.host(std::string(command));
+    goOn_ = !QuitRequested();
   }
 
   void Execute(std::string_view command) {
@@ -154,16 +177,33 @@ class Interpreter {
     }
     const std::string_view name = command.substr(0, command.find_first_of(kBlanks));
     if (SameName(name, "TOMERACK") || SameName(name, "TOMERACK.EXE")) {
+      // The program runs in the directory the session holds, wherever the lines before
+      // have gone and whatever name it has now: started anywhere else, it would begin a
+      // new shelf there, empty and unheld.
+      if (!ReturnToHeldDirectory(goneDirectory)) {
+        RunTomeRack(DirectoryGone);
+        goOn_ = false;
+        return;
+      }
       goOn_ = RunTomeRack(hooks_.program);
       return;
     }
+    if (IsBatchName(name) && StartHandedOver(name)) return;
     std::string file;
     if (IsBatchName(name) && FindEntry(".", name, Entry::File, file)) {
       StartBatch(file);
       return;
     }
-    hooks_.host(std::string(command));
-    goOn_ = !QuitRequested();
+    Shell(command);
+  }
+
+  // The batch file the launch just wrote runs as it wrote it, whatever holds its name now.
+  bool StartHandedOver(std::string_view name) {
+    std::vector<BatchLine> lines;
+    if (!TakeLaunchBatch(name, lines)) return false;
+    ++batchStarts_;
+    batches_.push_back({std::move(lines)});
+    return true;
   }
 
   void StartBatch(const std::string& file) {

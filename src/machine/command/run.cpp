@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What a command line can start: a fresh run of the program, or a command of the host.
 #include "command/command.h"
+#include "command/handover.h"
 #include "console/console.h"
 #include "video/codepage.h"
 
@@ -12,6 +13,8 @@ constexpr int kCutShort = 128;
 }  // namespace
 
 bool RunTomeRack(ProgramEntry program) {
+  // What an earlier run's launch handed over is not this run's.
+  ForgetLaunchBatch();
   try {
     RunProgram(program);
   } catch (const ProgramEnd&) {

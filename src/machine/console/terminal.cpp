@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
 
 #include "backend.h"
+#include "console/csiguard.h"
 #include "console/emulator.h"
 #include "console/terminal.h"
 #include "present/render.h"
@@ -41,6 +43,8 @@ uint64_t drawnChanges = ~uint64_t{0};
 TerminalInput input = nullptr;
 bool cursorShown = false;
 bool cursorVisible = true;
+// What the emulator is given of the command's output: whole, bounded sequences.
+CsiGuard guard;
 
 // The emulator's screen: its cells and their damage.
 VTermScreen* emulatorScreen = nullptr;
@@ -94,9 +98,13 @@ TextCell CellAt(VTermPos pos) {
   return {glyph, static_cast<uint8_t>((ink & 0x0F) | (paper & 0x07) << 4 | blink)};
 }
 
+// The packaged libvterm reports a scroll by more lines than the screen has ("ESC [ 26 T")
+// as damage below its last row: only the screen's own cells are drawn.
 int Damage(VTermRect rect, void*) {
-  for (int row = rect.start_row; row < rect.end_row; ++row) {
-    for (int column = rect.start_col; column < rect.end_col; ++column) {
+  const int endRow = std::min(rect.end_row, kTextModeRows);
+  const int endColumn = std::min(rect.end_col, kTextColumns);
+  for (int row = std::max(rect.start_row, 0); row < endRow; ++row) {
+    for (int column = std::max(rect.start_col, 0); column < endColumn; ++column) {
       screen.cells[row * kTextColumns + column] = CellAt({row, column});
     }
   }
@@ -179,7 +187,9 @@ void ConnectTerminal(TerminalInput to) {
 
 void Feed(std::string_view bytes) {
   TakeScreen();
-  vterm_input_write(Emulator(), bytes.data(), bytes.size());
+  std::string guarded;
+  guard.Feed(bytes, guarded);
+  vterm_input_write(Emulator(), guarded.data(), guarded.size());
   vterm_screen_flush_damage(EmulatorScreen());
 }
 

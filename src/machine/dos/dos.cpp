@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // DOS's drives, directories and files over the host interface: the host's failures
 // become DOS's messages here, and nowhere else.
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -109,14 +110,56 @@ bool DriveExists(char letter) {
   return upper >= 'A' && upper <= 'Z' && host::DriveExists(upper - 'A');
 }
 
+namespace {
+// The hold this process holds, for the way back to its directory.
+DirectoryHold* processHold = nullptr;
+}  // namespace
+
 // A directory or file system that takes no hold holds nothing against another copy; the
 // session goes on, as DOS's did.
 DirectoryHold::DirectoryHold() {
   held_ = host::HoldDirectory(hold_) != host::Failure::Locked;
+  if (!held_) return;
+  host::OpenCurrentDirectory(directory_);
+  std::error_code unnamed;
+  path_ = std::filesystem::current_path(unnamed).string();
+  processHold = this;
 }
 
 DirectoryHold::~DirectoryHold() {
-  host::Close(hold_);
+  if (processHold == this) processHold = nullptr;
+  host::Close(directory_);
+  host::ReleaseHold(hold_);
+}
+
+bool ReturnToHeldDirectory(std::string& gone) {
+  if (processHold == nullptr || !processHold->directory_.IsOpen()) return true;
+  if (host::ReturnTo(processHold->directory_)) return true;
+  gone = processHold->path_;
+  return false;
+}
+
+ShelfTrust JudgeShelf(std::string_view name) {
+  static constexpr struct {
+    host::Distrust distrust;
+    ShelfTrust trust;
+    const char* rule;
+  } kRules[] = {
+      {host::Distrust::FileOwner, ShelfTrust::ForeignFile, "the file is another user's"},
+      {host::Distrust::FileWritable, ShelfTrust::OpenFile, "group or others may write the file"},
+      {host::Distrust::DirectoryOwner, ShelfTrust::ForeignDirectory,
+       "its directory is another user's"},
+      {host::Distrust::DirectoryWritable, ShelfTrust::OpenDirectory,
+       "group or others may write its directory, which is not sticky"},
+  };
+  const host::Distrust distrust = host::Judge(std::string(name));
+  for (const auto& rule : kRules) {
+    if (rule.distrust != distrust) continue;
+    std::fprintf(stderr, "TomeRack: %s: %s: its books are not started\n",
+                 HostPath(std::string(name)).c_str(), rule.rule);
+    return rule.trust;
+  }
+  return ShelfTrust::Trusted;
 }
 
 RandomFile::RandomFile(std::string_view name, FileAccess access) : name_(name) {
@@ -146,6 +189,10 @@ void RandomFile::Write(int64_t offset, const uint8_t* data, size_t n) {
 // A file system may report a write it deferred only when the file is closed.
 void RandomFile::Close() {
   FailIf(host::Close(file_), name_);
+}
+
+void RemoveStaleDrafts(std::string_view name) {
+  host::RemoveStaleDrafts(std::string(name));
 }
 
 // The lines go into a new file of a name of this process's own, which then takes the

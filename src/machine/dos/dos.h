@@ -41,10 +41,11 @@ bool DriveExists(char letter);
 bool DirectoryExists(std::string_view path);
 
 // One TomeRack per shelf directory: the current directory held for a session. The hold
-// is a lock on the directory itself, not on a file in it, so no file replaced by a rename
-// (as the shelf tool imports) can lose it, and no lock file is left behind. It belongs to
-// this process's opening of the directory: it ends with the process however that ends,
-// and the programs of the books do not inherit it.
+// is a lock for the directory, not on a file in it, so no file replaced by a rename (as
+// the shelf tool imports) can lose it, and none is left in the directory. It ends with
+// the process however that ends, and the programs of the books do not inherit it. The
+// directory is also held by descriptor, so that the program comes back to it whatever a
+// command did to its name.
 class DirectoryHold {
  public:
   DirectoryHold();
@@ -56,9 +57,31 @@ class DirectoryHold {
   bool Held() const { return held_; }
 
  private:
+  friend bool ReturnToHeldDirectory(std::string& gone);
+
   host::File hold_;
+  host::File directory_;
+  std::string path_;  // the directory's name when the hold began
   bool held_ = true;
 };
+
+// Makes the directory that this process's hold holds current again, under whatever name
+// it has now. False, with the name it had when the hold began, when it has been removed:
+// a program started anywhere else would begin a new shelf there, empty and unheld. True
+// when no hold is held.
+bool ReturnToHeldDirectory(std::string& gone);
+
+// Why the shelf file and its directory are not trusted with the books' commands: another
+// user could have written the books or could replace the file (host::Judge). Said on
+// standard error with the file's name and the rule.
+enum class ShelfTrust : uint8_t {
+  Trusted,
+  ForeignFile,
+  OpenFile,
+  ForeignDirectory,
+  OpenDirectory,
+};
+ShelfTrust JudgeShelf(std::string_view name);
 
 enum class FileAccess : uint8_t { Read, Write };
 
@@ -84,6 +107,10 @@ class RandomFile {
   std::string name_;  // for the cause of a failure on standard error
   host::File file_;
 };
+
+// Removes what a process killed while it wrote the file left behind: its draft (TextFile,
+// and the shelf tool's imports).
+void RemoveStaleDrafts(std::string_view name);
 
 // A text file for writing, made anew; each line ends with bytes 13 and 10. The lines
 // take the file's place only at Close, whole; a file abandoned before (a failure, a relock)

@@ -2,6 +2,7 @@
 // The launch: QUIRDEX.BAT runs the book's program and brings TomeRack back.
 #include <iterator>
 
+#include "command/handover.h"
 #include "control/tomerack.h"
 #include "dos/dos.h"
 #include "input/bios.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr char kBatchFileName[] = "QUIRDEX.BAT";
 // The keyboard buffer holds fifteen keys: fourteen characters and the carriage return.
 constexpr size_t kStuffedCharacters = 14;
 
@@ -49,14 +49,45 @@ bool NamesADrive(const std::string& drive) {
 // the batch file back to another shelf. The next start writes them anew.
 constexpr MonitorMessage kHomeChanged{{" Records 1, 2", " changed since", " the start"}};
 
+// A command is handed to the host's shell as a string that ends at its first zero byte:
+// the shell would run less than the book holds.
+constexpr MonitorMessage kZeroByte{{" This book's", " command holds", " a zero byte"}};
+
+// Books from a shelf file that another user wrote or could replace would run that user's
+// commands as ours.
+constexpr MonitorMessage kForeignFile{{" Shelf file is", " another", " user's"}};
+constexpr MonitorMessage kOpenFile{{" Others can", " write the", " shelf file"}};
+constexpr MonitorMessage kForeignDirectory{{" Directory is", " another", " user's"}};
+constexpr MonitorMessage kOpenDirectory{{" Others can", " write its", " directory"}};
+
+const MonitorMessage* Distrust(platform::ShelfTrust trust) {
+  switch (trust) {
+    case platform::ShelfTrust::ForeignFile:
+      return &kForeignFile;
+    case platform::ShelfTrust::OpenFile:
+      return &kOpenFile;
+    case platform::ShelfTrust::ForeignDirectory:
+      return &kForeignDirectory;
+    case platform::ShelfTrust::OpenDirectory:
+      return &kOpenDirectory;
+    case platform::ShelfTrust::Trusted:
+      break;
+  }
+  return nullptr;
+}
+
 // Why the batch file could not run the book where it asks and come back, or nothing.
 const MonitorMessage* Refusal(const Book& book) {
   if (HomeRefusal) return HomeRefusal;
+  if (const MonitorMessage* distrust = Distrust(platform::JudgeShelf(kShelfFileName))) {
+    return distrust;
+  }
   if (book.homeDrive != HomeDrive || book.homeDir != HomeDir) return &kHomeChanged;
   for (const std::string* field :
        {&book.homeDrive, &book.homeDir, &book.drive, &book.directory, &book.command}) {
     if (BreaksLines(*field)) return &kLineBreak;
   }
+  if (book.command.find('\0') != std::string::npos) return &kZeroByte;
   if (!NamesADrive(book.drive)) return &kNoDrive;
   // Looked for on the book's drive, where line 1 has gone when line 2 changes to it.
   std::string directory = book.drive;
@@ -118,10 +149,10 @@ void LAUNCH(int16_t number) {
     return;
   }
 
-  platform::TextFile batch(kBatchFileName);
+  platform::LaunchBatch batch(kBatchFileName);
   batch.WriteLine("@" + book.drive + ":");
   batch.WriteLine("@CD\\" + book.directory);
-  batch.WriteLine("@" + book.command);
+  batch.WriteCommand("@" + book.command);
   batch.WriteLine("@" + book.homeDrive + ":");
   batch.WriteLine("@CD" + book.homeDir);
   batch.WriteLine("TOMERACK.EXE");

@@ -95,6 +95,9 @@ void TOMERACK() {
   HomeDrive = std::string(1, static_cast<char>('A' + platform::CurrentDrive()));
   TakeHomeDirectory();
 
+  // A run or an import killed while it wrote leaves its draft behind.
+  platform::RemoveStaleDrafts(kShelfFileName);
+  platform::RemoveStaleDrafts(kBatchFileName);
   ShelfFile shelf(platform::FileAccess::Write);
   shelf.WriteRecord(kHomeDriveRecord, HomeDrive);
   shelf.WriteRecord(kHomeDirRecord, HomeDir);

@@ -32,3 +32,5 @@ void SELECTIONLOOP();
 // that one is refused with a message and the selection loop goes on.
 void LAUNCH(int16_t book);
 void KEYSTUFF(const std::string& text);
+// The launch's batch file, in the home directory.
+inline constexpr char kBatchFileName[] = "QUIRDEX.BAT";

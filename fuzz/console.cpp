@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// A command's output through the console's guard into the real terminal emulator and its
+// drawing into the text mode, then the text mode rendered as a monitor shows it. The
+// first byte chooses how the rest is split into reads, as a pseudo-terminal splits
+// output, so sequences cut between two reads are tried too. Every input begins with a
+// cancel and the terminal's full reset, so that it runs alike alone and after others.
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "console/terminal.h"
+#include "present/render.h"
+#include "sandbox.h"
+#include "video/screen.h"
+
+namespace {
+
+constexpr std::string_view kFreshTerminal =
+    "\x18\x1b"
+    "c";
+constexpr size_t kLongestRead = 64;
+
+platform::Picture picture;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::SilenceStandardOutput();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const size_t read = 1 + data[0] % kLongestRead;
+  std::string_view output(reinterpret_cast<const char*>(data + 1), size - 1);
+  platform::console::Feed(kFreshTerminal);
+  while (!output.empty()) {
+    const size_t n = std::min(read, output.size());
+    platform::console::Feed(output.substr(0, n));
+    output.remove_prefix(n);
+  }
+  const platform::Screen& screen = platform::screen;
+  fuzz::Check(screen.mode == platform::ScreenMode::C, "the console left the text mode");
+  fuzz::Check(screen.row >= 1 && screen.row <= platform::kTextModeRows && screen.column >= 1 &&
+                  screen.column <= platform::kTextColumns,
+              "the cursor left the screen");
+  platform::RenderScreen(screen, true, picture);
+  return 0;
+}
