@@ -91,7 +91,10 @@ struct Row {
 };
 
 std::vector<Row> Rows(const fs::path& dir) {
-  const std::string quoted = "\"" + (dir / "bin" / kQuotedProgram).string() + "\"";
+  // Appended, not concatenated: GCC 12's false -Wrestrict (bug 105329) fires on the latter.
+  std::string quoted = "\"";
+  quoted += (dir / "bin" / kQuotedProgram).string();
+  quoted += '"';
   return {
       {"absent.desktop", "Absent", "plain", "TryExec", kSuccess, "Absent", kHomeDirectory},
       {"bus.desktop", "Bus", "", "", kUsageError, "", ""},
