@@ -1,0 +1,7 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+# What makes the Windows build a Windows program and not a port: included by windows.cmake
+# once its targets stand.
+
+if(TOMERACK_TESTS)
+  target_sources(tomerack_tests PRIVATE tests/windows/interrupt_test.cpp)
+endif()
