@@ -5,3 +5,9 @@
 if(TOMERACK_TESTS)
   target_sources(tomerack_tests PRIVATE tests/windows/interrupt_test.cpp)
 endif()
+
+if(TOMERACK_TESTS)
+  add_test(NAME wine.arguments
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/arguments_test.sh
+      $<TARGET_FILE:tomerack> $<TARGET_FILE:quirdex>)
+endif()

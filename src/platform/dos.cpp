@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/dos.h"
 #include "platform/host/host.h"
+#include "platform/host/pathname.h"
 #include "platform/program.h"
 
 namespace platform {
@@ -36,8 +37,8 @@ const char* Message(host::Failure failure) {
 // Where a name of the current directory lies, as standard error names it.
 std::string HostPath(const std::string& name) {
   std::error_code error;
-  const std::filesystem::path path = std::filesystem::absolute(name, error);
-  return error ? name : path.string();
+  const std::filesystem::path path = std::filesystem::absolute(host::PathOf(name), error);
+  return error ? name : host::NameOf(path);
 }
 
 // DOS's message on the screen; the file and the system's reason on standard error. A

@@ -39,6 +39,6 @@ EchoOff::~EchoOff() {
 }
 
 // The arguments and the terminal are UTF-8 already.
-void PrepareProcess(int, char**&) {
+void PrepareProcess(int&, char**&) {
   std::signal(SIGXFSZ, SIG_IGN);
 }

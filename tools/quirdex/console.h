@@ -16,4 +16,4 @@ class EchoOff {
 
 // Before anything is read or written: the arguments as UTF-8, the terminal set to show
 // UTF-8, and a file-size limit made to fail a write with "Disk full", not to kill the tool.
-void PrepareProcess(int argc, char**& argv);
+void PrepareProcess(int& argc, char**& argv);

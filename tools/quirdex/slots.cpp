@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // list, show, set and clear: the book slots.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <iostream>
 
 #include "bookslot.h"
 #include "picture/spinetable.h"
+#include "platform/host/host.h"
 #include "platform/program.h"
 #include "quirdex.h"
 #include "terminal.h"
@@ -21,8 +20,7 @@ constexpr char kLineBreaks[] = "\r\n";
 }  // namespace
 
 void RequireShelf() {
-  struct stat info;
-  if (::stat(shelfName.c_str(), &info) == 0) return;
+  if (host::Exists(shelfName)) return;
   platform::Fail(errno == ENOENT ? "File not found" : "Path/File access error");
 }
 

@@ -5,13 +5,13 @@
 // bring TomeRack back. The batch files in progress are a stack, never a recursion.
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/command/command.h"
 #include "platform/console/console.h"
+#include "platform/host/host.h"
 
 namespace platform::command {
 
@@ -61,12 +61,14 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 bool ReadWhole(const std::string& name, std::string& text) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in.is_open()) return false;
-  std::ostringstream whole;
-  whole << in.rdbuf();
-  text = whole.str();
-  return !in.bad();
+  std::FILE* in = host::OpenStream(name);
+  if (in == nullptr) return false;
+  text.clear();
+  char buffer[4096];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, got);
+  const bool read = std::ferror(in) == 0;
+  std::fclose(in);
+  return read;
 }
 
 bool IsLetter(char c) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,11 @@ bool ChangeDirectory(const std::string& path);
 
 enum class Kind : uint8_t { None, File, Directory };
 Kind KindOf(const std::string& path);
+// Whether anything stands at the path; false with errno saying why (ENOENT: nothing).
+bool Exists(const std::string& path);
+// Opens a file for reading as the C library's stream, as std::fopen(name, "rb") does;
+// null, with errno set, when it cannot.
+std::FILE* OpenStream(const std::string& name);
 // The names in a directory, "." and ".." left out; false when it cannot be read.
 bool ListDirectory(const std::string& directory, std::vector<std::string>& names);
 
@@ -117,6 +123,11 @@ extern const char kPathSeparators[];
 bool MakeDirectory(const std::string& path, std::string& reason);
 // The system's words for why the latest host call failed.
 std::string LastError();
+
+// The program's arguments as UTF-8, in place of main's: on Windows those of the wide
+// command line, for main's are in the ANSI code page, which lacks most names' letters;
+// a POSIX host's are left as they came.
+void TakeArguments(int& argc, char**& argv);
 
 // A monotonic clock in microseconds; on a POSIX host it goes on while the machine is
 // suspended.

@@ -4,11 +4,8 @@
 #include "console.h"
 
 #include <windows.h>
-// After windows.h, whose types it uses.
-#include <shellapi.h>
 
-#include <string>
-#include <vector>
+#include "platform/host/host.h"
 
 namespace {
 
@@ -17,13 +14,6 @@ DWORD echoing = 0;
 
 HANDLE Input() {
   return GetStdHandle(STD_INPUT_HANDLE);
-}
-
-std::string Utf8(const wchar_t* wide) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(n > 0 ? n - 1 : 0), '\0');
-  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), n, nullptr, nullptr);
-  return utf8;
 }
 
 }  // namespace
@@ -52,17 +42,7 @@ EchoOff::~EchoOff() {
 }
 
 // Windows has no file-size signal: a write beyond a limit just fails.
-void PrepareProcess(int argc, char**& argv) {
+void PrepareProcess(int& argc, char**& argv) {
   SetConsoleOutputCP(CP_UTF8);
-  int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr || count != argc) return;
-  // The arguments live as long as the tool.
-  static std::vector<std::string> texts;
-  static std::vector<char*> pointers;
-  for (int i = 0; i < count; ++i) texts.push_back(Utf8(wide[i]));
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  LocalFree(wide);
-  argv = pointers.data();
+  host::TakeArguments(argc, argv);
 }
