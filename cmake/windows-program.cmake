@@ -11,3 +11,7 @@ if(TOMERACK_TESTS)
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/arguments_test.sh
       $<TARGET_FILE:tomerack> $<TARGET_FILE:quirdex>)
 endif()
+if(TOMERACK_TESTS)
+  add_test(NAME wine.check
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/check_test.sh $<TARGET_FILE:quirdex>)
+endif()

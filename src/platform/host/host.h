@@ -140,5 +140,11 @@ int64_t WallClock();
 // directory with this process's standard streams, and waits for it. Returns its exit
 // status; 127 when the shell could not be started, 128 plus the signal that ended it.
 int RunCommandLine(const std::string& line);
+// Whether the host's shell runs the first word of a command line from the directory:
+// one of the shell's own commands, or a program found as the shell finds it. /bin/sh
+// looks at the path given (from the directory) or along PATH's ":"-separated folders for
+// an executable file; cmd.exe looks at the path given, else in the directory and then
+// along PATH's ";"-separated folders, for the name with each of PATHEXT's extensions.
+bool ShellRuns(const std::string& word, const std::string& directory);
 
 }  // namespace host
