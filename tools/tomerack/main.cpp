@@ -49,6 +49,7 @@ bool EnterStartDirectory(Start start) {
 
 int main(int argc, char** argv) {
   host::TakeArguments(argc, argv);
+  PrepareOutput();
   CLI::App app{"A bookshelf of programs, started with the mouse.", "tomerack"};
   app.footer(std::string(kUserShelfHelp) + "\n" + kFooter);
   app.set_version_flag("--version", std::string("tomerack ") + TOMERACK_VERSION);

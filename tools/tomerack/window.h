@@ -2,6 +2,9 @@
 // The window the program is shown in: SDL's (sdl.cpp), or on Windows its own (windows.cpp).
 #pragma once
 
+// Before anything is written: where the help, the version and the errors go when they
+// have nowhere yet, as a program of the Windows subsystem starts.
+void PrepareOutput();
 // Opens the window; false, with a message on standard error, when there is none to open.
 bool OpenWindow();
 void CloseWindow();

@@ -121,8 +121,8 @@ void FillBorders(HDC dc, const RECT& client, const RECT& area) {
   }
 }
 
-// The console window when it is TomeRack's own, made for it at its start from Explorer;
-// none when TomeRack shares the console of the command prompt that started it.
+// The console window once it is TomeRack's own, made for the first book's command; none
+// while TomeRack shares the console of the command prompt that started it.
 HWND ownConsole = nullptr;
 
 HWND OwnConsole() {
@@ -135,6 +135,7 @@ HWND OwnConsole() {
 // A console of its own stays out of sight behind the window, and comes forward while a
 // book's command runs in it.
 void ShowConsole(bool shown) {
+  if (ownConsole == nullptr) ownConsole = OwnConsole();
   if (ownConsole == nullptr) return;
   ::ShowWindow(ownConsole, shown ? SW_SHOW : SW_HIDE);
   if (shown) SetForegroundWindow(ownConsole);
