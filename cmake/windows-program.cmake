@@ -64,6 +64,13 @@ add_program_resources(quirdex "quirdex, TomeRack's shelf file from the command l
 # when a book's command needs it.
 set_target_properties(tomerack PROPERTIES WIN32_EXECUTABLE ON)
 
+# The zip's README and licence as Windows's editors take them: .txt, lines ended by CR LF.
+set(PACKED_TEXTS ${CMAKE_BINARY_DIR}/generated/packed)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/README.txt ${PACKED_TEXTS}/README.txt
+  @ONLY NEWLINE_STYLE CRLF)
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${PACKED_TEXTS}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PACKED_TEXTS}/README.txt ${PACKED_TEXTS}/LICENSE.txt DESTINATION .)
+
 if(TOMERACK_TESTS)
   target_sources(tomerack_tests PRIVATE tests/windows/interrupt_test.cpp)
   add_test(NAME wine.arguments
@@ -74,4 +81,6 @@ if(TOMERACK_TESTS)
   add_test(NAME windows.resources
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/resources_test.sh
       $<TARGET_FILE:tomerack> $<TARGET_FILE:quirdex> ${PROJECT_VERSION})
+  add_test(NAME windows.package
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/package_test.sh ${CMAKE_BINARY_DIR})
 endif()

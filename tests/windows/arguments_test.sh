@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Names beyond ASCII as arguments under Wine: quirdex.exe's --file and import, and
-# tomerack.exe's --dir, reach the files they name and say the names as they were typed.
+# Arguments under Wine: names beyond ASCII as quirdex.exe's --file and import, and
+# tomerack.exe's --dir, reach the files they name and are said as they were typed; /?
+# and -? show both programs' help, in Windows's words.
 #
 #   arguments_test.sh TOMERACK.EXE QUIRDEX.EXE
 #
@@ -40,4 +41,15 @@ if wine "$tomerack" --dir "$missing" >"$root/out" 2>"$root/err"; then
   fail "tomerack.exe started in a missing directory"
 fi
 grep -qF "cannot enter $missing:" "$root/err" || fail "tomerack.exe says: $(cat "$root/err")"
+for program in "$tomerack" "$quirdex"; do
+  for asked in '/?' '-?'; do
+    help=$(wine "$program" "$asked" 2>&1 | tr -d '\r') || fail "$(basename "$program") $asked failed"
+    grep -qF 'Usage:' <<<"$help" || fail "$(basename "$program") $asked shows: $help"
+    grep -qF '%APPDATA%\tomerack' <<<"$help" || fail "$(basename "$program") $asked names no %APPDATA%"
+    grep -qF 'README.txt' <<<"$help" || fail "$(basename "$program") $asked names no README.txt"
+    if grep -qE 'XDG_CONFIG_HOME|~/\.config|\(1\)|the menu' <<<"$help"; then
+      fail "$(basename "$program") $asked speaks of Linux: $help"
+    fi
+  done
+done
 echo "ok: arguments"

@@ -21,6 +21,10 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
 
 }  // namespace
 
+const char kUserShelfHelp[] = "the menu's shelf, in $XDG_CONFIG_HOME/tomerack (~/.config/tomerack)";
+const char kUserShelfUnknown[] = "HOME is not set";
+const char kManualHint[] = "See quirdex(1).";
+
 bool InputIsTerminal() {
   return ::isatty(STDIN_FILENO) != 0;
 }

@@ -5,6 +5,12 @@
 
 bool InputIsTerminal();
 
+// The host's words in the help: where --user's shelf lies and why it may be unknown,
+// and where the manual is.
+extern const char kUserShelfHelp[];
+extern const char kUserShelfUnknown[];
+extern const char kManualHint[];
+
 // The terminal's echo is off while this lives, also when the tool is interrupted.
 class EchoOff {
  public:

@@ -17,7 +17,7 @@ namespace {
 constexpr char kFooter[] =
     "Texts are UTF-8 here and code page 437 in the shelf file; --bytes takes them as bytes.\n"
     "Exit status: 0 success, 1 a shelf-file error (its message is printed) or faults\n"
-    "found by check, 2 a usage error. See quirdex(1).";
+    "found by check, 2 a usage error.";
 constexpr char kBytesHelp[] = "texts as the shelf file's bytes, not UTF-8";
 
 // The options of set, in the order of the slot's fields.
@@ -113,7 +113,7 @@ int Run(const std::string& command, const Request& request) {
 // --user: the shelf that TomeRack keeps when the menu starts it.
 void ChooseUserShelf() {
   const std::string dir = platform::UserShelfDirectory();
-  if (dir.empty()) throw UsageError{"no shelf directory of yours: HOME is not set"};
+  if (dir.empty()) throw UsageError{std::string("no shelf directory of yours: ") + kUserShelfUnknown};
   shelfName = dir + "/" + kShelfFileName;
 }
 
@@ -179,15 +179,14 @@ int main(int argc, char** argv) {
   PrepareProcess(argc, argv);
   const OutputCheck checked;
   CLI::App app{"Reads and writes TomeRack's shelf file.", "quirdex"};
-  app.footer(kFooter);
+  app.footer(std::string(kFooter) + "\n" + kManualHint);
   app.fallthrough();
   app.require_subcommand(1);
   app.set_version_flag("-V,--version", "quirdex " TOMERACK_VERSION);
   CLI::Option* file =
       app.add_option("--file", shelfName, "the shelf file (default: QUIRDEX.ODF here)");
   Request request;
-  app.add_flag("--user", request.user,
-               "the menu's shelf, in $XDG_CONFIG_HOME/tomerack (~/.config/tomerack)")
+  app.add_flag("--user", request.user, kUserShelfHelp)
       ->excludes(file);
   AddCommands(app, request);
   return RunChecked(app, request, argc, argv);

@@ -18,8 +18,7 @@ constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
 
 constexpr char kFooter[] =
-    "Without --dir or --user the shelf is QUIRDEX.ODF in the current directory.\n"
-    "See tomerack(1).";
+    "Without --dir or --user the shelf is QUIRDEX.ODF in the current directory.";
 
 // Where the run starts, as the command line asks.
 struct Start {
@@ -51,14 +50,13 @@ int main(int argc, char** argv) {
   host::TakeArguments(argc, argv);
   PrepareOutput();
   CLI::App app{"A bookshelf of programs, started with the mouse.", "tomerack"};
-  app.footer(std::string(kUserShelfHelp) + "\n" + kFooter);
+  app.footer(std::string(kUserShelfHelp) + "\n" + kFooter + "\n" + kManualHint);
   app.set_version_flag("--version", std::string("tomerack ") + TOMERACK_VERSION);
   Start start;
   CLI::Option* dir =
       app.add_option("--dir", start.dir, "start in DIR, where the shelf file and batch file live")
           ->option_text("DIR");
-  app.add_flag("--user", start.user,
-               "start in your own shelf directory (made if missing), as the menu does")
+  app.add_flag("--user", start.user, kUserFlagHelp)
       ->excludes(dir)
       ->option_text(" ");
   try {

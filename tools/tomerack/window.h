@@ -9,6 +9,9 @@ void PrepareOutput();
 bool OpenWindow();
 void CloseWindow();
 
-// Where --user keeps the shelf, as the help says it, and why it is not known.
+// Where --user keeps the shelf, as the help says it, and why it is not known; the flag's
+// help; where the manual is.
 extern const char kUserShelfHelp[];
 extern const char kUserShelfUnknown[];
+extern const char kUserFlagHelp[];
+extern const char kManualHint[];

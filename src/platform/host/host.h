@@ -125,8 +125,9 @@ bool MakeDirectory(const std::string& path, std::string& reason);
 std::string LastError();
 
 // The program's arguments as UTF-8, in place of main's: on Windows those of the wide
-// command line, for main's are in the ANSI code page, which lacks most names' letters;
-// a POSIX host's are left as they came.
+// command line, for main's are in the ANSI code page, which lacks most names' letters,
+// with "/?" and "-?" as "--help", as Windows's programs take them; a POSIX host's are left
+// as they came.
 void TakeArguments(int& argc, char**& argv);
 
 // A monotonic clock in microseconds; on a POSIX host it goes on while the machine is

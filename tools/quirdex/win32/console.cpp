@@ -18,6 +18,10 @@ HANDLE Input() {
 
 }  // namespace
 
+const char kUserShelfHelp[] = "TomeRack's own shelf, in %APPDATA%\\tomerack";
+const char kUserShelfUnknown[] = "APPDATA is not set";
+const char kManualHint[] = "/? shows this help too. See README.txt beside quirdex.exe.";
+
 bool InputIsTerminal() {
   DWORD mode = 0;
   return GetConsoleMode(Input(), &mode) != 0;

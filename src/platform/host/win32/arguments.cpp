@@ -20,7 +20,11 @@ void TakeArguments(int& argc, char**& argv) {
   // The arguments live as long as the program.
   static std::vector<std::string> texts;
   static std::vector<char*> pointers;
-  for (int i = 0; i < count; ++i) texts.push_back(win32::Utf8(wide[i]));
+  for (int i = 0; i < count; ++i) {
+    const std::wstring argument = wide[i];
+    // Windows's programs take these for help.
+    texts.push_back(argument == L"/?" || argument == L"-?" ? "--help" : win32::Utf8(argument));
+  }
   LocalFree(wide);
   for (std::string& text : texts) pointers.push_back(text.data());
   pointers.push_back(nullptr);
