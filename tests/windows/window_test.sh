@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# tomerack.exe under Wine in a private Xvfb: the picture as the headless runner draws it,
-# the access code typed, a click on a book whose command cmd.exe runs in the book's real
-# drive and directory (C:, while TomeRack starts from Wine's Z:), the window back for the next run, whose gate opens to the code
+# tomerack.exe under Wine in a private Xvfb, started by --dir in a folder named beyond
+# ASCII: the window at the scale that fits with its frame, with the spine icon; the
+# picture as the headless runner draws it, the access code typed, a click on a book
+# whose command cmd.exe runs in the book's real drive and directory (C:, while TomeRack
+# starts from Wine's Z:), the window back for the next run, whose gate opens to the code
 # typed on the keypad with Alt held, and quirdex.exe listing the book.
 #
 #   window_test.sh TOMERACK.EXE QUIRDEX.EXE TOMERACK-SIM
@@ -129,6 +131,11 @@ rm -f "$book/launched"
 (cd "$root" && exec wine "$tomerack" --dir "$(winepath -w "$home")") >"$root/window.out" 2>"$root/window.err" &
 window_pid=$!
 poll find_window || fail "no window titled TomeRack after ${kPatience} s"
+# Twice the picture is the screen's width, which leaves no room for the frame.
+[[ $(xdotool getwindowgeometry "$window_id" | grep -o '[0-9]*x[0-9]*') == 640x480 ]] ||
+  fail "the window does not open at the largest scale that fits the screen with its frame"
+xprop -id "$window_id" _NET_WM_ICON | grep -qF 'Icon (32 x 32)' ||
+  fail "the window does not show the spine icon"
 pointer_to $kRest
 expect_picture gate
 xdotool type A
