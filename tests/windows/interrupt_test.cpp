@@ -21,9 +21,9 @@ TEST(LeavesToCommand, OnlyTheInterruptsWhileACommandRuns) {
     bool left;
   };
   const Case cases[] = {
-      {CTRL_C_EVENT, true, true},        {CTRL_BREAK_EVENT, true, true},
-      {CTRL_C_EVENT, false, false},      {CTRL_BREAK_EVENT, false, false},
-      {CTRL_CLOSE_EVENT, true, false},   {CTRL_LOGOFF_EVENT, true, false},
+      {CTRL_C_EVENT, true, true},         {CTRL_BREAK_EVENT, true, true},
+      {CTRL_C_EVENT, false, false},       {CTRL_BREAK_EVENT, false, false},
+      {CTRL_CLOSE_EVENT, true, false},    {CTRL_LOGOFF_EVENT, true, false},
       {CTRL_SHUTDOWN_EVENT, true, false},
   };
   for (const Case& c : cases) {

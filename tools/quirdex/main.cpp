@@ -113,7 +113,9 @@ int Run(const std::string& command, const Request& request) {
 // --user: the shelf that TomeRack keeps when the menu starts it.
 void ChooseUserShelf() {
   const std::string dir = platform::UserShelfDirectory();
-  if (dir.empty()) throw UsageError{std::string("no shelf directory of yours: ") + kUserShelfUnknown};
+  if (dir.empty()) {
+    throw UsageError{std::string("no shelf directory of yours: ") + kUserShelfUnknown};
+  }
   shelfName = dir + "/" + kShelfFileName;
 }
 
@@ -186,8 +188,7 @@ int main(int argc, char** argv) {
   CLI::Option* file =
       app.add_option("--file", shelfName, "the shelf file (default: QUIRDEX.ODF here)");
   Request request;
-  app.add_flag("--user", request.user, kUserShelfHelp)
-      ->excludes(file);
+  app.add_flag("--user", request.user, kUserShelfHelp)->excludes(file);
   AddCommands(app, request);
   return RunChecked(app, request, argc, argv);
 }

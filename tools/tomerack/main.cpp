@@ -56,9 +56,7 @@ int main(int argc, char** argv) {
   CLI::Option* dir =
       app.add_option("--dir", start.dir, "start in DIR, where the shelf file and batch file live")
           ->option_text("DIR");
-  app.add_flag("--user", start.user, kUserFlagHelp)
-      ->excludes(dir)
-      ->option_text(" ");
+  app.add_flag("--user", start.user, kUserFlagHelp)->excludes(dir)->option_text(" ");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

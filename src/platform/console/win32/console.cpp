@@ -12,7 +12,6 @@
 // new process with a new window, and keys typed meanwhile would go to it.
 #include <windows.h>
 
-
 #include "platform/backend.h"
 #include "platform/console/console.h"
 #include "platform/host/host.h"
@@ -27,11 +26,15 @@ namespace {
 bool made = false;
 
 // The console of a prompt that started TomeRack goes on reading its own keys, so the
-// commands get one of their own, kept for the next.
+// commands get one of their own, kept for the next. Its window cannot be closed: Windows
+// ends every process of a console whose window is closed, TomeRack too.
 void MakeConsole() {
   if (made) return;
   FreeConsole();
   made = AllocConsole() != 0;
+  if (const HWND window = GetConsoleWindow()) {
+    DeleteMenu(GetSystemMenu(window, FALSE), SC_CLOSE, MF_BYCOMMAND);
+  }
 }
 
 // A line in the console, where the commands write.

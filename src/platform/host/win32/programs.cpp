@@ -18,12 +18,12 @@ namespace {
 constexpr wchar_t kDefaultExtensions[] = L".COM;.EXE;.BAT;.CMD";
 // The commands cmd.exe knows without a program.
 constexpr std::wstring_view kShellCommands[] = {
-    L"ASSOC", L"BREAK",  L"CALL",   L"CD",     L"CHDIR", L"CLS",      L"COLOR",    L"COPY",
-    L"DATE",  L"DEL",    L"DIR",    L"DPATH",  L"ECHO",  L"ENDLOCAL", L"ERASE",    L"EXIT",
-    L"FOR",   L"FTYPE",  L"GOTO",   L"IF",     L"KEYS",  L"MD",       L"MKDIR",    L"MKLINK",
-    L"MOVE",  L"PATH",   L"PAUSE",  L"POPD",   L"PROMPT", L"PUSHD",   L"RD",       L"REM",
-    L"REN",   L"RENAME", L"RMDIR",  L"SET",    L"SETLOCAL", L"SHIFT", L"START",    L"TIME",
-    L"TITLE", L"TYPE",   L"VER",    L"VERIFY", L"VOL"};
+    L"ASSOC", L"BREAK",  L"CALL",  L"CD",     L"CHDIR",    L"CLS",      L"COLOR", L"COPY",
+    L"DATE",  L"DEL",    L"DIR",   L"DPATH",  L"ECHO",     L"ENDLOCAL", L"ERASE", L"EXIT",
+    L"FOR",   L"FTYPE",  L"GOTO",  L"IF",     L"KEYS",     L"MD",       L"MKDIR", L"MKLINK",
+    L"MOVE",  L"PATH",   L"PAUSE", L"POPD",   L"PROMPT",   L"PUSHD",    L"RD",    L"REM",
+    L"REN",   L"RENAME", L"RMDIR", L"SET",    L"SETLOCAL", L"SHIFT",    L"START", L"TIME",
+    L"TITLE", L"TYPE",   L"VER",   L"VERIFY", L"VOL"};
 // What ends the name of one of cmd.exe's commands without a blank, as in "echo." or "cd\".
 constexpr std::wstring_view kCommandEnds = L".:\\/(;,=+[";
 constexpr std::wstring_view kSeparators = L"\\/";
@@ -68,13 +68,12 @@ bool IsFile(const std::wstring& path) {
 // The name as given when it has an extension of PATHEXT, and with each of them.
 bool FoundAs(const std::wstring& path, const std::vector<std::wstring>& extensions) {
   const size_t dot = path.find_last_of(L'.');
-  const bool hasExtension = dot != std::wstring::npos &&
-                            path.find_first_of(kSeparators, dot) == std::wstring::npos &&
-                            std::ranges::find(extensions, Upper(path.substr(dot))) !=
-                                extensions.end();
+  const bool hasExtension =
+      dot != std::wstring::npos && path.find_first_of(kSeparators, dot) == std::wstring::npos &&
+      std::ranges::find(extensions, Upper(path.substr(dot))) != extensions.end();
   if (hasExtension && IsFile(path)) return true;
-  return std::ranges::any_of(extensions,
-                             [&](const std::wstring& extension) { return IsFile(path + extension); });
+  return std::ranges::any_of(
+      extensions, [&](const std::wstring& extension) { return IsFile(path + extension); });
 }
 
 std::wstring Joined(std::wstring directory, const std::wstring& name) {
