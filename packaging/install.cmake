@@ -3,10 +3,6 @@
 # zip of the two programs, on Linux a Debian package.
 if(WIN32)
   install(TARGETS tomerack quirdex RUNTIME DESTINATION .)
-  install(FILES README.md DESTINATION .)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
-    install(FILES LICENSE DESTINATION .)
-  endif()
   set(CPACK_PACKAGE_NAME TomeRack)
   set(CPACK_PACKAGE_FILE_NAME TomeRack-${PROJECT_VERSION}-windows-x64)
   set(CPACK_GENERATOR ZIP)

@@ -19,7 +19,10 @@ test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
   desktop-file-utils appstream mandoc dpkg-dev file lintian)
 # The Windows build: MinGW-w64 cross-compiles it (with GoogleTest's source for its tests)
 # and Wine runs it, its window under Xvfb, compared with the build machine's headless runner.
-windows=("${build[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool imagemagick)
+# Its resources are read back by icoutils and binutils' objdump (the window's icon by
+# xprop of x11-utils), its zip by unzip.
+windows=("${build[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool imagemagick
+  icoutils binutils unzip x11-utils)
 # The benchmarks measure rofi beside the window, under the same Xvfb, and count system
 # calls with strace.
 bench=("${test[@]}" libbenchmark-dev rofi strace)

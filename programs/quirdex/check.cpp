@@ -70,10 +70,25 @@ std::string Quoted(const std::string& text) {
   return quoted;
 }
 
-// A book's directory as the launch's "CD\" line names it.
-std::string FromRoot(const std::string& directory) {
-  std::string path(1, '\\');
-  return path.append(directory);
+// The drives this machine has, as the drive check names them.
+std::string DrivesHere() {
+  std::string letters;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (platform::DriveExists(letter)) letters.push_back(letter);
+  }
+  if (letters.size() == 1) return "only " + letters + " is";
+  std::string list = "the drives are ";
+  for (size_t i = 0; i < letters.size(); ++i) {
+    if (i > 0) list += i + 1 == letters.size() ? " and " : ", ";
+    list.push_back(letters[i]);
+  }
+  return list;
+}
+
+// A book's directory as the launch's lines 1 and 2 reach it: on its own drive, from the root.
+std::string OnItsDrive(const std::string& drive, const std::string& directory) {
+  std::string path = drive.empty() ? drive : drive + ':';
+  return path.append(1, '\\').append(directory);
 }
 
 // What the launch of a configured book meets on this machine.
@@ -82,11 +97,13 @@ std::string HostFault(int record, const std::array<std::optional<std::string>, 4
   const std::string& drive = *slot[1];
   const bool namesADrive = drive.empty() || (drive.size() == 1 && platform::DriveExists(drive[0]));
   if (record % 4 == 1 && !namesADrive)
-    return Quoted(drive) + " is no drive of this machine (only C is)";
-  if (record % 4 == 2 && !platform::DirectoryExists(FromRoot(*slot[2]))) {
+    return Quoted(drive) + " is no drive of this machine (" + DrivesHere() + ")";
+  // Without a drive of its own the book is looked for on the current one.
+  const std::string& on = namesADrive ? drive : std::string();
+  if (record % 4 == 2 && !platform::DirectoryExists(OnItsDrive(on, *slot[2]))) {
     return Quoted(*slot[2]) + " does not exist on this machine";
   }
-  const std::optional<std::string> directory = HostDirectory(*slot[2]);
+  const std::optional<std::string> directory = HostDirectory(on, *slot[2]);
   if (record % 4 == 3 && directory && !CommandFound(*slot[3], *directory)) {
     return Quoted(*slot[3]) + ": no such command or program on PATH";
   }

@@ -21,6 +21,10 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
 
 }  // namespace
 
+const char kUserShelfHelp[] = "the menu's shelf, in $XDG_CONFIG_HOME/tomerack (~/.config/tomerack)";
+const char kUserShelfUnknown[] = "HOME is not set";
+const char kManualHint[] = "See quirdex(1).";
+
 bool InputIsTerminal() {
   return ::isatty(STDIN_FILENO) != 0;
 }
@@ -39,6 +43,6 @@ EchoOff::~EchoOff() {
 }
 
 // The arguments and the terminal are UTF-8 already.
-void PrepareProcess(int, char**&) {
+void PrepareProcess(int&, char**&) {
   std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -5,6 +5,12 @@
 
 bool InputIsTerminal();
 
+// The host's words in the help: where --user's shelf lies and why it may be unknown,
+// and where the manual is.
+extern const char kUserShelfHelp[];
+extern const char kUserShelfUnknown[];
+extern const char kManualHint[];
+
 // The terminal's echo is off while this lives, also when the tool is interrupted.
 class EchoOff {
  public:
@@ -16,4 +22,4 @@ class EchoOff {
 
 // Before anything is read or written: the arguments as UTF-8, the terminal set to show
 // UTF-8, and a file-size limit made to fail a write with "Disk full", not to kill the tool.
-void PrepareProcess(int argc, char**& argv);
+void PrepareProcess(int& argc, char**& argv);

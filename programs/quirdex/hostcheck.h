@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
-// The host path of a book's directory as the launch's "CD\" finds it from the root of
-// drive C, each name matched without regard to case; nothing when a name is not there.
-std::optional<std::string> HostDirectory(const std::string& directory);
+// The host path of a book's directory as the launch's "CD\" finds it from the root of the
+// book's drive (the current one when none is named), each name matched without regard to
+// case; nothing when the drive or a name is not there.
+std::optional<std::string> HostDirectory(const std::string& drive, const std::string& directory);
 
 // Whether the first word of a command names something that will run: a command of the
 // interpreter, a batch file in the book's directory, a command of the shell, or a program

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "pathname.h"
 #include "quirdex.h"
 #include "replace.h"
 #include "runtime/failure.h"
+#include "runtime/program.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ std::string LeftBehind(platform::RandomFile& raw, int record, size_t textLength)
 
 int64_t ShelfLength() {
   std::error_code failed;
-  const auto length = std::filesystem::file_size(shelfName, failed);
+  const auto length = std::filesystem::file_size(host::PathOf(shelfName), failed);
   if (failed) platform::Fail(kAccessError);
   return static_cast<int64_t>(length);
 }

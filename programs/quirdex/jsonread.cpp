@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host.h"
 #include "quirdex.h"
 #include "shelffile/shelffile.h"
 
@@ -23,7 +24,7 @@ constexpr size_t kMaxMembers = kLastRecord;
 std::string ReadInput(const std::string& path) {
   const bool standardInput = path == "-";
   const std::unique_ptr<FILE, int (*)(FILE*)> file(
-      standardInput ? stdin : std::fopen(path.c_str(), "rb"),
+      standardInput ? stdin : host::OpenStream(path),
       standardInput ? [](FILE*) { return 0; } : std::fclose);
   if (!file) throw UsageError{"cannot read " + path + ": " + std::strerror(errno)};
   std::string text(kMaxJsonBytes + 1, '\0');

@@ -17,7 +17,7 @@ namespace {
 constexpr char kFooter[] =
     "Texts are UTF-8 here and code page 437 in the shelf file; --bytes takes them as bytes.\n"
     "Exit status: 0 success, 1 a shelf-file error (its message is printed) or faults\n"
-    "found by check, 2 a usage error. See quirdex(1).";
+    "found by check, 2 a usage error.";
 constexpr char kBytesHelp[] = "texts as the shelf file's bytes, not UTF-8";
 
 // The options of set, in the order of the slot's fields.
@@ -62,10 +62,10 @@ void AddBytesFlag(CLI::App* command, const char* help = kBytesHelp) {
 
 void AddApplicationCommands(CLI::App& app, Request& request) {
   app.add_subcommand("apps",
-                     "list the applications of the desktop's menu: ID, name and command, "
+                     "list the desktop's applications: ID, name and command, "
                      "separated by tabs")
       ->add_flag("--all", request.all, "the hidden ones too, with why in a fourth field");
-  CLI::App* add = app.add_subcommand("add", "put an application of the menu on a book");
+  CLI::App* add = app.add_subcommand("add", "put one of the desktop's applications on a book");
   add->add_option("ID", request.application, "an ID as apps lists it, or the path of its file")
       ->required();
   add->add_option("--slot", request.slot, "the slot, 1 to 91 (default: the first empty one)")
@@ -131,7 +131,9 @@ int Run(const std::string& command, const Request& request) {
 // --user: the shelf that TomeRack keeps when the menu starts it.
 void ChooseUserShelf() {
   const std::string dir = platform::UserShelfDirectory();
-  if (dir.empty()) throw UsageError{"no shelf directory of yours: HOME is not set"};
+  if (dir.empty()) {
+    throw UsageError{std::string("no shelf directory of yours: ") + kUserShelfUnknown};
+  }
   shelfName = dir + "/" + kShelfFileName;
 }
 
@@ -197,16 +199,14 @@ int main(int argc, char** argv) {
   PrepareProcess(argc, argv);
   const OutputCheck checked;
   CLI::App app{"Reads and writes TomeRack's shelf file.", "quirdex"};
-  app.footer(kFooter);
+  app.footer(std::string(kFooter) + "\n" + kManualHint);
   app.fallthrough();
   app.require_subcommand(1);
   app.set_version_flag("-V,--version", "quirdex " TOMERACK_VERSION);
   CLI::Option* file =
       app.add_option("--file", shelfName, "the shelf file (default: QUIRDEX.ODF here)");
   Request request;
-  app.add_flag("--user", request.user,
-               "the menu's shelf, in $XDG_CONFIG_HOME/tomerack (~/.config/tomerack)")
-      ->excludes(file);
+  app.add_flag("--user", request.user, kUserShelfHelp)->excludes(file);
   AddCommands(app, request);
   return RunChecked(app, request, argc, argv);
 }

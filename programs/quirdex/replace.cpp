@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "host.h"
+#include "pathname.h"
 #include "quirdex.h"
 #include "runtime/failure.h"
+#include "runtime/program.h"
 #include "shelffile/shelffile.h"
 
 namespace {
@@ -66,16 +68,16 @@ class NewShelf {
 
 // The rename is only lasting once the directory is synced.
 void SyncDirectoryOf(const std::string& name) {
-  const std::filesystem::path parent = std::filesystem::path(name).parent_path();
-  host::SyncDirectory(parent.empty() ? std::string(".") : parent.string());
+  const std::filesystem::path parent = host::PathOf(name).parent_path();
+  host::SyncDirectory(parent.empty() ? std::string(".") : host::NameOf(parent));
 }
 
 // The file a symlinked shelf names: the shelf lives there, and the link stays as it is.
 std::string Resolved(const std::string& name) {
   std::error_code failed;
-  const std::filesystem::path path = std::filesystem::canonical(name, failed);
+  const std::filesystem::path path = std::filesystem::canonical(host::PathOf(name), failed);
   if (failed) platform::Fail(kAccessError);
-  return path.string();
+  return host::NameOf(path);
 }
 
 }  // namespace

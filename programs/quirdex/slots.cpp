@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // list, show, set and clear: the book slots.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <iostream>
 
 #include "bookslot.h"
+#include "host.h"
 #include "picture/spinetable.h"
 #include "quirdex.h"
 #include "runtime/failure.h"
+#include "runtime/program.h"
 #include "terminal.h"
 
 std::string shelfName = kShelfFileName;
@@ -21,8 +21,7 @@ constexpr char kLineBreaks[] = "\r\n";
 }  // namespace
 
 void RequireShelf() {
-  struct stat info;
-  if (::stat(shelfName.c_str(), &info) == 0) return;
+  if (host::Exists(shelfName)) return;
   platform::Fail(errno == ENOENT ? "File not found" : "Path/File access error");
 }
 

@@ -22,9 +22,7 @@ constexpr char kFooter[] =
     "Without --dir or --user the shelf is QUIRDEX.ODF in the current directory.\n"
     "With --keys: arrows, Home and End move the highlight, a letter jumps to a book,\n"
     "Tab reaches HELP and CFG (in CFG the light), Enter opens, F1 HELP, F2 CFG,\n"
-    "F3 in CFG the access code, Esc in CFG ends it.\n"
-    "--speak says its texts with spd-say, or with the program named in TOMERACK_SPEAK.\n"
-    "See tomerack(1).";
+    "F3 in CFG the access code, Esc in CFG ends it.";
 
 // Where the run starts, as the command line asks.
 struct Start {
@@ -53,18 +51,18 @@ bool EnterStartDirectory(Start start) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::TakeArguments(argc, argv);
+  PrepareOutput();
   CLI::App app{"A bookshelf of programs, started with the mouse.", "tomerack"};
-  app.footer(std::string(kUserShelfHelp) + "\n" + kFooter);
+  app.footer(std::string(kUserShelfHelp) + "\n" + kFooter + "\n" + kSpeakerHelp + "\n" +
+             kManualHint);
   app.set_version_flag("--version", std::string("tomerack ") + TOMERACK_VERSION);
   Start start;
   bool keys = false, speak = false;
   CLI::Option* dir =
       app.add_option("--dir", start.dir, "start in DIR, where the shelf file and batch file live")
           ->option_text("DIR");
-  app.add_flag("--user", start.user,
-               "start in your own shelf directory (made if missing), as the menu does")
-      ->excludes(dir)
-      ->option_text(" ");
+  app.add_flag("--user", start.user, kUserFlagHelp)->excludes(dir)->option_text(" ");
   app.add_flag("--keys", keys, "choose books with the keyboard as well as the mouse");
   app.add_flag("--speak", speak, "as --keys, and say the highlighted book and the messages aloud");
   try {

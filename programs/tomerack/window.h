@@ -4,12 +4,19 @@
 
 #include "backend.h"
 
+// Before anything is written: where the help, the version and the errors go when they
+// have nowhere yet, as a program of the Windows subsystem starts.
+void PrepareOutput();
 // Opens the window; false, with a message on standard error, when there is none to open.
 bool OpenWindow();
 void CloseWindow();
 // The window as the machine's backend.
 const backend::Backend& WindowBackend();
 
-// Where --user keeps the shelf, as the help says it, and why it is not known.
+// Where --user keeps the shelf, as the help says it, and why it is not known; the flag's
+// help; who says --speak's texts; where the manual is.
 extern const char kUserShelfHelp[];
 extern const char kUserShelfUnknown[];
+extern const char kUserFlagHelp[];
+extern const char kSpeakerHelp[];
+extern const char kManualHint[];

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,11 @@ bool ChangeDirectory(const std::string& path);
 
 enum class Kind : uint8_t { None, File, Directory };
 Kind KindOf(const std::string& path);
+// Whether anything stands at the path; false with errno saying why (ENOENT: nothing).
+bool Exists(const std::string& path);
+// Opens a file for reading as the C library's stream, as std::fopen(name, "rb") does;
+// null, with errno set, when it cannot.
+std::FILE* OpenStream(const std::string& name);
 // The names in a directory, "." and ".." left out; false when it cannot be read.
 bool ListDirectory(const std::string& directory, std::vector<std::string>& names);
 
@@ -146,6 +152,12 @@ bool MakeDirectory(const std::string& path, std::string& reason);
 // The system's words for why the latest host call failed.
 std::string LastError();
 
+// The program's arguments as UTF-8, in place of main's: on Windows those of the wide
+// command line, for main's are in the ANSI code page, which lacks most names' letters,
+// with "/?" and "-?" as "--help", as Windows's programs take them; a POSIX host's are left
+// as they came.
+void TakeArguments(int& argc, char**& argv);
+
 // A monotonic clock in microseconds; on a POSIX host it goes on while the machine is
 // suspended.
 int64_t Now();
@@ -157,6 +169,12 @@ int64_t WallClock();
 // directory with this process's standard streams, and waits for it. Returns its exit
 // status; 127 when the shell could not be started, 128 plus the signal that ended it.
 int RunCommandLine(const std::string& line);
+// Whether the host's shell runs the first word of a command line from the directory:
+// one of the shell's own commands, or a program found as the shell finds it. /bin/sh
+// looks at the path given (from the directory) or along PATH's ":"-separated folders for
+// an executable file; cmd.exe looks at the path given, else in the directory and then
+// along PATH's ";"-separated folders, for the name with each of PATHEXT's extensions.
+bool ShellRuns(const std::string& word, const std::string& directory);
 
 // A program started beside this process and not waited for.
 struct Process {

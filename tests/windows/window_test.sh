@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# tomerack.exe under Wine in a private Xvfb: the picture as the headless runner draws it,
-# the access code typed, a click on a book whose command cmd.exe runs in the book's real
-# drive and directory (C:, while TomeRack starts from Wine's Z:), the window back for the next run, whose gate opens to the code
+# tomerack.exe under Wine in a private Xvfb, started by --dir in a folder named beyond
+# ASCII: the window at the scale that fits with its frame, with the spine icon; the
+# picture as the headless runner draws it, the access code typed, a click on a book
+# whose command cmd.exe runs in the book's real drive and directory (C:, while TomeRack
+# starts from Wine's Z:), the window back for the next run, whose gate opens to the code
 # typed on the keypad with Alt held, and quirdex.exe listing the book.
 #
 #   window_test.sh TOMERACK.EXE QUIRDEX.EXE TOMERACK-SIM
 #
 # The headless runner is the build machine's: the Windows build has no PNG writer.
 set -euo pipefail
+export LC_ALL=C.UTF-8
 
 tomerack=$(realpath "$1")
 quirdex=$(realpath "$2")
@@ -24,7 +27,9 @@ readonly kPatience=60
 readonly kCommand='echo %CD%>launched'
 
 root=$(mktemp -d /tmp/tomerack-wine.XXXXXX)
-mkdir "$root/home" "$root/sim"
+# TomeRack's start directory, given by --dir: a name beyond ASCII, as Windows's often are.
+home="$root/Bücher"
+mkdir "$home" "$root/sim"
 # The book's folder, on Wine's drive C once the prefix is made.
 book=
 window_pid=
@@ -101,18 +106,20 @@ seed_book() {
 # Records 1 and 2: the real drive TomeRack started from, and its directory there.
 check_home_records() {
   local dos drive
-  dos=$(winepath -w "$root/home" 2>/dev/null)
-  drive=$(dd if="$root/home/QUIRDEX.ODF" bs=1 skip=2 count=1 status=none)
+  dos=$(winepath -w "$home" 2>/dev/null)
+  drive=$(dd if="$home/QUIRDEX.ODF" bs=1 skip=2 count=1 status=none)
   [[ $drive == "${dos%%:*}" ]] || fail "record 1 holds '$drive', not the drive of $dos"
-  grep -qaF "${dos#*:}" "$root/home/QUIRDEX.ODF" || fail "record 2 is not the directory ${dos#*:}"
+  # The shelf file holds its texts in code page 437.
+  grep -qaF "$(printf %s "${dos#*:}" | iconv -t CP437)" "$home/QUIRDEX.ODF" ||
+    fail "record 2 is not the directory ${dos#*:}"
 }
 
 xvfb_start "$root" || exit 1
 wine_start "$root" || fail "no Wine prefix (see $root/wine.log)"
 book="$WINEPREFIX/drive_c/book"
 mkdir "$book"
-seed_book "$root/home" C book
-(cd "$root/home" && printf 'A\n' | wine "$quirdex" code --set) || fail "quirdex.exe code failed"
+seed_book "$home" C book
+(cd "$home" && printf 'A\n' | wine "$quirdex" code --set) || fail "quirdex.exe code failed"
 (cd "$root/sim" && printf 'A\n' | wine "$quirdex" code --set) || fail "quirdex.exe code failed"
 # The runner, on Linux, finds the same folder from the root of its drive C.
 linux_dir=${book#/}
@@ -121,9 +128,14 @@ run_sim
 # The runner's own shell wrote there too.
 rm -f "$book/launched"
 
-(cd "$root/home" && exec wine "$tomerack") >"$root/window.out" 2>"$root/window.err" &
+(cd "$root" && exec wine "$tomerack" --dir "$(winepath -w "$home")") >"$root/window.out" 2>"$root/window.err" &
 window_pid=$!
 poll find_window || fail "no window titled TomeRack after ${kPatience} s"
+# Twice the picture is the screen's width, which leaves no room for the frame.
+[[ $(xdotool getwindowgeometry "$window_id" | grep -o '[0-9]*x[0-9]*') == 640x480 ]] ||
+  fail "the window does not open at the largest scale that fits the screen with its frame"
+xprop -id "$window_id" _NET_WM_ICON | grep -qF 'Icon (32 x 32)' ||
+  fail "the window does not show the spine icon"
 pointer_to $kRest
 expect_picture gate
 xdotool type A
@@ -142,7 +154,7 @@ xdotool click 1
 poll test -e "$book/launched" || fail "the book's command did not run in its directory"
 [[ $(tr -d '\r\n' <"$book/launched") == 'C:\book' ]] ||
   fail "cmd.exe ran the command in $(cat "$book/launched"), not C:\\book"
-grep -qF "@$kCommand" "$root/home/QUIRDEX.BAT" || fail "QUIRDEX.BAT does not run the command"
+grep -qF "@$kCommand" "$home/QUIRDEX.BAT" || fail "QUIRDEX.BAT does not run the command"
 
 pointer_to $kRest
 expect_picture next-gate
@@ -155,7 +167,7 @@ wait "$window_pid" || fail "tomerack.exe ended with status $?"
 window_pid=
 
 # The shelf through the tool: listed, and exported and imported again as it was.
-cd "$root/home"
+cd "$home"
 listing=$(wine "$quirdex" list | tr -d '\r')
 grep -qP "^1\t.*\tDEMO\t" <<<"$listing" || fail "quirdex.exe list shows: $listing"
 cp QUIRDEX.ODF before.odf

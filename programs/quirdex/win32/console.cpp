@@ -4,11 +4,8 @@
 #include "console.h"
 
 #include <windows.h>
-// After windows.h, whose types it uses.
-#include <shellapi.h>
 
-#include <string>
-#include <vector>
+#include "host.h"
 
 namespace {
 
@@ -19,14 +16,11 @@ HANDLE Input() {
   return GetStdHandle(STD_INPUT_HANDLE);
 }
 
-std::string Utf8(const wchar_t* wide) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(n > 0 ? n - 1 : 0), '\0');
-  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), n, nullptr, nullptr);
-  return utf8;
-}
-
 }  // namespace
+
+const char kUserShelfHelp[] = "TomeRack's own shelf, in %APPDATA%\\tomerack";
+const char kUserShelfUnknown[] = "APPDATA is not set";
+const char kManualHint[] = "/? shows this help too. See README.txt beside quirdex.exe.";
 
 bool InputIsTerminal() {
   DWORD mode = 0;
@@ -52,17 +46,7 @@ EchoOff::~EchoOff() {
 }
 
 // Windows has no file-size signal: a write beyond a limit just fails.
-void PrepareProcess(int argc, char**& argv) {
+void PrepareProcess(int& argc, char**& argv) {
   SetConsoleOutputCP(CP_UTF8);
-  int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr || count != argc) return;
-  // The arguments live as long as the tool.
-  static std::vector<std::string> texts;
-  static std::vector<char*> pointers;
-  for (int i = 0; i < count; ++i) texts.push_back(Utf8(wide[i]));
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  LocalFree(wide);
-  argv = pointers.data();
+  host::TakeArguments(argc, argv);
 }

@@ -23,6 +23,8 @@ namespace {
 constexpr wchar_t kClassName[] = L"TomeRack";
 constexpr wchar_t kTitle[] = L"TomeRack";
 constexpr int kMaxScale = 3;
+// The spine icon in the program's resources.
+constexpr WORD kIconResource = 1;
 
 // The picture of the latest present, with the pointer drawn on it.
 platform::Picture picture;
@@ -42,12 +44,29 @@ LONG WindowStyle() {
   return WS_OVERLAPPEDWINDOW;
 }
 
-int DefaultScale() {
+// The window with its frame around the picture at a scale.
+RECT Framed(int scale) {
+  RECT frame{0, 0, platform::kScreenWidth * scale, platform::kAreaHeight * scale};
+  AdjustWindowRectEx(&frame, WindowStyle(), FALSE, 0);
+  return frame;
+}
+
+// The largest scale at which the window, frame and all, fits the work area (the screen
+// without the taskbar), and where it stands there: in the middle.
+RECT DefaultFrame() {
   RECT work;
-  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return 1;
-  const int fits = std::min(static_cast<int>(work.right - work.left) / platform::kScreenWidth,
-                            static_cast<int>(work.bottom - work.top) / platform::kAreaHeight);
-  return std::clamp(fits, 1, kMaxScale);
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return Framed(1);
+  int scale = kMaxScale;
+  RECT frame = Framed(scale);
+  const auto fits = [&](const RECT& r) {
+    return r.right - r.left <= work.right - work.left && r.bottom - r.top <= work.bottom - work.top;
+  };
+  while (scale > 1 && !fits(frame)) frame = Framed(--scale);
+  const LONG width = frame.right - frame.left;
+  const LONG height = frame.bottom - frame.top;
+  const LONG left = work.left + std::max(0L, (work.right - work.left - width) / 2);
+  const LONG top = work.top + std::max(0L, (work.bottom - work.top - height) / 2);
+  return {left, top, left + width, top + height};
 }
 
 LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -84,13 +103,14 @@ bool MakeWindow() {
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
   windowClass.lpfnWndProc = WindowProcedure;
   windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconResource));
+  if (windowClass.hIcon == nullptr) {
+    windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  }
   windowClass.lpszClassName = kClassName;
   if (RegisterClassExW(&windowClass) == 0) return false;
-  const int scale = DefaultScale();
-  RECT frame{0, 0, platform::kScreenWidth * scale, platform::kAreaHeight * scale};
-  AdjustWindowRect(&frame, WindowStyle(), FALSE);
-  window = CreateWindowExW(0, kClassName, kTitle, WindowStyle(), CW_USEDEFAULT, CW_USEDEFAULT,
+  const RECT frame = DefaultFrame();
+  window = CreateWindowExW(0, kClassName, kTitle, WindowStyle(), frame.left, frame.top,
                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                            instance, nullptr);
   return window != nullptr;
@@ -121,8 +141,8 @@ void FillBorders(HDC dc, const RECT& client, const RECT& area) {
   }
 }
 
-// The console window when it is TomeRack's own, made for it at its start from Explorer;
-// none when TomeRack shares the console of the command prompt that started it.
+// The console window once it is TomeRack's own, made for the first book's command; none
+// while TomeRack shares the console of the command prompt that started it.
 HWND ownConsole = nullptr;
 
 HWND OwnConsole() {
@@ -135,6 +155,7 @@ HWND OwnConsole() {
 // A console of its own stays out of sight behind the window, and comes forward while a
 // book's command runs in it.
 void ShowConsole(bool shown) {
+  if (ownConsole == nullptr) ownConsole = OwnConsole();
   if (ownConsole == nullptr) return;
   ::ShowWindow(ownConsole, shown ? SW_SHOW : SW_HIDE);
   if (shown) SetForegroundWindow(ownConsole);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "host.h"
+#include "win32/interrupt.h"
 #include "win32/wide.h"
 
 namespace host {
@@ -32,6 +33,8 @@ int RunCommandLine(const std::string& line) {
   // quote as the command, exactly as written. /d: no AutoRun commands of the registry.
   const std::wstring shell = Shell();
   std::wstring commandLine = L"cmd.exe /d /s /c \"" + win32::Wide(line) + L"\"";
+  // Before the command starts, which inherits the handling of Ctrl+C.
+  const win32::CommandInterrupts interrupts;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};

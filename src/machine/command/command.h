@@ -40,6 +40,9 @@ void ChangeDrive(char letter);
 // The host directory a DOS path names, found name by name as CD walks it: from the root
 // after a leading "\" or "/", else from the current directory; false when one is missing.
 bool FindDirectory(std::string_view path, std::string& target);
+// The host directory a path names from the root of a drive, found name by name; the
+// letter 0 stands for the current drive. False when the drive or a name is missing.
+bool FindDirectoryOnDrive(char drive, std::string_view path, std::string& target);
 // CD: an empty path shows the current directory in DOS's form.
 void ChangeDirectory(std::string_view path);
 

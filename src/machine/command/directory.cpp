@@ -103,6 +103,11 @@ bool FindDirectory(std::string_view path, std::string& target) {
                            target);
 }
 
+bool FindDirectoryOnDrive(char drive, std::string_view path, std::string& target) {
+  if (drive == '\0') return FindDirectoryFrom(host::DriveRoot(CurrentDrive()), path, target);
+  return DriveExists(drive) && FindDirectoryFrom(host::DriveRoot(Upper(drive) - 'A'), path, target);
+}
+
 void ChangeDirectory(std::string_view path) {
   if (path.empty()) {
     ShowCurrentDirectory();
@@ -121,9 +126,7 @@ bool DirectoryExists(std::string_view path) {
   std::string target;
   // A drive named in front: from its root.
   if (path.size() >= 2 && path[1] == ':') {
-    return DriveExists(path[0]) &&
-           command::FindDirectoryFrom(host::DriveRoot(command::Upper(path[0]) - 'A'),
-                                      path.substr(2), target);
+    return command::FindDirectoryOnDrive(path[0], path.substr(2), target);
   }
   return !path.empty() && command::FindDirectory(path, target);
 }

@@ -5,7 +5,6 @@
 // bring TomeRack back. The batch files in progress are a stack, never a recursion.
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "command/handover.h"
 #include "console/console.h"
 #include "dos/dos.h"
+#include "host.h"
 #include "runtime/program.h"
 
 namespace platform::command {
@@ -64,12 +64,14 @@ std::vector<BatchLine> Lines(const std::string& text) {
 }
 
 bool ReadWhole(const std::string& name, std::string& text) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in.is_open()) return false;
-  std::ostringstream whole;
-  whole << in.rdbuf();
-  text = whole.str();
-  return !in.bad();
+  std::FILE* in = host::OpenStream(name);
+  if (in == nullptr) return false;
+  text.clear();
+  char buffer[4096];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, got);
+  const bool read = std::ferror(in) == 0;
+  std::fclose(in);
+  return read;
 }
 
 bool IsLetter(char c) {

@@ -9,7 +9,9 @@
 
 #include "dos/dos.h"
 #include "host.h"
+#include "pathname.h"
 #include "runtime/failure.h"
+#include "runtime/program.h"
 #include "video/codepage.h"
 
 namespace platform {
@@ -37,8 +39,8 @@ const char* Message(host::Failure failure) {
 // Where a name of the current directory lies, as standard error names it.
 std::string HostPath(const std::string& name) {
   std::error_code error;
-  const std::filesystem::path path = std::filesystem::absolute(name, error);
-  return error ? name : path.string();
+  const std::filesystem::path path = std::filesystem::absolute(host::PathOf(name), error);
+  return error ? name : host::NameOf(path);
 }
 
 // DOS's message on the screen; the file and the system's reason on standard error. A

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The console on Windows is Windows's own: a command runs in the console window that
-// TomeRack was started from or that Windows made for it, shown in front while the
-// window is hidden. A failure is held there, with a line naming it, until a key.
+// The console on Windows is Windows's own: a command runs in a console window of
+// TomeRack's own, made for the first command (TomeRack, a program of the Windows
+// subsystem, starts without one) and shown in front while the window is hidden. A
+// failure is held there, with a line naming it, until a key. The interpreter's own lines
+// go to standard output alone: the console shows what the commands write.
 //
 // A launch runs as on Linux: TomeRack's own interpreter reads QUIRDEX.BAT, changes the
 // real drive and directory itself and hands cmd.exe the book's command line alone;
@@ -11,27 +13,54 @@
 #include <windows.h>
 
 #include <cstdio>
-
 #include "backend.h"
 #include "console/console.h"
 #include "host.h"
 #include "video/codepage.h"
 #include "video/screen.h"
+#include "win32/wide.h"
 
 namespace platform::console {
 
 namespace {
 
+// Whether TomeRack has made its console.
+bool made = false;
+
+// The console of a prompt that started TomeRack goes on reading its own keys, so the
+// commands get one of their own, kept for the next. Its window cannot be closed: Windows
+// ends every process of a console whose window is closed, TomeRack too.
+void MakeConsole() {
+  if (made) return;
+  FreeConsole();
+  made = AllocConsole() != 0;
+  if (const HWND window = GetConsoleWindow()) {
+    DeleteMenu(GetSystemMenu(window, FALSE), SC_CLOSE, MF_BYCOMMAND);
+  }
+}
+
+// A line in the console, where the commands write.
+void Show(const std::string& line) {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  const std::wstring text = host::win32::Wide(line + "\r\n");
+  DWORD mode = 0;
+  DWORD wrote = 0;
+  if (GetConsoleMode(output, &mode)) {
+    WriteConsoleW(output, text.data(), static_cast<DWORD>(text.size()), &wrote, nullptr);
+  } else {
+    const std::string bytes = line + "\r\n";
+    WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr);
+  }
+}
+
 // The failure stays in front of the user until a key, when there is a console to read
 // one from.
 void Hold(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
+  Show(line);
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;
   if (!GetConsoleMode(input, &mode)) return;
-  std::fputs("Press a key to go back to TomeRack\n", stdout);
-  std::fflush(stdout);
+  Show("Press a key to go back to TomeRack");
   // Keys typed while the command ran were the command's.
   FlushConsoleInputBuffer(input);
   INPUT_RECORD record;
@@ -46,6 +75,7 @@ void Hold(const std::string& line) {
 int Run(const std::string& line) {
   // The machine's screen is in text mode while a command has it, as DOS left it.
   SetMode(ScreenMode::C);
+  MakeConsole();
   backend::GiveFrontToConsole(true);
   const int status = host::RunCommandLine(line);
   if (status != 0) Hold("Exit status " + std::to_string(status));
@@ -53,11 +83,7 @@ int Run(const std::string& line) {
   return status;
 }
 
-void Say(std::string_view line) {
-  const std::string utf8 = TextToUtf8(line);
-  std::printf("%s\n", utf8.c_str());
-  std::fflush(stdout);
-}
+void Say(std::string_view) {}
 
 // The console window takes its keys itself; none pass through TomeRack's.
 bool TakesKeys() {
