@@ -51,6 +51,10 @@ struct Screen {
   bool wrapped = false;
   int foreground = 7;
   int background = 0;
+  // The attribute controller's blinking turned off, as DOS programs turn it off for the
+  // text mode: bit 7 of a cell's attribute is then the background's bright bit, so the
+  // cells have sixteen backgrounds and nothing blinks. A mode set turns blinking back on.
+  bool brightBackgrounds = false;
   // The line editor is waiting for a key: the typing cursor shows at (row, column).
   bool typingCursor = false;
   // Bumped by every change of pixels, cells, palette or mode; a backend presents when it moved.

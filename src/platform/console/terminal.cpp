@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/codepage.h"
+#include "platform/console/attributes.h"
 #include "platform/console/emulator.h"
 #include "platform/console/terminal.h"
 #include "platform/render.h"
@@ -17,17 +18,9 @@ namespace platform::console {
 
 namespace {
 
-constexpr uint8_t kDefaultForeground = 7;
-constexpr uint8_t kDefaultBackground = 0;
-constexpr uint8_t kBlinkBit = 0x80;
 constexpr uint8_t kBlank = ' ';
 // A wide character's second cell holds no character of its own.
 constexpr uint32_t kWideRest = 0xFFFFFFFF;
-
-// The terminal's sixteen colours come in ANSI order (black, red, green, yellow, blue,
-// magenta, cyan, white, then the bright ones); the VGA numbers them blue first.
-constexpr std::array<uint8_t, 16> kAnsiToVga{0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-constexpr int kAnsiColours = 16;
 
 struct EmulatorFree {
   void operator()(VTerm* vt) const { vterm_free(vt); }
@@ -54,44 +47,12 @@ void Drew() {
   drawnChanges = ++screen.changes;
 }
 
-// A colour beyond the sixteen as the nearest of the palette's.
-uint8_t Nearest(VTermColor colour) {
-  vterm_screen_convert_color_to_rgb(emulatorScreen, &colour);
-  int best = 0;
-  int bestDistance = 1 << 30;
-  for (int a = 0; a < kAttributes; ++a) {
-    const Rgb6& c = screen.palette[a];
-    const int dr = Dac8(c.red) - colour.rgb.red;
-    const int dg = Dac8(c.green) - colour.rgb.green;
-    const int db = Dac8(c.blue) - colour.rgb.blue;
-    const int distance = dr * dr + dg * dg + db * db;
-    if (distance < bestDistance) {
-      best = a;
-      bestDistance = distance;
-    }
-  }
-  return static_cast<uint8_t>(best);
-}
-
-uint8_t Attribute(const VTermColor& colour, bool isDefault, uint8_t fallback) {
-  if (isDefault) return fallback;
-  if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < kAnsiColours) {
-    return kAnsiToVga[colour.indexed.idx];
-  }
-  return Nearest(colour);
-}
-
 TextCell CellAt(VTermPos pos) {
   VTermScreenCell cell{};
   vterm_screen_get_cell(emulatorScreen, pos, &cell);
-  uint8_t ink = Attribute(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg), kDefaultForeground);
-  uint8_t paper = Attribute(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg), kDefaultBackground);
-  if (cell.attrs.reverse) std::swap(ink, paper);
   const uint32_t c = cell.chars[0];
   const uint8_t glyph = c == 0 || c == kWideRest ? kBlank : GlyphByte(c);
-  // The text mode has eight backgrounds: bit 7 blinks.
-  const uint8_t blink = cell.attrs.blink ? kBlinkBit : 0;
-  return {glyph, static_cast<uint8_t>((ink & 0x0F) | (paper & 0x07) << 4 | blink)};
+  return {glyph, CellAttribute(emulatorScreen, cell)};
 }
 
 int Damage(VTermRect rect, void*) {
@@ -151,8 +112,6 @@ VTerm* MakeEmulator() {
   // Full-screen programs draw on the second screen and give the first back as it was.
   vterm_screen_enable_altscreen(vs, 1);
   vterm_screen_set_damage_merge(vs, VTERM_DAMAGE_SCROLL);
-  // As the VGA's text mode: bold is the bright half of the sixteen colours.
-  vterm_state_set_bold_highbright(vterm_obtain_state(vt), 1);
   vterm_screen_reset(vs, 1);
   return vt;
 }
@@ -161,6 +120,8 @@ VTerm* MakeEmulator() {
 void TakeScreen() {
   if (screen.mode == ScreenMode::C && screen.changes == drawnChanges) return;
   SetMode(ScreenMode::C);
+  // Sixteen backgrounds for the terminal's colours (ESC[107m, white), as a VGA console has.
+  screen.brightBackgrounds = true;
   ClearScreen();
   vterm_screen_reset(EmulatorScreen(), 1);
   vterm_screen_flush_damage(EmulatorScreen());
