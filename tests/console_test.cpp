@@ -82,8 +82,8 @@ TEST_F(ConsoleTest, OutputIsShownInTheCellsWithCodePage437Glyphs) {
       "\\033[44mon blue\\033[0m\\n'; read wait");
   ASSERT_EQ(Run(std::string(kBook1) + "wait 1\ndump shown\nkey Enter\nwait 10\n"), 0);
   const TextDump shown = Dump("shown");
-  // ä, ö and ü are in code page 437; the euro sign is not.
-  EXPECT_EQ(shown.Row(1), "plain \x84\x94\x81 ?");
+  // ä, ö and ü are in code page 437; the euro sign is not, and shows as its initial.
+  EXPECT_EQ(shown.Row(1), "plain \x84\x94\x81 E");
   EXPECT_EQ(shown.Row(2), "bright red on blue");
   EXPECT_EQ(shown.Attribute(1, 1), 0x07);
   EXPECT_EQ(shown.Attribute(2, 1), 0x0C);
