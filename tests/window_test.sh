@@ -386,6 +386,42 @@ check_terminal() {
   [[ $(cat tty.out) == /dev/pts/* ]] || fail "the book's command had no terminal: $(cat tty.out)"
 }
 
+# Keys with Ctrl, Alt and Shift reach the book's command as xterm sends them: Ctrl+[ is
+# Escape, Ctrl+_ and Ctrl+/ are 0x1F, and Alt+Shift keeps the shifted character.
+readonly kConsoleKeys=(ctrl+bracketleft ctrl+shift+minus ctrl+slash ctrl+bracketright
+  alt+shift+period alt+shift+x alt+x)
+readonly kConsoleKeyBytes='1b 1f 1f 1d 1b 3e 1b 58 1b 78'
+console_keys() {
+  local side
+  for side in window sim; do
+    seed_first_book "$side" \
+      "stty raw -echo; touch started; timeout --foreground 4 dd bs=1 count=10 of=keys.out 2>/dev/null; true"
+  done
+  step move $kRest
+  step expect shelf
+  step click $kFirstBook
+  step window poll test -e started
+  step window send_console_keys
+  step wait 10
+  step move $kRest
+  step expect shelf-again
+  step window check_console_keys
+  step quit
+  play
+}
+
+send_console_keys() {
+  local key
+  for key in "${kConsoleKeys[@]}"; do xdotool key "$key"; done
+}
+
+check_console_keys() {
+  local bytes
+  bytes=$(od -An -tx1 keys.out | xargs)
+  [[ $bytes == "$kConsoleKeyBytes" ]] || fail "the keys reached the command as '$bytes'," \
+    "not as xterm sends them: '$kConsoleKeyBytes'"
+}
+
 # Ctrl+C ends the book's command through its terminal; TomeRack stays, shows how the
 # command ended until a key and then the shelf.
 interrupt() {
@@ -530,10 +566,10 @@ relock() {
 
 cd "$root/window"
 case $scenario in
-  first_start | configure | launch | relock | typeahead | suspend | console | interrupt | gui | \
-    close_during_command) ;;
+  first_start | configure | launch | relock | typeahead | suspend | console | console_keys | \
+    interrupt | gui | close_during_command) ;;
   *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM" \
-       "first_start|configure|launch|relock|typeahead|suspend|console|interrupt|gui|close_during_command" \
+       "first_start|configure|launch|relock|typeahead|suspend|console|console_keys|interrupt|gui|close_during_command" \
        "[SUSPEND-SHIM]" >&2
      exit 2 ;;
 esac

@@ -95,10 +95,28 @@ int ConsoleModifiers(Uint16 mod) {
   return modifiers;
 }
 
+// Text for the command's terminal. Ctrl with a character comes as the key itself
+// (OnConsoleKey); Alt with one as its text, which keeps what Shift and the layout made of
+// the key (Alt+Shift+. is Alt+>).
+void OnConsoleText(const char* text) {
+  const Uint16 mod = SDL_GetModState();
+  if ((mod & KMOD_CTRL) != 0) return;
+  if ((mod & KMOD_LALT) == 0) {
+    platform::console::TypeText(text);
+    return;
+  }
+  const std::string_view utf8 = text;
+  char32_t c = 0;
+  for (size_t at = 0; at < utf8.size();) {
+    if (platform::NextUtf8(utf8, at, c)) {
+      platform::console::TypeCharacter(c, platform::console::kAlt);
+    }
+  }
+}
+
 void OnText(const char* text) {
   if (platform::console::TakesKeys()) {
-    // Ctrl and Alt with a character come as the key itself (OnConsoleKey).
-    if ((SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) == 0) platform::console::TypeText(text);
+    OnConsoleText(text);
     return;
   }
   const std::string_view utf8 = text;
@@ -156,7 +174,18 @@ void OnAltKey(const SDL_KeyboardEvent& event) {
   }
 }
 
-// A key for the command's terminal: a key without text by its name, Ctrl or Alt with a
+// The character Shift makes of a key's, on the US layout: SDL names a key by its
+// unshifted character, and Ctrl takes the text away (Ctrl+Shift+- is Ctrl+_, 0x1F).
+char Shifted(char character) {
+  constexpr std::string_view kPlain = "`1234567890-=[]\\;',./";
+  constexpr std::string_view kShifted = "~!@#$%^&*()_+{}|:\"<>?";
+  static_assert(kPlain.size() == kShifted.size());
+  if (character >= 'a' && character <= 'z') return static_cast<char>(character - 'a' + 'A');
+  const size_t at = kPlain.find(character);
+  return at == std::string_view::npos ? character : kShifted[at];
+}
+
+// A key for the command's terminal: a key without text by its name, Ctrl with a
 // character key as that character, by the layout's meaning of the key.
 void OnConsoleKey(const SDL_Keysym& keysym) {
   const int modifiers = ConsoleModifiers(keysym.mod);
@@ -169,11 +198,11 @@ void OnConsoleKey(const SDL_Keysym& keysym) {
     platform::console::PressKey(row.name, modifiers);
     return;
   }
-  const bool withCtrlOrAlt =
-      (modifiers & (platform::console::kCtrl | platform::console::kAlt)) != 0;
-  if (withCtrlOrAlt && keysym.sym >= SDL_Keycode{kFirstPrintable} &&
-      keysym.sym <= kLastCharacterKey) {
-    platform::console::TypeCharacter(static_cast<char32_t>(keysym.sym), modifiers);
+  const bool withCtrl = (modifiers & platform::console::kCtrl) != 0;
+  if (withCtrl && keysym.sym >= SDL_Keycode{kFirstPrintable} && keysym.sym <= kLastCharacterKey) {
+    const auto character = static_cast<char>(keysym.sym);
+    const bool shifted = (modifiers & platform::console::kShift) != 0;
+    platform::console::TypeCharacter(shifted ? Shifted(character) : character, modifiers);
   }
 }
 
