@@ -70,7 +70,6 @@ TEST(CodePage, CharactersWithoutAGlyphShowACloseOne) {
   } cases[] = {
       // The C library's transliteration.
       {U'\u2013', '-'},   // – en dash
-      {U'\u2014', '-'},   // — em dash
       {U'\u2018', '\''},  // ‘
       {U'\u2019', '\''},  // ’
       {U'\u201C', '"'},   // “
@@ -81,6 +80,7 @@ TEST(CodePage, CharactersWithoutAGlyphShowACloseOne) {
       {U'\u0151', 'o'},   // ő
       {U'\u00D7', 'x'},   // ×
       // The table of our own.
+      {U'\u2014', 0xC4},  // — em dash, as long as the line
       {U'\u256D', 0xDA},  // ╭
       {U'\u256E', 0xBF},  // ╮
       {U'\u256F', 0xD9},  // ╯

@@ -97,9 +97,9 @@ TEST_F(ConsoleTest, FailureIsHeldWithItsStatusUntilAKey) {
     const char* command;
     const char* status;
   } cases[] = {
-      {"echo before; exit 3", "Exit status 3"},
-      {"no-such-program-anywhere", "Exit status 127"},
-      {"kill -TERM $$", "Ended by signal 15"},
+      {"echo before; exit 3", "Exit status 3 \xC4 press a key to return"},
+      {"no-such-program-anywhere", "Exit status 127 \xC4 press a key to return"},
+      {"kill -TERM $$", "Ended by signal 15 \xC4 press a key to return"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
@@ -120,7 +120,7 @@ TEST_F(ConsoleTest, PicturesAreNamedFromTheStartDirectoryWhileTheBooksDirectoryI
   std::filesystem::create_directory(dir_ / "sub");
   Book("exit 1", "\\sub");
   ASSERT_EQ(Run(std::string(kBook1) + "wait 10\ndump held\nkey x\nwait 1\n" + kStars), 0);
-  EXPECT_TRUE(Dump("held").Shows("Exit status 1"));
+  EXPECT_TRUE(Dump("held").Shows("Exit status 1 \xC4 press a key to return"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "sub" / "held"));
 }
 
@@ -153,7 +153,7 @@ TEST_F(ConsoleTest, CtrlCEndsTheCommandThroughItsTerminal) {
   ASSERT_EQ(Run(std::string(kBook1) + "wait 0.5\nkey Ctrl+C\nwait 10\ndump held\nkey x\nwait 1\n" +
                 kStars),
             0);
-  EXPECT_TRUE(Dump("held").Shows("Ended by signal 2"));
+  EXPECT_TRUE(Dump("held").Shows("Ended by signal 2 \xC4 press a key to return"));
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
 }
 

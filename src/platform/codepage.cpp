@@ -110,6 +110,8 @@ constexpr CloseGlyph kCloseGlyphs[] = {
     {0x257D, 0x257D, 0xB3},
     {0x257E, 0x257E, 0xC4},
     {0x257F, 0x257F, 0xB3},
+    // The dashes a line of text rule with: the code page's horizontal line is as long.
+    {0x2014, 0x2015, 0xC4},  // — ―
     // The DEC special graphics set's scan lines, top to bottom, and its signs.
     {0x23BA, 0x23BA, 0xDF},  // ⎺ scan line 1: the upper half block
     {0x23BB, 0x23BC, 0xC4},  // ⎻ ⎼ scan lines 3 and 7: the line

@@ -22,6 +22,9 @@ State state = State::Idle;
 HostProcess* running = nullptr;
 
 constexpr std::string_view kLineEnd = "\r\n";
+// What a held failure asks of the user, behind the line naming it. The dash shows as the
+// code page's horizontal line (GlyphByte).
+constexpr std::string_view kPressAKey = " \u2014 press a key to return";
 // The shell's status for a command it could not start, and for one a signal ended: 128
 // plus the signal.
 constexpr int kNotStarted = 127;
@@ -76,7 +79,8 @@ int RunToEnd(HostProcess& command) {
 }
 
 // The failure stays in front of the user until a key.
-void Hold(const std::string& line) {
+void Hold(std::string line) {
+  line.append(kPressAKey);
   std::printf("%s\n", line.c_str());
   ShowLine(line);
   state = State::Held;
