@@ -4,7 +4,10 @@
 #include "platform/console/console.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,32 @@ TEST_F(ConsoleTest, CtrlCEndsTheCommandThroughItsTerminal) {
             0);
   EXPECT_TRUE(Dump("held").Shows("Ended by signal 2 \xC4 press a key to return"));
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+}
+
+// Whether a process is gone: ended, or a zombie that nobody reaps here.
+bool Gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string number, name, state;
+  return !(stat >> number >> name >> state) || state == "Z";
+}
+
+TEST_F(ConsoleTest, BackgroundJobOutlivesTheCommandAndTheForegroundEndsWithIt) {
+  // The foreground job, stopped by Ctrl+Z, is the shell's last: its status (128 plus
+  // SIGTSTP) is held, and the job ends with the shell. The job started with & runs on,
+  // as one started from a desktop launcher does.
+  Book("sleep 300 & echo $! > background; sh -c 'echo $$ > foreground; exec sleep 300'");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 0.5\nkey Ctrl+Z\nwait 10\ndump held\nkey x\nwait 1\n" +
+                kStars),
+            0);
+  EXPECT_TRUE(Dump("held").Shows("Exit status 148 \xC4 press a key to return"));
+  EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+  const pid_t background = std::stoi(FileBytes("background"));
+  const pid_t foreground = std::stoi(FileBytes("foreground"));
+  EXPECT_FALSE(Gone(background)) << "the background job was ended with the command";
+  kill(background, SIGKILL);
+  // The stopped job is hung up as the shell goes; the signal may take a moment.
+  for (int i = 0; i < 100 && !Gone(foreground); ++i) usleep(10'000);
+  EXPECT_TRUE(Gone(foreground)) << "the foreground job outlived its command";
 }
 
 // Nothing here could bring a stopped command back: it goes on.
