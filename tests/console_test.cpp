@@ -91,8 +91,23 @@ TEST_F(ConsoleTest, OutputIsShownInTheCellsWithCodePage437Glyphs) {
   EXPECT_EQ(shown.Attribute(1, 1), 0x07);
   EXPECT_EQ(shown.Attribute(2, 1), 0x0C);
   EXPECT_EQ(shown.Attribute(2, 12), 0x17);
-  // The output goes to standard output as well, for the logs.
-  EXPECT_NE(output_.find("plain \xc3\xa4\xc3\xb6\xc3\xbc"), std::string::npos) << output_;
+  // The text goes to standard output as well, for the logs.
+  EXPECT_NE(output_.find("plain \xc3\xa4\xc3\xb6\xc3\xbc \xe2\x82\xac\nbright red on blue\n"),
+            std::string::npos)
+      << output_;
+}
+
+TEST_F(ConsoleTest, StandardOutputGetsTheTextTheScreenShowedAsLines) {
+  // Forty lines scroll fifteen off the top; a full-screen program's second screen, the
+  // mouse turned on and a query leave nothing but text behind.
+  Book(
+      "seq 1 40; printf '\\033[?1049h\\033[2Jfull screen\\033[?1049l'; printf "
+      "'\\033[?1000h\\033[6n\\033[31mred\\033[0m\\n'");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 10\n"), 0);
+  std::string lines;
+  for (int i = 1; i <= 40; ++i) lines += std::to_string(i) + "\n";
+  EXPECT_EQ(Count(output_, lines + "red\n"), 1u) << output_;
+  EXPECT_EQ(output_.find('\x1b'), std::string::npos) << output_;
 }
 
 TEST_F(ConsoleTest, FailureIsHeldWithItsStatusUntilAKey) {

@@ -3,7 +3,6 @@
 // meanwhile, and a failure held in front of the user until a key.
 #include "platform/console/console.h"
 
-#include <cstdio>
 
 #include "platform/backend.h"
 #include "platform/codepage.h"
@@ -34,12 +33,9 @@ void ToCommand(std::string_view bytes) {
   if (running != nullptr) running->Write(bytes);
 }
 
-// The command's output on the screen and, for the logs, on standard output.
+// The command's output on the screen; standard output gets its text as the screen shows it.
 void Show(const std::string& output) {
-  if (output.empty()) return;
-  std::fwrite(output.data(), 1, output.size(), stdout);
-  std::fflush(stdout);
-  Feed(output);
+  if (!output.empty()) Feed(output);
 }
 
 // A line of the console's own, in UTF-8, on a line of its own.
@@ -81,8 +77,8 @@ int RunToEnd(HostProcess& command) {
 // The failure stays in front of the user until a key.
 void Hold(std::string line) {
   line.append(kPressAKey);
-  std::printf("%s\n", line.c_str());
   ShowLine(line);
+  WriteShownText();
   state = State::Held;
   while (state == State::Held) {
     backend::Present();
@@ -101,6 +97,7 @@ int Run(const std::string& line) {
     return kNotStarted;
   }
   const int status = RunToEnd(command);
+  WriteShownText();
   if (command.Signal() != 0) {
     Hold("Ended by signal " + std::to_string(command.Signal()));
   } else if (status != 0) {

@@ -11,6 +11,7 @@
 #include "platform/console/attributes.h"
 #include "platform/console/emulator.h"
 #include "platform/console/terminal.h"
+#include "platform/console/transcript.h"
 #include "platform/render.h"
 #include "platform/screen.h"
 
@@ -82,6 +83,11 @@ int SetProperty(VTermProp property, VTermValue* value, void*) {
   return 1;
 }
 
+int PushLine(int columns, const VTermScreenCell* cells, void*) {
+  LinePushedOff(columns, cells);
+  return 1;
+}
+
 int Bell(void*) {
   backend::Beep();
   return 1;
@@ -94,7 +100,7 @@ constexpr VTermScreenCallbacks kCallbacks{
     .settermprop = SetProperty,
     .bell = Bell,
     .resize = nullptr,
-    .sb_pushline = nullptr,
+    .sb_pushline = PushLine,
     .sb_popline = nullptr,
 };
 
@@ -119,6 +125,9 @@ VTerm* MakeEmulator() {
 // The text mode afresh for the terminal, unless it is the terminal's still.
 void TakeScreen() {
   if (screen.mode == ScreenMode::C && screen.changes == drawnChanges) return;
+  // What the user saw there last is written before the terminal starts afresh.
+  if (emulator) WriteScreen(emulatorScreen);
+  ScreenCleared();
   SetMode(ScreenMode::C);
   // Sixteen backgrounds for the terminal's colours (ESC[107m, white), as a VGA console has.
   screen.brightBackgrounds = true;
@@ -146,6 +155,10 @@ void Feed(std::string_view bytes) {
 
 void SendBytes(std::string_view bytes) {
   if (input != nullptr) input(bytes);
+}
+
+void WriteShownText() {
+  WriteScreen(EmulatorScreen());
 }
 
 bool AtLineStart() {

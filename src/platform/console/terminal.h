@@ -15,6 +15,9 @@ void ConnectTerminal(TerminalInput input);
 // something else has drawn on the screen since the terminal last did, the text mode
 // starts afresh first: cleared, the cursor at the top left.
 void Feed(std::string_view bytes);
+// The text on the screen that standard output has not had yet, as UTF-8 lines
+// (transcript.h).
+void WriteShownText();
 // The cursor is at the start of a line.
 bool AtLineStart();
 // The terminal's cursor shows on the screen only while a command can type.
