@@ -201,6 +201,27 @@ TEST_F(ConsoleTest, BackgroundJobOutlivesTheCommandAndTheForegroundEndsWithIt) {
   EXPECT_TRUE(Gone(foreground)) << "the foreground job outlived its command";
 }
 
+TEST_F(ConsoleTest, MouseReportsAndPasteReachTheCommandThatAskedForThem) {
+  // SGR mouse reports and bracketed paste turned on, then what comes in recorded.
+  Book(
+      "printf '\\033[?1000h\\033[?1006h\\033[?2004h'; stty raw -echo; "
+      "timeout --foreground 5 dd bs=1 count=56 of=got 2>/dev/null; true");
+  ASSERT_EQ(Run(std::string(kBook1) +
+                "wait 0.5\nclick 100 50\nrclick 8 0\npaste h\xc3\xa9llo\nwait 10\n"),
+            0);
+  // Presses and releases in the cells under the points (row 4, column 13; row 1, column
+  // 2), the text between the paste's brackets.
+  EXPECT_EQ(FileBytes("got"),
+            "\x1b[<0;13;4M\x1b[<0;13;4m\x1b[<2;2;1M\x1b[<2;2;1m\x1b[200~h\xc3\xa9llo\x1b[201~");
+}
+
+TEST_F(ConsoleTest, WithoutARequestClicksDoNotReachTheCommand) {
+  Book("stty raw -echo; timeout --foreground 1 dd bs=1 count=1 of=got 2>/dev/null; true");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 0.3\nclick 100 50\npaste a\nwait 10\n"), 0);
+  // The paste is the only input: the click went to the machine's mouse.
+  EXPECT_EQ(FileBytes("got"), "a");
+}
+
 // Nothing here could bring a stopped command back: it goes on.
 TEST_F(ConsoleTest, StoppedCommandGoesOn) {
   const struct {

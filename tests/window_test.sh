@@ -422,6 +422,41 @@ check_console_keys() {
     "not as xterm sends them: '$kConsoleKeyBytes'"
 }
 
+# A command that turns SGR mouse reports on gets a click and a turn of the wheel in the
+# cell under the pointer: (100, 60) of the 640 x 480 area is row 4, column 13.
+readonly kConsoleMouseBytes='\e[<0;13;4M\e[<0;13;4m\e[<64;13;4M'
+console_mouse() {
+  local side
+  for side in window sim; do
+    seed_first_book "$side" "printf '\\33[?1000h\\33[?1006h';stty raw -echo;touch started;\
+timeout --foreground 4 dd bs=1 count=31 of=mouse.out;true"
+  done
+  step move $kRest
+  step expect shelf
+  step click $kFirstBook
+  step window poll test -e started
+  step window send_console_mouse
+  step wait 10
+  step move $kRest
+  step expect shelf-again
+  step window check_console_mouse
+  step quit
+  play
+}
+
+send_console_mouse() {
+  pointer_to 100 60
+  xdotool click 1
+  xdotool click 4
+}
+
+check_console_mouse() {
+  local wanted
+  wanted=$(printf "$kConsoleMouseBytes" | od -An -c | xargs)
+  [[ $(od -An -c mouse.out | xargs) == "$wanted" ]] ||
+    fail "the command got '$(od -An -c mouse.out | xargs)' for the click, not '$wanted'"
+}
+
 # Ctrl+C ends the book's command through its terminal; TomeRack stays, shows how the
 # command ended until a key and then the shelf.
 interrupt() {
@@ -567,9 +602,9 @@ relock() {
 cd "$root/window"
 case $scenario in
   first_start | configure | launch | relock | typeahead | suspend | console | console_keys | \
-    interrupt | gui | close_during_command) ;;
+    console_mouse | interrupt | gui | close_during_command) ;;
   *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM" \
-       "first_start|configure|launch|relock|typeahead|suspend|console|console_keys|interrupt|gui|close_during_command" \
+       "first_start|configure|launch|relock|typeahead|suspend|console|console_keys|console_mouse|interrupt|gui|close_during_command" \
        "[SUSPEND-SHIM]" >&2
      exit 2 ;;
 esac

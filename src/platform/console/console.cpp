@@ -3,7 +3,6 @@
 // meanwhile, and a failure held in front of the user until a key.
 #include "platform/console/console.h"
 
-
 #include "platform/backend.h"
 #include "platform/codepage.h"
 #include "platform/console/process.h"
@@ -91,6 +90,7 @@ void Hold(std::string line) {
 int Run(const std::string& line) {
   const ConsoleInUse inUse;
   Feed({});
+  ResetModes();
   HostProcess command(line, kTextModeRows, kTextColumns);
   if (!command.Failure().empty()) {
     Hold("TomeRack: " + command.Failure());

@@ -61,11 +61,6 @@ constexpr TerminalKey kTerminalKeys[] = {
 
 constexpr std::string_view kCtrlPrefix = "Ctrl+";
 
-VTermModifier Modifiers(int modifiers) {
-  // The console's bits are the emulator's.
-  return static_cast<VTermModifier>(modifiers & VTERM_ALL_MODS_MASK);
-}
-
 constexpr char kEscape = '\x1B';
 constexpr char kBackspace = '\b';
 constexpr char32_t kControlBits = 0x1F;
@@ -90,7 +85,7 @@ bool SendCharacterKey(std::string_view name, int modifiers) {
     if (row.key == VTERM_KEY_BACKSPACE && (modifiers & kCtrl) != 0) {
       SendBytes({&kBackspace, 1});
     } else {
-      vterm_keyboard_key(Emulator(), row.key, Modifiers(modifiers & row.kept));
+      vterm_keyboard_key(Emulator(), row.key, EmulatorModifiers(modifiers & row.kept));
     }
     return true;
   }
@@ -116,7 +111,7 @@ bool SendKey(std::string_view name, int modifiers) {
   if (SendCharacterKey(name, modifiers)) return true;
   for (const TerminalKey& row : kTerminalKeys) {
     if (row.name != name) continue;
-    vterm_keyboard_key(Emulator(), row.key, Modifiers(modifiers));
+    vterm_keyboard_key(Emulator(), row.key, EmulatorModifiers(modifiers));
     return true;
   }
   return false;

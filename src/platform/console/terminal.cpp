@@ -34,6 +34,8 @@ uint64_t drawnChanges = ~uint64_t{0};
 // Where typed keys and the terminal's answers go.
 TerminalInput input = nullptr;
 bool cursorShown = false;
+// The command asked for mouse reports (X10, normal, button-event or any-event tracking).
+bool mouseReports = false;
 bool cursorVisible = true;
 
 // The emulator's screen: its cells and their damage.
@@ -76,6 +78,7 @@ int MoveCursor(VTermPos pos, VTermPos, int visible, void*) {
 }
 
 int SetProperty(VTermProp property, VTermValue* value, void*) {
+  if (property == VTERM_PROP_MOUSE) mouseReports = value->number != VTERM_PROP_MOUSE_NONE;
   if (property != VTERM_PROP_CURSORVISIBLE) return 1;
   cursorVisible = value->boolean != 0;
   screen.typingCursor = cursorShown && cursorVisible;
@@ -159,6 +162,17 @@ void SendBytes(std::string_view bytes) {
 
 void WriteShownText() {
   WriteScreen(EmulatorScreen());
+}
+
+void ResetModes() {
+  vterm_state_reset(vterm_obtain_state(Emulator()), 0);
+  // libvterm 0.1.4's soft reset leaves the mouse's tracking and encoding as they were.
+  constexpr std::string_view kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l";
+  vterm_input_write(Emulator(), kMouseOff.data(), kMouseOff.size());
+}
+
+bool MouseReported() {
+  return mouseReports;
 }
 
 bool AtLineStart() {

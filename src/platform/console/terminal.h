@@ -18,6 +18,12 @@ void Feed(std::string_view bytes);
 // The text on the screen that standard output has not had yet, as UTF-8 lines
 // (transcript.h).
 void WriteShownText();
+// The command has asked for mouse reports.
+bool MouseReported();
+// The terminal's modes as at power-on (no mouse reports, no bracketed paste, the cursor
+// keys' normal mode, the whole screen the scrolling region), the screen left as it is: a
+// command does not inherit what the one before it turned on.
+void ResetModes();
 // The cursor is at the start of a line.
 bool AtLineStart();
 // The terminal's cursor shows on the screen only while a command can type.

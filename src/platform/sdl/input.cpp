@@ -174,6 +174,13 @@ void OnAltKey(const SDL_KeyboardEvent& event) {
   }
 }
 
+// The desktop's text for the command's terminal: the clipboard, or the primary selection
+// (what was last selected), as xterm pastes it with Shift+Insert and the middle button.
+void PasteToConsole(char* text) {
+  if (text != nullptr) platform::console::Paste(text);
+  SDL_free(text);
+}
+
 // The character Shift makes of a key's, on the US layout: SDL names a key by its
 // unshifted character, and Ctrl takes the text away (Ctrl+Shift+- is Ctrl+_, 0x1F).
 char Shifted(char character) {
@@ -189,6 +196,10 @@ char Shifted(char character) {
 // character key as that character, by the layout's meaning of the key.
 void OnConsoleKey(const SDL_Keysym& keysym) {
   const int modifiers = ConsoleModifiers(keysym.mod);
+  if (keysym.scancode == SDL_SCANCODE_INSERT && modifiers == platform::console::kShift) {
+    PasteToConsole(SDL_GetClipboardText());
+    return;
+  }
   for (const HostKey& row : kHostKeys) {
     // The console takes Ctrl as a modifier of any key.
     if (row.when == When::Ctrl || row.scancode != keysym.scancode ||
@@ -235,7 +246,11 @@ void OnPointer(int x, int y) {
   int screenX = 0;
   int screenY = 0;
   PointerAt(x, y, screenX, screenY);
-  platform::MouseMoved(screenX, screenY);
+  if (platform::console::TakesMouse()) {
+    platform::console::MoveMouse(screenX, screenY, ConsoleModifiers(SDL_GetModState()));
+  } else {
+    platform::MouseMoved(screenX, screenY);
+  }
   lastPointer = {x, y, platform::ScreenHeight()};
 }
 
@@ -247,9 +262,40 @@ void FollowModeChange() {
   }
 }
 
+// The emulator's numbers of the window's buttons.
+constexpr int kConsoleLeft = 1;
+constexpr int kConsoleMiddle = 2;
+constexpr int kConsoleRight = 3;
+constexpr int kConsoleWheelUp = 4;
+constexpr int kConsoleWheelDown = 5;
+
+void OnConsoleButton(const SDL_MouseButtonEvent& event) {
+  const int button = event.button == SDL_BUTTON_LEFT     ? kConsoleLeft
+                     : event.button == SDL_BUTTON_MIDDLE ? kConsoleMiddle
+                     : event.button == SDL_BUTTON_RIGHT  ? kConsoleRight
+                                                         : 0;
+  if (button == 0) return;
+  platform::console::PressMouse(button, event.state == SDL_PRESSED,
+                                ConsoleModifiers(SDL_GetModState()));
+}
+
+// The wheel turns only for a command that asked for the mouse.
+void OnWheel(const SDL_MouseWheelEvent& event) {
+  if (!platform::console::TakesMouse() || event.y == 0) return;
+  const int button = event.y > 0 ? kConsoleWheelUp : kConsoleWheelDown;
+  platform::console::PressMouse(button, true, ConsoleModifiers(SDL_GetModState()));
+}
+
 void OnButton(const SDL_MouseButtonEvent& event) {
-  if (event.state == SDL_RELEASED) return;
   OnPointer(event.x, event.y);
+  if (platform::console::TakesMouse()) {
+    OnConsoleButton(event);
+    return;
+  }
+  if (event.state == SDL_RELEASED) return;
+  if (event.button == SDL_BUTTON_MIDDLE && platform::console::CommandRuns()) {
+    PasteToConsole(SDL_GetPrimarySelectionText());
+  }
   if (event.button == SDL_BUTTON_LEFT) platform::MousePressed(platform::Button::Left);
   if (event.button == SDL_BUTTON_RIGHT) platform::MousePressed(platform::Button::Right);
 }
@@ -291,6 +337,9 @@ bool Handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       OnButton(event.button);
+      break;
+    case SDL_MOUSEWHEEL:
+      OnWheel(event.wheel);
       break;
     case SDL_WINDOWEVENT:
       OnWindow(event.window);
