@@ -52,6 +52,18 @@ TEST(Attributes, EmphasisTakesTheLinuxConsolesColours) {
       {"\x1b[1;22m", 0x07},             // bold off again
       {"\x1b[4;24m", 0x07},             // underline off again
       {"\x1b[38;2;255;255;85m", 0x0E},  // a true colour: the nearest, yellow
+      {"\x1b[38;2;255;2;85m", 0x0C},    // its 2 is a colour's, not dim: light red
+      {"\x1b[2m", 0x08},                // dim: dark grey
+      {"\x1b[2;31m", 0x08},             // whatever the colour
+      {"\x1b[1;2m", 0x08},              // bold does not brighten it
+      {"\x1b[2;4m", 0x03},              // underline before dim
+      {"\x1b[2;22m", 0x07},             // dim off again, with bold
+      {"\x1b[2m\x1b[0m", 0x07},         // and by the reset
+      {"\x1b[2m\x1b[m", 0x07},
+      {"\x1b[2;11m", 0x08},  // a font of the program's own changes nothing
+      {"\x1b[8m", 0x00},     // concealed: ink as the paper
+      {"\x1b[8;44m", 0x11},
+      {"\x1b[8;28m", 0x07},  // shown again
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AttributeOf(c.sgr), c.attribute) << "ESC" << (c.sgr[0] ? c.sgr + 1 : "");

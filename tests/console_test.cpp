@@ -69,6 +69,23 @@ TEST_F(ConsoleTest, CommandsTerminalIsAPseudoTerminalOfTheTextModesSize) {
   EXPECT_NE(seen.find("\nxterm\n25 80\n"), std::string::npos) << seen;
 }
 
+TEST_F(ConsoleTest, TheTerminalDoesWhatItsTerminalTypeSays) {
+  // The entry's strings, from the command's own terminfo, as a program would send them.
+  PutFileBytes("caps.sh",
+               "tput colors > colors; tput kmous > mouse; tput dim; printf d; tput sgr0; "
+               "tput invis; printf i; tput sgr0; printf r; tput rep 120 4; tput bold; printf b; "
+               "tput sgr0; read w\n");
+  Book("sh caps.sh");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 1\ndump shown\nkey Enter\nwait 10\n"), 0);
+  EXPECT_EQ(FileBytes("colors"), "8\n");
+  EXPECT_EQ(FileBytes("mouse"), "\x1b[<");  // SGR reports, as the console gives them
+  const TextDump shown = Dump("shown");
+  EXPECT_EQ(shown.Row(1), "dirxxxxb");
+  EXPECT_EQ(shown.Attribute(1, 1), 0x08);  // dim: dark grey
+  EXPECT_EQ(shown.Attribute(1, 2), 0x00);  // invisible
+  EXPECT_EQ(shown.Attribute(1, 8), 0x0F);  // bold: bright white
+}
+
 TEST_F(ConsoleTest, TypedKeysReachTheCommandAsUtf8) {
   Book("read line; printf '%s' \"$line\" > typed");
   ASSERT_EQ(Run(std::string(kBook1) +

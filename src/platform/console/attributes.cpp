@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/console/corrections.h"
 #include "platform/render.h"
 #include "platform/screen.h"
 
@@ -16,6 +17,7 @@ constexpr uint8_t kDefaultPaper = 0;
 // The Linux console's colours for the faces it cannot draw (its ulcolor and itcolor).
 constexpr uint8_t kUnderlineInk = 3;  // cyan
 constexpr uint8_t kItalicInk = 2;     // green
+constexpr uint8_t kDimInk = 8;        // dark grey (its halfcolor)
 // The second, bright half of the sixteen colours.
 constexpr uint8_t kBright = 8;
 constexpr uint8_t kColourBits = 0x0F;
@@ -63,17 +65,21 @@ uint8_t CellAttribute(VTermScreen* vs, const VTermScreenCell& cell) {
   const bool defaultInk = VTERM_COLOR_IS_DEFAULT_FG(&cell.fg);
   uint8_t ink = Colour(vs, cell.fg, defaultInk, kDefaultInk);
   uint8_t paper = Colour(vs, cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg), kDefaultPaper);
+  const bool dim = (cell.attrs.font & kDimFont) != 0;
   if (cell.attrs.italic) {
     ink = kItalicInk;
   } else if (cell.attrs.underline != 0) {
     ink = kUnderlineInk;
+  } else if (dim) {
+    ink = kDimInk;
   }
   // Bold brightens the eight colours only; a colour chosen bright or from the 256 stays.
   const bool brightens =
-      cell.attrs.italic || cell.attrs.underline != 0 || EightColours(cell.fg, defaultInk);
+      cell.attrs.italic || cell.attrs.underline != 0 || (!dim && EightColours(cell.fg, defaultInk));
   if (cell.attrs.bold && brightens) ink |= kBright;
   if (cell.attrs.reverse) std::swap(ink, paper);
   if (cell.attrs.blink) paper |= kBright;
+  if ((cell.attrs.font & kConcealedFont) != 0) ink = paper;
   return static_cast<uint8_t>((ink & kColourBits) | (paper & kColourBits) << 4);
 }
 

@@ -11,9 +11,9 @@ namespace platform::console {
 
 // The VGA attribute byte (ink bits 0-3, background bits 4-7, blinking off) of a cell of
 // the emulator's screen. Bold brightens the ink (light grey to white, the eight colours to
-// their bright halves); underline draws in cyan, italic in green; reverse swaps ink and
-// background; blink brightens the background, as the attribute's blink bit does with
-// blinking off.
+// their bright halves); underline draws in cyan, italic in green, dim in dark grey
+// (corrections.h); reverse swaps ink and background; blink brightens the background, as
+// the attribute's blink bit does with blinking off; concealed text is ink as the paper.
 uint8_t CellAttribute(VTermScreen* screen, const VTermScreenCell& cell);
 
 }  // namespace platform::console

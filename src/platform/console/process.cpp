@@ -25,7 +25,10 @@ namespace platform::console {
 
 namespace {
 
-// What the command is told it runs on: the emulator speaks xterm's sequences.
+// What the command is told it runs on: the emulator speaks xterm's sequences, and every
+// ability of ncurses' xterm entry holds (its eight colours, bright with bold; its mouse,
+// kmous, in SGR reports; dim, invisible, the flash, the repeat), which no entry with
+// sixteen colours in Debian's ncurses-base would say.
 constexpr std::string_view kTerminalType = "TERM=xterm";
 constexpr size_t kReadSize = 4096;
 // The most output read ahead of the console's drawing.

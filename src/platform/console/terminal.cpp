@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/codepage.h"
 #include "platform/console/attributes.h"
+#include "platform/console/corrections.h"
 #include "platform/console/emulator.h"
 #include "platform/console/terminal.h"
 #include "platform/console/transcript.h"
@@ -136,6 +137,7 @@ void TakeScreen() {
   screen.brightBackgrounds = true;
   ClearScreen();
   vterm_screen_reset(EmulatorScreen(), 1);
+  ResetCorrections();
   vterm_screen_flush_damage(EmulatorScreen());
 }
 
@@ -152,7 +154,8 @@ void ConnectTerminal(TerminalInput to) {
 
 void Feed(std::string_view bytes) {
   TakeScreen();
-  vterm_input_write(Emulator(), bytes.data(), bytes.size());
+  const std::string corrected = Corrected(bytes);
+  vterm_input_write(Emulator(), corrected.data(), corrected.size());
   vterm_screen_flush_damage(EmulatorScreen());
 }
 
@@ -166,6 +169,7 @@ void WriteShownText() {
 
 void ResetModes() {
   vterm_state_reset(vterm_obtain_state(Emulator()), 0);
+  ResetCorrections();
   // libvterm 0.1.4's soft reset leaves the mouse's tracking and encoding as they were.
   constexpr std::string_view kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l";
   vterm_input_write(Emulator(), kMouseOff.data(), kMouseOff.size());
