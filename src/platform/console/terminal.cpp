@@ -157,6 +157,7 @@ void Feed(std::string_view bytes) {
   const std::string corrected = Corrected(bytes);
   vterm_input_write(Emulator(), corrected.data(), corrected.size());
   vterm_screen_flush_damage(EmulatorScreen());
+  FlushTranscript();
 }
 
 void SendBytes(std::string_view bytes) {

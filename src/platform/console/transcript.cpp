@@ -20,7 +20,6 @@ void WriteLine(std::string line) {
   line.erase(line.find_last_not_of(' ') + 1);
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
 }
 
 void AppendCell(std::string& line, const VTermScreenCell& cell) {
@@ -65,6 +64,11 @@ void WriteScreen(VTermScreen* vs) {
   while (last >= writtenRows && Blank(Row(vs, last))) --last;
   for (int row = writtenRows; row <= last; ++row) WriteLine(Row(vs, row));
   if (last >= writtenRows) writtenRows = last + 1;
+  std::fflush(stdout);
+}
+
+void FlushTranscript() {
+  std::fflush(stdout);
 }
 
 void ScreenCleared() {

@@ -14,6 +14,9 @@ void LinePushedOff(int columns, const VTermScreenCell* cells);
 // The rows of the screen not written yet, up to the last that holds text; afterwards the
 // screen's lines count as written, also when they scroll off later.
 void WriteScreen(VTermScreen* screen);
+// The lines written so far out of the buffer, once for a chunk of output: a flood of
+// short lines scrolling off is not a system call each.
+void FlushTranscript();
 // The screen starts afresh: nothing on it is written yet.
 void ScreenCleared();
 

@@ -414,8 +414,9 @@ namespace backend {
 
 void WaitForInput(int64_t deadline) {
   sdl::FollowModeChange();
-  const int64_t blink = platform::NextBlinkChange();
-  if (blink >= 0 && (deadline < 0 || blink < deadline)) deadline = blink;
+  for (const int64_t due : {platform::NextBlinkChange(), sdl::FrameDue()}) {
+    if (due >= 0 && (deadline < 0 || due < deadline)) deadline = due;
+  }
   SDL_Event event;
   if (!sdl::WaitEvent(deadline, event)) return;
   // Every pending event is handled before the close ends the run, so none is left half done.
