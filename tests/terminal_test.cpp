@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -89,6 +95,73 @@ TEST_F(TerminalTest, ReverseVideoSwapsEveryCellsColours) {
   Feed("\x1b[?5l");
   EXPECT_EQ(screen.cells[0].attribute, 0x17);
   EXPECT_EQ(screen.cells[1].attribute, 0x07);
+}
+
+// The rows tmux (Debian's, 80 x 25) shows for a stream, its trailing blanks left out.
+std::vector<std::string> AsTmuxShowsIt(const std::string& stream) {
+  const std::string socket = "tomerack-terminal-test-" + std::to_string(getpid());
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / (socket + ".stream");
+  std::ofstream(file, std::ios::binary) << stream;
+  const std::string tmux = "tmux -L " + socket + " -f /dev/null ";
+  const std::string run = tmux + "new-session -d -x 80 -y 25 \"stty -onlcr; cat " + file.string() +
+                          "; " + tmux + "wait-for -S shown; sleep 30\" && " + tmux +
+                          "wait-for shown && " + tmux + "capture-pane -p; " + tmux + "kill-server";
+  std::vector<std::string> rows;
+  if (FILE* pipe = popen(run.c_str(), "r")) {
+    char line[256];
+    while (fgets(line, sizeof line, pipe) != nullptr) {
+      std::string row = line;
+      if (!row.empty() && row.back() == '\n') row.pop_back();
+      rows.push_back(row);
+    }
+    pclose(pipe);
+  }
+  std::filesystem::remove(file);
+  return rows;
+}
+
+TEST_F(TerminalTest, ShowsWhatTmuxShowsCellByCell) {
+  std::string numbered;
+  for (int line = 1; line <= 25; ++line) numbered += "\r\nline " + std::to_string(line);
+  const struct {
+    const char* what;
+    std::string stream;
+  } cases[] = {
+      {"cursor moves",
+       "A\x1b[5;10HB\x1b[2AC\x1b[3BD\x1b[5CE\x1b[2DF\x1b[10GG\x1b[20;70HH\x1b[8dI\x1b[99;99HJ"
+       "\x1b[HK\x1b[3;3H\x1b"
+       "7\x1b[10;10HL\x1b"
+       "8M\r\x1b[2BN"},
+      {"regions", "\x1b[H" + numbered.substr(2) +
+                      "\x1b[5;10r\x1b[10;1H\x1b"
+                      "D\x1b"
+                      "D\x1b"
+                      "DX\x1b[5;1H\x1bMY\x1b[12;1H\x1b[2S"
+                      "\x1b[r\x1b[1;1H\x1b[T"},
+      {"insert and delete",
+       "abcdefghij\r\n0123456789\r\nklmnopqrst\r\nuvwxyz\x1b[1;3H\x1b[2@XY\x1b[2;3H\x1b[3P"
+       "\x1b[2;1H\x1b[L\x1b[4;1H\x1b[M\x1b[1;1H\x1b[2X\x1b[3;5H\x1b[K\x1b[4;5H\x1b[1K"
+       "\x1b[6;1Hend\x1b[4h\x1b[1;1Hins\x1b[4l"},
+      {"wrap", std::string(80, 'a') + "b" + "\x1b[3;78Hxyz\x1b[?7l\x1b[5;78H12345\x1b[?7h" +
+                   "\x1b[7;80Hc\rd" + "\x1b[9;80He\x1b[Af" + "\x1b[11;1H" + std::string(160, 'w') +
+                   "\x1b[25;75H" + std::string(10, 'z')},
+      {"a region of one line, ignored", "\x1b[0;1r" + numbered},
+      {"tabs", "a\tb\t\tc\r\n\x1b[5G\x1bH\x1b[1G\tx\x1b[3g\r\n\ty\r\n\x1b[10;70H\t\tz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Feed(
+        "\x1b"
+        "c");
+    Feed(c.stream);
+    const std::vector<std::string> tmux = AsTmuxShowsIt(c.stream);
+    ASSERT_EQ(tmux.size(), 25u) << "tmux showed nothing";
+    for (int row = 0; row < 25; ++row) {
+      std::string ours = Row(row);
+      ours.erase(ours.find_last_not_of(' ') + 1);
+      EXPECT_EQ(ours, tmux[static_cast<size_t>(row)]) << "row " << row + 1;
+    }
+  }
 }
 
 }  // namespace
