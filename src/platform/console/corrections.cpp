@@ -174,9 +174,15 @@ void Take(char c, std::string& out) {
       }
       return;
     case State::Designation:
+      stream.state = State::Text;
+      if (c < kFirstParameter || c > kLastFinal) {
+        // Not a character set's name: the emulator makes of it what it does.
+        out += stream.sequence;
+        Take(c, out);
+        return;
+      }
       stream.sequence += c;
       stream.sets[static_cast<size_t>(stream.sequence[1] - '(')] = c;
-      stream.state = State::Text;
       out += stream.sequence;
       return;
     case State::Sequence:
