@@ -13,10 +13,10 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # the window it opens. The install check validates the menu entry, the metainfo and the
 # man pages, reads the window's icon with xprop (x11-utils), and builds the Debian
 # package (dpkg-shlibdeps and file find its dependencies) for lintian. The console's
-# terminal is compared with tmux's, cell by cell.
+# terminal is compared with tmux's, cell by cell, and xclip gives the window's pastes.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
   xvfb xdotool imagemagick faketime openbox x11-apps x11-utils
-  desktop-file-utils appstream mandoc dpkg-dev file lintian tmux)
+  desktop-file-utils appstream mandoc dpkg-dev file lintian tmux xclip)
 # The Windows build: MinGW-w64 cross-compiles it (with GoogleTest's source for its tests)
 # and Wine runs it, its window under Xvfb, compared with the build machine's headless runner.
 windows=("${build[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool imagemagick)

@@ -457,6 +457,45 @@ check_console_mouse() {
     fail "the command got '$(od -An -c mouse.out | xargs)' for the click, not '$wanted'"
 }
 
+# Shift+Insert pastes the desktop's clipboard and the middle button its primary selection
+# into a command that asked for bracketed paste, as typed text between the brackets.
+readonly kConsolePasteBytes='\e[200~pasted\e[201~\e[200~primary\e[201~'
+console_paste() {
+  local side
+  for side in window sim; do
+    seed_first_book "$side" "printf '\\33[?2004h';stty raw -echo;touch started;\
+timeout --foreground 4 dd bs=1 count=37 of=paste.out;true"
+  done
+  step move $kRest
+  step expect shelf
+  step click $kFirstBook
+  step window poll test -e started
+  step window send_console_paste
+  step wait 10
+  step move $kRest
+  step expect shelf-again
+  step window check_console_paste
+  step quit
+  play
+}
+
+# xclip serves the selection it is given until another takes it.
+send_console_paste() {
+  printf pasted | xclip -selection clipboard -loops 1
+  printf primary | xclip -selection primary -loops 1
+  xdotool key shift+Insert
+  sleep 0.3
+  pointer_to 100 60
+  xdotool click 2
+}
+
+check_console_paste() {
+  local wanted
+  wanted=$(printf "$kConsolePasteBytes" | od -An -c | xargs)
+  [[ $(od -An -c paste.out | xargs) == "$wanted" ]] ||
+    fail "the command got '$(od -An -c paste.out | xargs)' for the pastes, not '$wanted'"
+}
+
 # Ctrl+C ends the book's command through its terminal; TomeRack stays, shows how the
 # command ended until a key and then the shelf.
 interrupt() {
@@ -602,9 +641,9 @@ relock() {
 cd "$root/window"
 case $scenario in
   first_start | configure | launch | relock | typeahead | suspend | console | console_keys | \
-    console_mouse | interrupt | gui | close_during_command) ;;
+    console_mouse | console_paste | interrupt | gui | close_during_command) ;;
   *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM" \
-       "first_start|configure|launch|relock|typeahead|suspend|console|console_keys|console_mouse|interrupt|gui|close_during_command" \
+       "first_start|configure|launch|relock|typeahead|suspend|console|console_keys|console_mouse|console_paste|interrupt|gui|close_during_command" \
        "[SUSPEND-SHIM]" >&2
      exit 2 ;;
 esac
