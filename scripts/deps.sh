@@ -13,10 +13,11 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # manager that a command's own window must come up in front under, and x11-apps has
 # the window it opens. The install check validates the menu entry, the metainfo and the
 # man pages, reads the window's icon with xprop (x11-utils), and builds the Debian
-# package (dpkg-shlibdeps and file find its dependencies) for lintian.
+# package (dpkg-shlibdeps and file find its dependencies) for lintian. The console's
+# terminal is compared with tmux's, cell by cell, and xclip gives the window's pastes.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
   xvfb xdotool imagemagick faketime openbox x11-apps x11-utils
-  desktop-file-utils appstream mandoc dpkg-dev file lintian)
+  desktop-file-utils appstream mandoc dpkg-dev file lintian tmux xclip)
 # The Windows build: MinGW-w64 cross-compiles it (with GoogleTest's source for its tests)
 # and Wine runs it, its window under Xvfb, compared with the build machine's headless runner.
 # Its resources are read back by icoutils and binutils' objdump (the window's icon by
@@ -24,8 +25,8 @@ test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
 windows=("${build[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool imagemagick
   icoutils binutils unzip x11-utils)
 # The benchmarks measure rofi beside the window, under the same Xvfb, and count system
-# calls with strace.
-bench=("${test[@]}" libbenchmark-dev rofi strace)
+# calls with strace; the console's throughput beside tmux's and xterm's.
+bench=("${test[@]}" libbenchmark-dev rofi strace xterm)
 
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;

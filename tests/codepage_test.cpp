@@ -59,8 +59,53 @@ TEST(CodePage, GlyphsShowPicturesAndASubstitute) {
   EXPECT_EQ(GlyphByte(U'\u2302'), 127);
   EXPECT_EQ(GlyphByte(U'\u2588'), 219);
   EXPECT_EQ(GlyphByte(U'A'), 'A');
-  EXPECT_EQ(GlyphByte(U'\u20AC'), platform::kNoGlyph);
+  EXPECT_EQ(GlyphByte(U'\u4E00'), platform::kNoGlyph);  // a CJK ideograph: nothing close
   EXPECT_EQ(GlyphByte(U'\U0001F600'), platform::kNoGlyph);
+}
+
+TEST(CodePage, CharactersWithoutAGlyphShowACloseOne) {
+  const struct {
+    char32_t character;
+    uint8_t byte;
+  } cases[] = {
+      // The C library's transliteration.
+      {U'\u2013', '-'},   // – en dash
+      {U'\u2018', '\''},  // ‘
+      {U'\u2019', '\''},  // ’
+      {U'\u201C', '"'},   // “
+      {U'\u201D', '"'},   // ”
+      {U'\u2026', '.'},   // …
+      {U'\u20AC', 'E'},   // €
+      {U'\u0141', 'L'},   // Ł
+      {U'\u0151', 'o'},   // ő
+      {U'\u00D7', 'x'},   // ×
+      // The table of our own.
+      {U'\u2014', 0xC4},  // — em dash, as long as the line
+      {U'\u256D', 0xDA},  // ╭
+      {U'\u256E', 0xBF},  // ╮
+      {U'\u256F', 0xD9},  // ╯
+      {U'\u2570', 0xC0},  // ╰
+      {U'\u2501', 0xC4},  // ━
+      {U'\u2503', 0xB3},  // ┃
+      {U'\u250F', 0xDA},  // ┏
+      {U'\u254B', 0xC5},  // ╋
+      {U'\u2523', 0xC3},  // ┣
+      {U'\u25C6', 0x04},  // ◆
+      {U'\u2A7D', 0xF3},  // ⩽
+      {U'\u2A7E', 0xF2},  // ⩾
+      {U'\u2713', 0xFB},  // ✓
+      {U'\u21D2', 0x1A},  // ⇒
+      {U'\u25B6', 0x10},  // ▶
+      {U'\u25C0', 0x11},  // ◀
+      {U'\u25BD', 0x1F},  // ▽
+      {U'\u25B3', 0x1E},  // △
+      // Code page 437's own glyphs come first, before any transliteration.
+      {U'\u2022', 0x07},  // • (iconv would give "o")
+      {U'\u2264', 0xF3},  // ≤
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GlyphByte(c.character), c.byte) << std::hex << static_cast<uint32_t>(c.character);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include "console/console.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,23 @@ TEST_F(ConsoleTest, CommandsTerminalIsAPseudoTerminalOfTheTextModesSize) {
   EXPECT_NE(seen.find("\nxterm\n25 80\n"), std::string::npos) << seen;
 }
 
+TEST_F(ConsoleTest, TheTerminalDoesWhatItsTerminalTypeSays) {
+  // The entry's strings, from the command's own terminfo, as a program would send them.
+  PutFileBytes("caps.sh",
+               "tput colors > colors; tput kmous > mouse; tput dim; printf d; tput sgr0; "
+               "tput invis; printf i; tput sgr0; printf r; tput rep 120 4; tput bold; printf b; "
+               "tput sgr0; read w\n");
+  Book("sh caps.sh");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 1\ndump shown\nkey Enter\nwait 10\n"), 0);
+  EXPECT_EQ(FileBytes("colors"), "8\n");
+  EXPECT_EQ(FileBytes("mouse"), "\x1b[<");  // SGR reports, as the console gives them
+  const TextDump shown = Dump("shown");
+  EXPECT_EQ(shown.Row(1), "dirxxxxb");
+  EXPECT_EQ(shown.Attribute(1, 1), 0x08);  // dim: dark grey
+  EXPECT_EQ(shown.Attribute(1, 2), 0x00);  // invisible
+  EXPECT_EQ(shown.Attribute(1, 8), 0x0F);  // bold: bright white
+}
+
 TEST_F(ConsoleTest, TypedKeysReachTheCommandAsUtf8) {
   Book("read line; printf '%s' \"$line\" > typed");
   ASSERT_EQ(
@@ -82,14 +102,29 @@ TEST_F(ConsoleTest, OutputIsShownInTheCellsWithCodePage437Glyphs) {
       "\\033[44mon blue\\033[0m\\n'; read wait");
   ASSERT_EQ(Run(kBook1AfterStart + "wait 1\ndump shown\nkey Enter\nwait 10\n"), 0);
   const TextDump shown = Dump("shown");
-  // ä, ö and ü are in code page 437; the euro sign is not.
-  EXPECT_EQ(shown.Row(1), "plain \x84\x94\x81 ?");
+  // ä, ö and ü are in code page 437; the euro sign is not, and shows as its initial.
+  EXPECT_EQ(shown.Row(1), "plain \x84\x94\x81 E");
   EXPECT_EQ(shown.Row(2), "bright red on blue");
   EXPECT_EQ(shown.Attribute(1, 1), 0x07);
   EXPECT_EQ(shown.Attribute(2, 1), 0x0C);
   EXPECT_EQ(shown.Attribute(2, 12), 0x17);
-  // The output goes to standard output as well, for the logs.
-  EXPECT_NE(output_.find("plain \xc3\xa4\xc3\xb6\xc3\xbc"), std::string::npos) << output_;
+  // The text goes to standard output as well, for the logs.
+  EXPECT_NE(output_.find("plain \xc3\xa4\xc3\xb6\xc3\xbc \xe2\x82\xac\nbright red on blue\n"),
+            std::string::npos)
+      << output_;
+}
+
+TEST_F(ConsoleTest, StandardOutputGetsTheTextTheScreenShowedAsLines) {
+  // Forty lines scroll fifteen off the top; a full-screen program's second screen, the
+  // mouse turned on and a query leave nothing but text behind.
+  Book(
+      "seq 1 40; printf '\\033[?1049h\\033[2Jfull screen\\033[?1049l'; printf "
+      "'\\033[?1000h\\033[6n\\033[31mred\\033[0m\\n'");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 10\n"), 0);
+  std::string lines;
+  for (int i = 1; i <= 40; ++i) lines += std::to_string(i) + "\n";
+  EXPECT_EQ(Count(output_, lines + "red\n"), 1u) << output_;
+  EXPECT_EQ(output_.find('\x1b'), std::string::npos) << output_;
 }
 
 TEST_F(ConsoleTest, FailureIsHeldWithItsStatusUntilAKey) {
@@ -97,9 +132,9 @@ TEST_F(ConsoleTest, FailureIsHeldWithItsStatusUntilAKey) {
     const char* command;
     const char* status;
   } cases[] = {
-      {"echo before; exit 3", "Exit status 3"},
-      {"no-such-program-anywhere", "Exit status 127"},
-      {"kill -TERM $$", "Ended by signal 15"},
+      {"echo before; exit 3", "Exit status 3 \xC4 press a key to return"},
+      {"no-such-program-anywhere", "Exit status 127 \xC4 press a key to return"},
+      {"kill -TERM $$", "Ended by signal 15 \xC4 press a key to return"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
@@ -141,7 +176,7 @@ TEST_F(ConsoleTest, PicturesAreNamedFromTheStartDirectoryWhileTheBooksDirectoryI
   std::filesystem::create_directory(dir_ / "sub");
   Book("exit 1", "\\sub");
   ASSERT_EQ(Run(kBook1AfterStart + "wait 10\ndump held\nkey x\nwait 1\n" + kStars), 0);
-  EXPECT_TRUE(Dump("held").Shows("Exit status 1"));
+  EXPECT_TRUE(Dump("held").Shows("Exit status 1 \xC4 press a key to return"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "sub" / "held"));
 }
 
@@ -174,8 +209,55 @@ TEST_F(ConsoleTest, CtrlCEndsTheCommandThroughItsTerminal) {
   ASSERT_EQ(
       Run(kBook1AfterStart + "wait 0.5\nkey Ctrl+C\nwait 10\ndump held\nkey x\nwait 1\n" + kStars),
       0);
-  EXPECT_TRUE(Dump("held").Shows("Ended by signal 2"));
+  EXPECT_TRUE(Dump("held").Shows("Ended by signal 2 \xC4 press a key to return"));
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+}
+
+// Whether a process is gone: ended, or a zombie that nobody reaps here.
+bool Gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string number, name, state;
+  return !(stat >> number >> name >> state) || state == "Z";
+}
+
+TEST_F(ConsoleTest, BackgroundJobOutlivesTheCommandAndTheForegroundEndsWithIt) {
+  // The foreground job, stopped by Ctrl+Z, is the shell's last: its status (128 plus
+  // SIGTSTP) is held, and the job ends with the shell. The job started with & runs on,
+  // as one started from a desktop launcher does.
+  Book("sleep 300 & echo $! > background; sh -c 'echo $$ > foreground; exec sleep 300'");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 0.5\nkey Ctrl+Z\nwait 10\ndump held\nkey x\nwait 1\n" +
+                kStars),
+            0);
+  EXPECT_TRUE(Dump("held").Shows("Exit status 148 \xC4 press a key to return"));
+  EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+  const pid_t background = std::stoi(FileBytes("background"));
+  const pid_t foreground = std::stoi(FileBytes("foreground"));
+  EXPECT_FALSE(Gone(background)) << "the background job was ended with the command";
+  kill(background, SIGKILL);
+  // The stopped job is hung up as the shell goes; the signal may take a moment.
+  for (int i = 0; i < 100 && !Gone(foreground); ++i) usleep(10'000);
+  EXPECT_TRUE(Gone(foreground)) << "the foreground job outlived its command";
+}
+
+TEST_F(ConsoleTest, MouseReportsAndPasteReachTheCommandThatAskedForThem) {
+  // SGR mouse reports and bracketed paste turned on, then what comes in recorded.
+  Book(
+      "printf '\\033[?1000h\\033[?1006h\\033[?2004h'; stty raw -echo; "
+      "timeout --foreground 5 dd bs=1 count=56 of=got 2>/dev/null; true");
+  ASSERT_EQ(Run(std::string(kBook1) +
+                "wait 0.5\nclick 100 50\nrclick 8 0\npaste h\xc3\xa9llo\nwait 10\n"),
+            0);
+  // Presses and releases in the cells under the points (row 4, column 13; row 1, column
+  // 2), the text between the paste's brackets.
+  EXPECT_EQ(FileBytes("got"),
+            "\x1b[<0;13;4M\x1b[<0;13;4m\x1b[<2;2;1M\x1b[<2;2;1m\x1b[200~h\xc3\xa9llo\x1b[201~");
+}
+
+TEST_F(ConsoleTest, WithoutARequestClicksDoNotReachTheCommand) {
+  Book("stty raw -echo; timeout --foreground 1 dd bs=1 count=1 of=got 2>/dev/null; true");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 0.3\nclick 100 50\npaste a\nwait 10\n"), 0);
+  // The paste is the only input: the click went to the machine's mouse.
+  EXPECT_EQ(FileBytes("got"), "a");
 }
 
 // Nothing here could bring a stopped command back: it goes on.

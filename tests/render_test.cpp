@@ -97,6 +97,18 @@ TEST_F(RenderTest, BlinkingCellsShowOnlyTheirPaperInTheOffPhase) {
   EXPECT_TRUE(ShowsGlyph(off, 8, 0, 0xDB, kYellow, kBlue)) << "a steady cell ignores the phase";
 }
 
+TEST_F(RenderTest, WithBlinkingOffBitSevenBrightensTheBackground) {
+  screen.brightBackgrounds = true;
+  screen.cells[0] = {'A', 0xF1};  // blue on white
+  screen.cells[1] = {'A', 0x9E};  // yellow on light blue
+  constexpr uint32_t kLightBlue = 0xFF5555FF;
+  for (const bool phase : {true, false}) {
+    const Picture p = Render(phase);
+    EXPECT_TRUE(ShowsGlyph(p, 0, 0, 'A', kBlue, kWhite)) << phase;
+    EXPECT_TRUE(ShowsGlyph(p, 8, 0, 'A', kYellow, kLightBlue)) << phase;
+  }
+}
+
 TEST_F(RenderTest, TypingCursorUnderlinesItsCellOnlyInThePicture) {
   struct Case {
     ScreenMode mode;

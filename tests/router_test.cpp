@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "console/console.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
 #include "runtime/program.h"
@@ -49,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"ControlCharacterGivesNothing", [] { platform::RouteCharacter(U'\t'); }, ""},
         RouteCase{"CharacterOutsideTheCodePage", [] { platform::RouteCharacter(U'\u20ac'); }, ""},
         RouteCase{"Text", [] { platform::RouteText("ab\xc3\xa9"); }, "ab\x82"},
-        RouteCase{"TextWithCtrlOrAltStillTyped", [] { platform::RouteText("x", true); }, "x"},
+        RouteCase{
+            "TextWithCtrlOrAltStillTyped",
+            [] { platform::RouteText("x", platform::console::kCtrl | platform::console::kAlt); },
+            "x"},
         RouteCase{"DigitsWithAltHeldAreTheKeypadCode",
                   [] {
                     platform::AltDown();

@@ -416,6 +416,116 @@ check_terminal() {
   [[ $(cat tty.out) == /dev/pts/* ]] || fail "the book's command had no terminal: $(cat tty.out)"
 }
 
+# Keys with Ctrl, Alt and Shift reach the book's command as xterm sends them: Ctrl+[ is
+# Escape, Ctrl+_ and Ctrl+/ are 0x1F, and Alt+Shift keeps the shifted character.
+readonly kConsoleKeys=(ctrl+bracketleft ctrl+shift+minus ctrl+slash ctrl+bracketright
+  alt+shift+period alt+shift+x alt+x)
+readonly kConsoleKeyBytes='1b 1f 1f 1d 1b 3e 1b 58 1b 78'
+console_keys() {
+  local side
+  for side in window sim; do
+    seed_first_book "$side" \
+      "stty raw -echo; touch started; timeout --foreground 4 dd bs=1 count=10 of=keys.out 2>/dev/null; true"
+  done
+  step move $kRest
+  step expect shelf
+  step click $kFirstBook
+  step window poll test -e started
+  step window send_console_keys
+  step wait 10
+  step move $kRest
+  step expect shelf-again
+  step window check_console_keys
+  step quit
+  play
+}
+
+send_console_keys() {
+  local key
+  for key in "${kConsoleKeys[@]}"; do xdotool key "$key"; done
+}
+
+check_console_keys() {
+  local bytes
+  bytes=$(od -An -tx1 keys.out | xargs)
+  [[ $bytes == "$kConsoleKeyBytes" ]] || fail "the keys reached the command as '$bytes'," \
+    "not as xterm sends them: '$kConsoleKeyBytes'"
+}
+
+# A command that turns SGR mouse reports on gets a click and a turn of the wheel in the
+# cell under the pointer: (100, 60) of the 640 x 480 area is row 4, column 13.
+readonly kConsoleMouseBytes='\e[<0;13;4M\e[<0;13;4m\e[<64;13;4M'
+console_mouse() {
+  local side
+  for side in window sim; do
+    seed_first_book "$side" "printf '\\33[?1000h\\33[?1006h';stty raw -echo;touch started;\
+timeout --foreground 4 dd bs=1 count=31 of=mouse.out;true"
+  done
+  step move $kRest
+  step expect shelf
+  step click $kFirstBook
+  step window poll test -e started
+  step window send_console_mouse
+  step wait 10
+  step move $kRest
+  step expect shelf-again
+  step window check_console_mouse
+  step quit
+  play
+}
+
+send_console_mouse() {
+  pointer_to 100 60
+  xdotool click 1
+  xdotool click 4
+}
+
+check_console_mouse() {
+  local wanted
+  wanted=$(printf "$kConsoleMouseBytes" | od -An -c | xargs)
+  [[ $(od -An -c mouse.out | xargs) == "$wanted" ]] ||
+    fail "the command got '$(od -An -c mouse.out | xargs)' for the click, not '$wanted'"
+}
+
+# Shift+Insert pastes the desktop's clipboard and the middle button its primary selection
+# into a command that asked for bracketed paste, as typed text between the brackets.
+readonly kConsolePasteBytes='\e[200~pasted\e[201~\e[200~primary\e[201~'
+console_paste() {
+  local side
+  for side in window sim; do
+    seed_first_book "$side" "printf '\\33[?2004h';stty raw -echo;touch started;\
+timeout --foreground 4 dd bs=1 count=37 of=paste.out;true"
+  done
+  step move $kRest
+  step expect shelf
+  step click $kFirstBook
+  step window poll test -e started
+  step window send_console_paste
+  step wait 10
+  step move $kRest
+  step expect shelf-again
+  step window check_console_paste
+  step quit
+  play
+}
+
+# xclip serves the selection it is given until another takes it.
+send_console_paste() {
+  printf pasted | xclip -selection clipboard -loops 1
+  printf primary | xclip -selection primary -loops 1
+  xdotool key shift+Insert
+  sleep 0.3
+  pointer_to 100 60
+  xdotool click 2
+}
+
+check_console_paste() {
+  local wanted
+  wanted=$(printf "$kConsolePasteBytes" | od -An -c | xargs)
+  [[ $(od -An -c paste.out | xargs) == "$wanted" ]] ||
+    fail "the command got '$(od -An -c paste.out | xargs)' for the pastes, not '$wanted'"
+}
+
 # Ctrl+C ends the book's command through its terminal; TomeRack stays, shows how the
 # command ended until a key and then the shelf.
 interrupt() {
@@ -560,10 +670,10 @@ relock() {
 
 cd "$root/window"
 case $scenario in
-  first_start | configure | launch | relock | typeahead | suspend | console | interrupt | gui | \
-    close_during_command | keys) ;;
+  first_start | configure | launch | relock | typeahead | suspend | console | console_keys | \
+    console_mouse | console_paste | interrupt | gui | close_during_command | keys) ;;
   *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM" \
-       "first_start|configure|launch|relock|typeahead|suspend|console|interrupt|gui|close_during_command|keys" \
+       "first_start|configure|launch|relock|typeahead|suspend|console|console_keys|console_mouse|console_paste|interrupt|gui|close_during_command|keys" \
        "[SUSPEND-SHIM]" >&2
      exit 2 ;;
 esac

@@ -165,6 +165,11 @@ int64_t Now();
 // calendar arithmetic on it (without a time zone) gives the local date and time.
 int64_t WallClock();
 
+// A character (its UTF-8) as the C library transliterates it into code page 437 (iconv's
+// CP437//TRANSLIT; Windows's best fit for its code page 437): "\"" for a curly quote,
+// "--" for a dash, "EUR" for the euro sign. Empty where it knows nothing close.
+std::string TransliterateTo437(const std::string& utf8);
+
 // Runs a command line by the host's shell (/bin/sh -c, or cmd.exe /c) in the current
 // directory with this process's standard streams, and waits for it. Returns its exit
 // status; 127 when the shell could not be started, 128 plus the signal that ended it.

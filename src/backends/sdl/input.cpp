@@ -96,8 +96,7 @@ int ConsoleModifiers(Uint16 mod) {
 }
 
 void OnText(const char* text) {
-  // Ctrl and Alt with a character come to the console as the key itself (OnConsoleKey).
-  platform::RouteText(text, (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) != 0);
+  platform::RouteText(text, ConsoleModifiers(SDL_GetModState()));
 }
 
 bool Applies(When when, Uint16 mod) {
@@ -141,10 +140,32 @@ void OnAltKey(const SDL_KeyboardEvent& event) {
   }
 }
 
-// A key for the command's terminal: a key without text by its name, Ctrl or Alt with a
+// The desktop's text for the command's terminal: the clipboard, or the primary selection
+// (what was last selected), as xterm pastes it with Shift+Insert and the middle button.
+void PasteToConsole(char* text) {
+  if (text != nullptr) platform::console::Paste(text);
+  SDL_free(text);
+}
+
+// The character Shift makes of a key's, on the US layout: SDL names a key by its
+// unshifted character, and Ctrl takes the text away (Ctrl+Shift+- is Ctrl+_, 0x1F).
+char Shifted(char character) {
+  constexpr std::string_view kPlain = "`1234567890-=[]\\;',./";
+  constexpr std::string_view kShifted = "~!@#$%^&*()_+{}|:\"<>?";
+  static_assert(kPlain.size() == kShifted.size());
+  if (character >= 'a' && character <= 'z') return static_cast<char>(character - 'a' + 'A');
+  const size_t at = kPlain.find(character);
+  return at == std::string_view::npos ? character : kShifted[at];
+}
+
+// A key for the command's terminal: a key without text by its name, Ctrl with a
 // character key as that character, by the layout's meaning of the key.
 void OnConsoleKey(const SDL_Keysym& keysym) {
   const int modifiers = ConsoleModifiers(keysym.mod);
+  if (keysym.scancode == SDL_SCANCODE_INSERT && modifiers == platform::console::kShift) {
+    PasteToConsole(SDL_GetClipboardText());
+    return;
+  }
   for (const HostKey& row : kHostKeys) {
     // The console takes Ctrl as a modifier of any key.
     if (row.when == When::Ctrl || row.scancode != keysym.scancode ||
@@ -154,11 +175,11 @@ void OnConsoleKey(const SDL_Keysym& keysym) {
     platform::RouteNamedKey(row.name, modifiers);
     return;
   }
-  const bool withCtrlOrAlt =
-      (modifiers & (platform::console::kCtrl | platform::console::kAlt)) != 0;
-  if (withCtrlOrAlt && keysym.sym >= SDL_Keycode{kFirstPrintable} &&
-      keysym.sym <= kLastCharacterKey) {
-    platform::RouteCharacter(static_cast<char32_t>(keysym.sym), modifiers);
+  const bool withCtrl = (modifiers & platform::console::kCtrl) != 0;
+  if (withCtrl && keysym.sym >= SDL_Keycode{kFirstPrintable} && keysym.sym <= kLastCharacterKey) {
+    const auto character = static_cast<char>(keysym.sym);
+    const bool shifted = (modifiers & platform::console::kShift) != 0;
+    platform::RouteCharacter(shifted ? Shifted(character) : character, modifiers);
   }
 }
 
@@ -191,7 +212,11 @@ void OnPointer(int x, int y) {
   int screenX = 0;
   int screenY = 0;
   PointerAt(x, y, screenX, screenY);
-  platform::MouseMoved(screenX, screenY);
+  if (platform::console::TakesMouse()) {
+    platform::console::MoveMouse(screenX, screenY, ConsoleModifiers(SDL_GetModState()));
+  } else {
+    platform::MouseMoved(screenX, screenY);
+  }
   lastPointer = {x, y, platform::ScreenHeight()};
 }
 
@@ -203,9 +228,40 @@ void FollowModeChange() {
   }
 }
 
+// The emulator's numbers of the window's buttons.
+constexpr int kConsoleLeft = 1;
+constexpr int kConsoleMiddle = 2;
+constexpr int kConsoleRight = 3;
+constexpr int kConsoleWheelUp = 4;
+constexpr int kConsoleWheelDown = 5;
+
+void OnConsoleButton(const SDL_MouseButtonEvent& event) {
+  const int button = event.button == SDL_BUTTON_LEFT     ? kConsoleLeft
+                     : event.button == SDL_BUTTON_MIDDLE ? kConsoleMiddle
+                     : event.button == SDL_BUTTON_RIGHT  ? kConsoleRight
+                                                         : 0;
+  if (button == 0) return;
+  platform::console::PressMouse(button, event.state == SDL_PRESSED,
+                                ConsoleModifiers(SDL_GetModState()));
+}
+
+// The wheel turns only for a command that asked for the mouse.
+void OnWheel(const SDL_MouseWheelEvent& event) {
+  if (!platform::console::TakesMouse() || event.y == 0) return;
+  const int button = event.y > 0 ? kConsoleWheelUp : kConsoleWheelDown;
+  platform::console::PressMouse(button, true, ConsoleModifiers(SDL_GetModState()));
+}
+
 void OnButton(const SDL_MouseButtonEvent& event) {
-  if (event.state == SDL_RELEASED) return;
   OnPointer(event.x, event.y);
+  if (platform::console::TakesMouse()) {
+    OnConsoleButton(event);
+    return;
+  }
+  if (event.state == SDL_RELEASED) return;
+  if (event.button == SDL_BUTTON_MIDDLE && platform::console::CommandRuns()) {
+    PasteToConsole(SDL_GetPrimarySelectionText());
+  }
   if (event.button == SDL_BUTTON_LEFT) platform::MousePressed(platform::Button::Left);
   if (event.button == SDL_BUTTON_RIGHT) platform::MousePressed(platform::Button::Right);
 }
@@ -247,6 +303,9 @@ bool Handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       OnButton(event.button);
+      break;
+    case SDL_MOUSEWHEEL:
+      OnWheel(event.wheel);
       break;
     case SDL_WINDOWEVENT:
       OnWindow(event.window);
@@ -321,8 +380,9 @@ namespace sdl {
 
 void WaitForInput(int64_t deadline) {
   sdl::FollowModeChange();
-  const int64_t blink = platform::NextBlinkChange();
-  if (blink >= 0 && (deadline < 0 || blink < deadline)) deadline = blink;
+  for (const int64_t due : {platform::NextBlinkChange(), sdl::FrameDue()}) {
+    if (due >= 0 && (deadline < 0 || due < deadline)) deadline = due;
+  }
   SDL_Event event;
   if (!sdl::WaitEvent(deadline, event)) return;
   // Every pending event is handled before the close ends the run, so none is left half done.

@@ -164,6 +164,7 @@ namespace sdl {
 void Present() {
   const platform::Frame now = platform::CurrentFrame();
   if (now == sdl::shown && !sdl::invalid) return;
+  if (sdl::HoldsFrame()) return;
   sdl::shown = now;
   std::optional<platform::PointerTip> pointer;
   if (now.pointer) pointer = platform::PointerTip{now.x, now.y};

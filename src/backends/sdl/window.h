@@ -61,4 +61,11 @@ inline Layer LayerOf(platform::ScreenMode mode) {
 void ServerShowRows(const platform::Picture& picture, Layer layer, const platform::RowBands& sent,
                     bool whole, bool bars, const AreaPlacement& at, int width, int height);
 
+// While a book's command floods the console with output, the window shows its text mode at
+// most once a frame (pacing.cpp). HoldsFrame is true, and the frame waits, when one was
+// shown less than a frame ago; FrameDue is when the waiting frame is to be shown, -1 when
+// none waits.
+bool HoldsFrame();
+int64_t FrameDue();
+
 }  // namespace sdl

@@ -87,7 +87,7 @@ void Check(const Command& c) {
   const bool good = (v == "clock" && ParseClock(c, t)) ||
                     (v == "wait" && c.words.size() == 1 && ToSeconds(c.words[0], seconds)) ||
                     (v == "key" && c.words.size() == 1 && KnownKey(c.words[0])) ||
-                    (v == "type" && !c.rest.empty()) ||
+                    ((v == "type" || v == "paste") && !c.rest.empty()) ||
                     ((v == "move" || v == "click" || v == "rclick") && ParsePoint(c, x, y)) ||
                     ((v == "shot" || v == "dump") && c.words.size() == 1);
   if (!good) Refuse(c, "cannot read '" + v + (c.rest.empty() ? "" : " " + c.rest) + "'");
@@ -123,6 +123,18 @@ void Dump(const Command& c) {
               platform::kScreenWidth * platform::ScreenHeight());
   }
   if (!out) Refuse(c, "cannot write " + c.words[0]);
+}
+
+// The pointer and a click for a command that asked for mouse reports: a press and a
+// release.
+void ConsoleMouse(const std::string& verb, int x, int y) {
+  constexpr int kLeft = 1;
+  constexpr int kRight = 3;
+  platform::console::MoveMouse(x, y);
+  if (verb == "move") return;
+  const int button = verb == "click" ? kLeft : kRight;
+  platform::console::PressMouse(button, true);
+  platform::console::PressMouse(button, false);
 }
 
 // Carries out one command; true when the program has something new to act on.
@@ -167,7 +179,15 @@ bool Execute(const Command& c) {
     Dump(c);
     return false;
   }
+  if (c.verb == "paste") {
+    platform::console::Paste(c.rest);
+    return true;
+  }
   ParsePoint(c, x, y);
+  if (platform::console::TakesMouse()) {
+    ConsoleMouse(c.verb, x, y);
+    return true;
+  }
   platform::MouseMoved(x, y);
   if (c.verb == "click") platform::MousePressed(platform::Button::Left);
   if (c.verb == "rclick") platform::MousePressed(platform::Button::Right);

@@ -4,7 +4,6 @@
 #include "console/console.h"
 
 #include <cstdio>
-
 #include "backend.h"
 #include "console/process.h"
 #include "console/terminal.h"
@@ -22,6 +21,9 @@ State state = State::Idle;
 HostProcess* running = nullptr;
 
 constexpr std::string_view kLineEnd = "\r\n";
+// What a held failure asks of the user, behind the line naming it. The dash shows as the
+// code page's horizontal line (GlyphByte).
+constexpr std::string_view kPressAKey = " \u2014 press a key to return";
 // The shell's status for a command it could not start, and for one a signal ended: 128
 // plus the signal.
 constexpr int kNotStarted = 127;
@@ -31,12 +33,9 @@ void ToCommand(std::string_view bytes) {
   if (running != nullptr) running->Write(bytes);
 }
 
-// The command's output on the screen and, for the logs, on standard output.
+// The command's output on the screen; standard output gets its text as the screen shows it.
 void Show(const std::string& output) {
-  if (output.empty()) return;
-  std::fwrite(output.data(), 1, output.size(), stdout);
-  std::fflush(stdout);
-  Feed(output);
+  if (!output.empty()) Feed(output);
 }
 
 // A line of the console's own, in UTF-8, on a line of its own.
@@ -76,9 +75,10 @@ int RunToEnd(HostProcess& command) {
 }
 
 // The failure stays in front of the user until a key.
-void Hold(const std::string& line) {
-  std::printf("%s\n", line.c_str());
+void Hold(std::string line) {
+  line.append(kPressAKey);
   ShowLine(line);
+  WriteShownText();
   state = State::Held;
   while (state == State::Held) {
     backend::Present();
@@ -91,12 +91,14 @@ void Hold(const std::string& line) {
 int Run(const std::string& line) {
   const ConsoleInUse inUse;
   Feed({});
+  ResetModes();
   HostProcess command(line, kTextModeRows, kTextColumns);
   if (!command.Failure().empty()) {
     Hold("TomeRack: " + command.Failure());
     return kNotStarted;
   }
   const int status = RunToEnd(command);
+  WriteShownText();
   if (command.Signal() != 0) {
     Hold("Ended by signal " + std::to_string(command.Signal()));
   } else if (status != 0) {

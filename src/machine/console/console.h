@@ -35,6 +35,18 @@ void TypeCharacter(char32_t character, int modifiers = 0);
 // Text typed or pasted, UTF-8.
 void TypeText(std::string_view utf8);
 
+// While the command asks for mouse reports, the pointer and the buttons in the window are
+// its, in cells; otherwise a click does what it does on the machine's mouse.
+bool TakesMouse();
+// The pointer at a point of the screen (pixels), reported as the cell under it, and a
+// button (1 left, 2 middle, 3 right, 4 and 5 the wheel turned up and down) pressed or
+// released, with the modifiers.
+void MoveMouse(int x, int y, int modifiers = 0);
+void PressMouse(int button, bool pressed, int modifiers = 0);
+// Text pasted from the desktop (UTF-8), typed as keys are: bracketed when the command asked
+// for it, its control characters left out but Tab and the line ends, a line end as Enter.
+void Paste(std::string_view utf8);
+
 // True while a command runs, for the headless runner, which waits in real time for it.
 bool CommandRuns();
 // Blocks until the running command writes, ends, or the deadline passes; false once it

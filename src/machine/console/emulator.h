@@ -9,4 +9,9 @@ namespace platform::console {
 // Made at the first use, with the text mode's size.
 VTerm* Emulator();
 
+// The console's modifier bits (console.h) are the emulator's.
+inline VTermModifier EmulatorModifiers(int modifiers) {
+  return static_cast<VTermModifier>(modifiers & VTERM_ALL_MODS_MASK);
+}
+
 }  // namespace platform::console

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Keys for the command's terminal: the keyboard's names for keys without text, each
-// with the emulator's key, which sends what xterm sends for it.
+// Keys for the command's terminal as xterm sends them (with its Meta sending Escape): the
+// keyboard's names for keys without text, each with the emulator's key, and characters
+// with Ctrl and Alt by X's own rule.
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/emulator.h"
 #include "console/terminal.h"
+#include "video/codepage.h"
 
 namespace platform::console {
 
@@ -17,11 +19,22 @@ struct TerminalKey {
   VTermKey key;
 };
 
+// The keys that xterm sends as a character of their own whatever Shift and Ctrl, Alt
+// putting an Escape in front: the emulator would send Ctrl+Enter as ESC[13;5u. Shift+Tab is
+// the back tab, Ctrl+Backspace a backspace character.
+struct CharacterKey {
+  std::string_view name;
+  VTermKey key;
+  int kept;  // the modifiers that reach the emulator
+};
+constexpr CharacterKey kCharacterKeys[] = {
+    {"Enter", VTERM_KEY_ENTER, 0},
+    {"Tab", VTERM_KEY_TAB, kShift},
+    {"Backspace", VTERM_KEY_BACKSPACE, 0},
+    {"Esc", VTERM_KEY_ESCAPE, 0},
+};
+
 constexpr TerminalKey kTerminalKeys[] = {
-    {"Enter", VTERM_KEY_ENTER},
-    {"Tab", VTERM_KEY_TAB},
-    {"Backspace", VTERM_KEY_BACKSPACE},
-    {"Esc", VTERM_KEY_ESCAPE},
     {"Up", VTERM_KEY_UP},
     {"Down", VTERM_KEY_DOWN},
     {"Left", VTERM_KEY_LEFT},
@@ -48,17 +61,36 @@ constexpr TerminalKey kTerminalKeys[] = {
 
 constexpr std::string_view kCtrlPrefix = "Ctrl+";
 
-VTermModifier Modifiers(int modifiers) {
-  // The console's bits are the emulator's.
-  return static_cast<VTermModifier>(modifiers & VTERM_ALL_MODS_MASK);
-}
-
-char32_t Lower(char32_t c) {
-  return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
-}
-
 constexpr char kEscape = '\x1B';
-constexpr char kControlBits = 0x1F;
+constexpr char kBackspace = '\b';
+constexpr char32_t kControlBits = 0x1F;
+constexpr char32_t kDelete = 0x7F;
+
+// The character Ctrl makes of one, as X does for xterm (XLookupString): the letters and
+// @ [ \ ] ^ _ ` and Space their control characters; 2 to 8, / and ? the ones of the
+// PC's keyboard; any other character stays itself.
+char32_t Control(char32_t c) {
+  if ((c >= '@' && c < kDelete) || c == ' ') return c & kControlBits;
+  if (c == '2') return 0;
+  if (c >= '3' && c <= '7') return c - '3' + kEscape;
+  if (c == '8' || c == '?') return kDelete;
+  if (c == '/') return '_' & kControlBits;
+  return c;
+}
+
+bool SendCharacterKey(std::string_view name, int modifiers) {
+  for (const CharacterKey& row : kCharacterKeys) {
+    if (row.name != name) continue;
+    if ((modifiers & kAlt) != 0) SendBytes({&kEscape, 1});
+    if (row.key == VTERM_KEY_BACKSPACE && (modifiers & kCtrl) != 0) {
+      SendBytes({&kBackspace, 1});
+    } else {
+      vterm_keyboard_key(Emulator(), row.key, EmulatorModifiers(modifiers & row.kept));
+    }
+    return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -76,26 +108,23 @@ bool SendKey(std::string_view name, int modifiers) {
     SendCharacter(' ', modifiers);
     return true;
   }
+  if (SendCharacterKey(name, modifiers)) return true;
   for (const TerminalKey& row : kTerminalKeys) {
     if (row.name != name) continue;
-    vterm_keyboard_key(Emulator(), row.key, Modifiers(modifiers));
+    vterm_keyboard_key(Emulator(), row.key, EmulatorModifiers(modifiers));
     return true;
   }
   return false;
 }
 
-// Ctrl with a letter is the letter's control character, as the PC's keyboard and xterm
-// give it; the emulator would send Ctrl+I, J and M in a form of its own.
+// Shift has made the character already; Ctrl makes it a control character, Alt puts an
+// Escape in front.
 void SendCharacter(char32_t character, int modifiers) {
-  character = Lower(character);
-  if ((modifiers & kCtrl) != 0 && character >= 'a' && character <= 'z') {
-    std::string bytes;
-    if ((modifiers & kAlt) != 0) bytes += kEscape;
-    bytes += static_cast<char>(character & kControlBits);
-    SendBytes(bytes);
-    return;
-  }
-  vterm_keyboard_unichar(Emulator(), character, Modifiers(modifiers));
+  std::string bytes;
+  if ((modifiers & kAlt) != 0) bytes += kEscape;
+  if ((modifiers & kCtrl) != 0) character = Control(character);
+  AppendUtf8(bytes, character);
+  SendBytes(bytes);
 }
 
 }  // namespace platform::console

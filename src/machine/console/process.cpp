@@ -25,7 +25,10 @@ namespace platform::console {
 
 namespace {
 
-// What the command is told it runs on: the emulator speaks xterm's sequences.
+// What the command is told it runs on: the emulator speaks xterm's sequences, and every
+// ability of ncurses' xterm entry holds (its eight colours, bright with bold; its mouse,
+// kmous, in SGR reports; dim, invisible, the flash, the repeat), which no entry with
+// sixteen colours in Debian's ncurses-base would say.
 constexpr std::string_view kTerminalType = "TERM=xterm";
 constexpr size_t kReadSize = 4096;
 // The most output read ahead of the console's drawing.
@@ -82,8 +85,12 @@ class Spawn {
   Spawn& operator=(const Spawn&) = delete;
 
   // The shell's process number; 0 with errno's value when it did not start.
+  // The shell keeps jobs as an interactive one does (-m): each in a process group of its
+  // own, the one in the foreground the terminal's, so that what the line starts with "&"
+  // outlives it as a program started from a desktop launcher does: the hangup at the
+  // shell's end goes to the foreground alone.
   int Shell(const std::string& line, char* const* environment, pid_t& pid) {
-    const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
+    const char* argv[] = {"sh", "-m", "-c", line.c_str(), nullptr};
     return posix_spawn(&pid, "/bin/sh", &actions_, &attributes_, const_cast<char* const*>(argv),
                        environment);
   }
@@ -162,11 +169,16 @@ void HostProcess::HangUp() {
     changed_.wait(lock, [this] { return over_; });
     return;
   }
-  // The shell leads its own process group; what it started is in the group too.
-  kill(-pid_, SIGHUP);
-  kill(-pid_, SIGCONT);
+  // The shell leads its own process group; the job in the foreground has one of its own.
+  const pid_t foreground = tcgetpgrp(terminal_);
+  for (const pid_t group : {pid_, foreground}) {
+    if (group <= 0) continue;
+    kill(-group, SIGHUP);
+    kill(-group, SIGCONT);
+  }
   if (changed_.wait_for(lock, kHangUpGrace, [this] { return over_; })) return;
   kill(-pid_, SIGKILL);
+  if (foreground > 0) kill(-foreground, SIGKILL);
   changed_.wait(lock, [this] { return over_; });
 }
 
@@ -213,8 +225,10 @@ void HostProcess::Read() {
   backend::Wake();
 }
 
-// The watcher thread: the shell's stops and its end. There is no job control here to bring
-// a stopped command back (Ctrl+Z stops the terminal's processes), so it goes on at once.
+// The watcher thread: the shell's stops and its end. Nothing here could bring a stopped
+// command back: Ctrl+Z stops the foreground job and the shell goes on with the line (the
+// job ends with it, hung up as a stopped group left behind), and a shell stopped itself
+// goes on at once.
 void HostProcess::Watch() {
   for (;;) {
     siginfo_t info{};

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// A host command on a pseudo-terminal of its own: /bin/sh -c LINE as the leader of a new
+// A host command on a pseudo-terminal of its own: /bin/sh -m -c LINE as the leader of a new
 // session whose controlling terminal is the pseudo-terminal, its output read by a thread
 // so that the backends can wait for it beside their own input, its end awaited by another. The
 // host's calls for processes, terminals and signals are all in process.cpp.

@@ -8,9 +8,12 @@
 #include <string>
 
 #include "backend.h"
+#include "console/attributes.h"
+#include "console/corrections.h"
 #include "console/csiguard.h"
 #include "console/emulator.h"
 #include "console/terminal.h"
+#include "console/transcript.h"
 #include "present/render.h"
 #include "video/codepage.h"
 #include "video/screen.h"
@@ -19,17 +22,9 @@ namespace platform::console {
 
 namespace {
 
-constexpr uint8_t kDefaultForeground = 7;
-constexpr uint8_t kDefaultBackground = 0;
-constexpr uint8_t kBlinkBit = 0x80;
 constexpr uint8_t kBlank = ' ';
 // A wide character's second cell holds no character of its own.
 constexpr uint32_t kWideRest = 0xFFFFFFFF;
-
-// The terminal's sixteen colours come in ANSI order (black, red, green, yellow, blue,
-// magenta, cyan, white, then the bright ones); the VGA numbers them blue first.
-constexpr std::array<uint8_t, 16> kAnsiToVga{0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-constexpr int kAnsiColours = 16;
 
 struct EmulatorFree {
   void operator()(VTerm* vt) const { vterm_free(vt); }
@@ -42,6 +37,8 @@ uint64_t drawnChanges = ~uint64_t{0};
 // Where typed keys and the terminal's answers go.
 TerminalInput input = nullptr;
 bool cursorShown = false;
+// The command asked for mouse reports (X10, normal, button-event or any-event tracking).
+bool mouseReports = false;
 bool cursorVisible = true;
 // What the emulator is given of the command's output: whole, bounded sequences.
 CsiGuard guard;
@@ -58,44 +55,12 @@ void Drew() {
   drawnChanges = ++screen.changes;
 }
 
-// A colour beyond the sixteen as the nearest of the palette's.
-uint8_t Nearest(VTermColor colour) {
-  vterm_screen_convert_color_to_rgb(emulatorScreen, &colour);
-  int best = 0;
-  int bestDistance = 1 << 30;
-  for (int a = 0; a < kAttributes; ++a) {
-    const Rgb6& c = screen.palette[a];
-    const int dr = Dac8(c.red) - colour.rgb.red;
-    const int dg = Dac8(c.green) - colour.rgb.green;
-    const int db = Dac8(c.blue) - colour.rgb.blue;
-    const int distance = dr * dr + dg * dg + db * db;
-    if (distance < bestDistance) {
-      best = a;
-      bestDistance = distance;
-    }
-  }
-  return static_cast<uint8_t>(best);
-}
-
-uint8_t Attribute(const VTermColor& colour, bool isDefault, uint8_t fallback) {
-  if (isDefault) return fallback;
-  if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < kAnsiColours) {
-    return kAnsiToVga[colour.indexed.idx];
-  }
-  return Nearest(colour);
-}
-
 TextCell CellAt(VTermPos pos) {
   VTermScreenCell cell{};
   vterm_screen_get_cell(emulatorScreen, pos, &cell);
-  uint8_t ink = Attribute(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg), kDefaultForeground);
-  uint8_t paper = Attribute(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg), kDefaultBackground);
-  if (cell.attrs.reverse) std::swap(ink, paper);
   const uint32_t c = cell.chars[0];
   const uint8_t glyph = c == 0 || c == kWideRest ? kBlank : GlyphByte(c);
-  // The text mode has eight backgrounds: bit 7 blinks.
-  const uint8_t blink = cell.attrs.blink ? kBlinkBit : 0;
-  return {glyph, static_cast<uint8_t>((ink & 0x0F) | (paper & 0x07) << 4 | blink)};
+  return {glyph, CellAttribute(emulatorScreen, cell)};
 }
 
 // The packaged libvterm reports a scroll by more lines than the screen has ("ESC [ 26 T")
@@ -122,10 +87,16 @@ int MoveCursor(VTermPos pos, VTermPos, int visible, void*) {
 }
 
 int SetProperty(VTermProp property, VTermValue* value, void*) {
+  if (property == VTERM_PROP_MOUSE) mouseReports = value->number != VTERM_PROP_MOUSE_NONE;
   if (property != VTERM_PROP_CURSORVISIBLE) return 1;
   cursorVisible = value->boolean != 0;
   screen.typingCursor = cursorShown && cursorVisible;
   Drew();
+  return 1;
+}
+
+int PushLine(int columns, const VTermScreenCell* cells, void*) {
+  LinePushedOff(columns, cells);
   return 1;
 }
 
@@ -141,7 +112,7 @@ constexpr VTermScreenCallbacks kCallbacks{
     .settermprop = SetProperty,
     .bell = Bell,
     .resize = nullptr,
-    .sb_pushline = nullptr,
+    .sb_pushline = PushLine,
     .sb_popline = nullptr,
 };
 
@@ -159,8 +130,6 @@ VTerm* MakeEmulator() {
   // Full-screen programs draw on the second screen and give the first back as it was.
   vterm_screen_enable_altscreen(vs, 1);
   vterm_screen_set_damage_merge(vs, VTERM_DAMAGE_SCROLL);
-  // As the VGA's text mode: bold is the bright half of the sixteen colours.
-  vterm_state_set_bold_highbright(vterm_obtain_state(vt), 1);
   vterm_screen_reset(vs, 1);
   return vt;
 }
@@ -168,9 +137,15 @@ VTerm* MakeEmulator() {
 // The text mode afresh for the terminal, unless it is the terminal's still.
 void TakeScreen() {
   if (screen.mode == ScreenMode::C && screen.changes == drawnChanges) return;
+  // What the user saw there last is written before the terminal starts afresh.
+  if (emulator) WriteScreen(emulatorScreen);
+  ScreenCleared();
   SetMode(ScreenMode::C);
+  // Sixteen backgrounds for the terminal's colours (ESC[107m, white), as a VGA console has.
+  screen.brightBackgrounds = true;
   ClearScreen();
   vterm_screen_reset(EmulatorScreen(), 1);
+  ResetCorrections();
   vterm_screen_flush_damage(EmulatorScreen());
 }
 
@@ -189,12 +164,30 @@ void Feed(std::string_view bytes) {
   TakeScreen();
   std::string guarded;
   guard.Feed(bytes, guarded);
-  vterm_input_write(Emulator(), guarded.data(), guarded.size());
+  const std::string corrected = Corrected(guarded);
+  vterm_input_write(Emulator(), corrected.data(), corrected.size());
   vterm_screen_flush_damage(EmulatorScreen());
+  FlushTranscript();
 }
 
 void SendBytes(std::string_view bytes) {
   if (input != nullptr) input(bytes);
+}
+
+void WriteShownText() {
+  WriteScreen(EmulatorScreen());
+}
+
+void ResetModes() {
+  vterm_state_reset(vterm_obtain_state(Emulator()), 0);
+  ResetCorrections();
+  // libvterm 0.1.4's soft reset leaves the mouse's tracking and encoding as they were.
+  constexpr std::string_view kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l";
+  vterm_input_write(Emulator(), kMouseOff.data(), kMouseOff.size());
+}
+
+bool MouseReported() {
+  return mouseReports;
 }
 
 bool AtLineStart() {

@@ -15,6 +15,15 @@ void ConnectTerminal(TerminalInput input);
 // something else has drawn on the screen since the terminal last did, the text mode
 // starts afresh first: cleared, the cursor at the top left.
 void Feed(std::string_view bytes);
+// The text on the screen that standard output has not had yet, as UTF-8 lines
+// (transcript.h).
+void WriteShownText();
+// The command has asked for mouse reports.
+bool MouseReported();
+// The terminal's modes as at power-on (no mouse reports, no bracketed paste, the cursor
+// keys' normal mode, the whole screen the scrolling region), the screen left as it is: a
+// command does not inherit what the one before it turned on.
+void ResetModes();
 // The cursor is at the start of a line.
 bool AtLineStart();
 // The terminal's cursor shows on the screen only while a command can type.

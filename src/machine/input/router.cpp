@@ -17,6 +17,19 @@ void CharacterToBuffer(char32_t character) {
   if (character >= kFirstPrintable && TextByte(character, byte)) AddKey(KeyOfCharacter(byte));
 }
 
+// Ctrl with a character gave the console the key itself; Alt goes with each character.
+void TextToConsole(std::string_view utf8, int modifiers) {
+  if ((modifiers & console::kCtrl) != 0) return;
+  if ((modifiers & console::kAlt) == 0) {
+    console::TypeText(utf8);
+    return;
+  }
+  char32_t c = 0;
+  for (size_t at = 0; at < utf8.size();) {
+    if (NextUtf8(utf8, at, c)) console::TypeCharacter(c, console::kAlt);
+  }
+}
+
 }  // namespace
 
 bool KeysToConsole() {
@@ -39,9 +52,9 @@ void RouteCharacter(char32_t character, int modifiers) {
   }
 }
 
-void RouteText(std::string_view utf8, bool withCtrlOrAlt) {
+void RouteText(std::string_view utf8, int modifiers) {
   if (KeysToConsole()) {
-    if (!withCtrlOrAlt) console::TypeText(utf8);
+    TextToConsole(utf8, modifiers);
     return;
   }
   char32_t c = 0;

@@ -20,10 +20,12 @@ void RouteNamedKey(std::string_view name, int modifiers = 0);
 // A character typed, with the console's modifiers: the console takes it as typed; the
 // buffer takes a printable one as its code page byte, where it has one.
 void RouteCharacter(char32_t character, int modifiers = 0);
-// Text typed (UTF-8): the console takes it whole, unless Ctrl or Alt was held, when it
-// has had the key itself (RouteCharacter); the buffer a character at a time, but for
-// digits with Alt held, which belong to the keypad code being typed.
-void RouteText(std::string_view utf8, bool withCtrlOrAlt = false);
+// Text typed (UTF-8), with the console's modifiers held: the console takes it whole; with
+// Alt, a character at a time with Alt, as the text keeps what Shift and the layout made
+// of the key (Alt+Shift+. is Alt+>); with Ctrl not at all, since it had the key itself
+// (RouteCharacter). The buffer takes it a character at a time, but for digits with Alt
+// held, which belong to the keypad code being typed.
+void RouteText(std::string_view utf8, int modifiers = 0);
 
 // A code page byte as a key: the console takes its character; the buffer the byte.
 void RouteTextByte(uint8_t byte);

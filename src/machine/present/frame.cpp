@@ -23,10 +23,10 @@ bool CharactersBlink() {
   static bool blinking = false;
   if (scanned != screen.changes) {
     scanned = screen.changes;
-    blinking =
-        screen.mode == ScreenMode::C && std::ranges::any_of(screen.cells, [](const TextCell& cell) {
-          return (cell.attribute & kBlinkBit) != 0;
-        });
+    blinking = screen.mode == ScreenMode::C && !screen.brightBackgrounds &&
+               std::ranges::any_of(screen.cells, [](const TextCell& cell) {
+                 return (cell.attribute & kBlinkBit) != 0;
+               });
   }
   return blinking;
 }

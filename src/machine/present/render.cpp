@@ -34,12 +34,13 @@ void RenderPixels(const Screen& s, const Colours& colours, RowBand rows, Picture
   }
 }
 
-// Bit 7 of the attribute blinks the character, so the background has only three bits.
-void RenderCell(const TextCell& cell, int x0, int y0, bool blinkOn, const Colours& colours,
-                Picture& out) {
+// Bit 7 of the attribute blinks the character, so the background has only three bits;
+// with blinking off it is the background's fourth.
+void RenderCell(const TextCell& cell, int x0, int y0, bool blinkOn, bool brightBackgrounds,
+                const Colours& colours, Picture& out) {
   const uint32_t ink = colours[cell.attribute & 0x0F];
-  const uint32_t paper = colours[(cell.attribute >> 4) & 0x07];
-  const bool hidden = (cell.attribute & 0x80) && !blinkOn;
+  const uint32_t paper = colours[(cell.attribute >> 4) & (brightBackgrounds ? 0x0F : 0x07)];
+  const bool hidden = !brightBackgrounds && (cell.attribute & 0x80) && !blinkOn;
   for (int r = 0; r < 16; ++r) {
     const uint8_t bits = hidden ? 0 : kGlyphs8x16[cell.character][r];
     uint32_t* line = &out.pixels[(y0 + r) * out.width + x0];
@@ -56,7 +57,7 @@ void RenderCells(const Screen& s, bool blinkOn, const Colours& colours, RowBand 
   for (int row = rows.first / cellHeight; row <= rows.last / cellHeight; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
       RenderCell(s.cells[row * kTextColumns + column], column * kGlyphWidth, row * cellHeight,
-                 blinkOn, colours, out);
+                 blinkOn, s.brightBackgrounds, colours, out);
     }
   }
 }
@@ -143,12 +144,14 @@ RowSet RowsToRender(const Screen& s, bool blinkOn, std::optional<PointerTip> poi
   const int height = Geometry(s.mode).height;
   const Screen& was = shown.screen;
   RowSet rows;
-  if (!shown.valid || s.mode != was.mode || s.palette != was.palette || out.height != height) {
+  if (!shown.valid || s.mode != was.mode || s.palette != was.palette || out.height != height ||
+      s.brightBackgrounds != was.brightBackgrounds) {
     Mark(rows, {0, height - 1});
     return rows;
   }
   MarkChangedMemory(s, was, height, rows);
-  if (s.mode == ScreenMode::C && blinkOn != shown.blinkOn) MarkBlinkingRows(s, rows);
+  const bool blinks = s.mode == ScreenMode::C && !s.brightBackgrounds;
+  if (blinks && blinkOn != shown.blinkOn) MarkBlinkingRows(s, rows);
   const bool cursorMoved = s.typingCursor != was.typingCursor || s.row != was.row ||
                            s.column != was.column || s.foreground != was.foreground ||
                            blinkOn != shown.blinkOn;
@@ -191,6 +194,7 @@ void Keep(const Screen& s, const RowBands& bands, Screen& was) {
   was.mode = s.mode;
   was.cells = s.cells;
   was.palette = s.palette;
+  was.brightBackgrounds = s.brightBackgrounds;
   was.row = s.row;
   was.column = s.column;
   was.foreground = s.foreground;

@@ -2,7 +2,10 @@
 #include "video/codepage.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
+
+#include "host.h"
 
 namespace platform {
 
@@ -63,6 +66,112 @@ bool FindGlyph(char32_t character, uint8_t& byte) {
   return true;
 }
 
+// Close glyphs of our own for characters the C library's transliteration does not know
+// (or knows only as several letters): a range of characters, all shown by one byte.
+struct CloseGlyph {
+  char32_t first, last;
+  uint8_t byte;
+};
+constexpr CloseGlyph kCloseGlyphs[] = {
+    // Box drawing: heavy, dashed, mixed and rounded lines as the code page's single ones.
+    {0x2501, 0x2501, 0xC4},  // ━
+    {0x2503, 0x2503, 0xB3},  // ┃
+    {0x2504, 0x2505, 0xC4},  // ┄ ┅
+    {0x2506, 0x2507, 0xB3},  // ┆ ┇
+    {0x2508, 0x2509, 0xC4},  // ┈ ┉
+    {0x250A, 0x250B, 0xB3},  // ┊ ┋
+    {0x250D, 0x250F, 0xDA},  // ┍ ┎ ┏
+    {0x2511, 0x2513, 0xBF},  // ┑ ┒ ┓
+    {0x2515, 0x2517, 0xC0},  // ┕ ┖ ┗
+    {0x2519, 0x251B, 0xD9},  // ┙ ┚ ┛
+    {0x251D, 0x2523, 0xC3},  // ┝ to ┣
+    {0x2525, 0x252B, 0xB4},  // ┥ to ┫
+    {0x252D, 0x2533, 0xC2},  // ┭ to ┳
+    {0x2535, 0x253B, 0xC1},  // ┵ to ┻
+    {0x253D, 0x254B, 0xC5},  // ┽ to ╋
+    {0x254C, 0x254D, 0xC4},  // ╌ ╍
+    {0x254E, 0x254F, 0xB3},  // ╎ ╏
+    {0x256D, 0x256D, 0xDA},  // ╭
+    {0x256E, 0x256E, 0xBF},  // ╮
+    {0x256F, 0x256F, 0xD9},  // ╯
+    {0x2570, 0x2570, 0xC0},  // ╰
+    {0x2571, 0x2571, '/'},   // ╱
+    {0x2572, 0x2572, '\\'},  // ╲
+    {0x2573, 0x2573, 'X'},   // ╳
+    {0x2574, 0x2574, 0xC4},  // ╴ and the other half lines
+    {0x2575, 0x2575, 0xB3},
+    {0x2576, 0x2576, 0xC4},
+    {0x2577, 0x2577, 0xB3},
+    {0x2578, 0x2578, 0xC4},
+    {0x2579, 0x2579, 0xB3},
+    {0x257A, 0x257A, 0xC4},
+    {0x257B, 0x257B, 0xB3},
+    {0x257C, 0x257C, 0xC4},
+    {0x257D, 0x257D, 0xB3},
+    {0x257E, 0x257E, 0xC4},
+    {0x257F, 0x257F, 0xB3},
+    // The dashes a line of text rule with: the code page's horizontal line is as long.
+    {0x2014, 0x2015, 0xC4},  // — ―
+    // The DEC special graphics set's scan lines, top to bottom, and its signs.
+    {0x23BA, 0x23BA, 0xDF},  // ⎺ scan line 1: the upper half block
+    {0x23BB, 0x23BC, 0xC4},  // ⎻ ⎼ scan lines 3 and 7: the line
+    {0x23BD, 0x23BD, '_'},   // ⎽ scan line 9
+    {0x2260, 0x2260, '!'},   // ≠ as curses draws it without the set
+    {0x2A7D, 0x2A7D, 0xF3},  // ⩽
+    {0x2A7E, 0x2A7E, 0xF2},  // ⩾
+    {0x25C6, 0x25C6, 0x04},  // ◆ as ♦
+    {0x2666, 0x2666, 0x04},  // ♦ (the suit)
+    {0x25C7, 0x25C7, 0x04},  // ◇
+    {0x2713, 0x2714, 0xFB},  // ✓ ✔ as √
+    {0x2717, 0x2718, 'x'},   // ✗ ✘
+    {0x25CF, 0x25CF, 0x07},  // ● as •
+    {0x2219, 0x2219, 0xF9},  // ∙
+    // Arrows and triangles as the code page's.
+    {0x21D0, 0x21D0, 0x1B},  // ⇐
+    {0x21D1, 0x21D1, 0x18},  // ⇑
+    {0x21D2, 0x21D2, 0x1A},  // ⇒
+    {0x21D3, 0x21D3, 0x19},  // ⇓
+    {0x21D4, 0x21D4, 0x1D},  // ⇔
+    {0x21D5, 0x21D5, 0x12},  // ⇕
+    {0x27F5, 0x27F5, 0x1B},  // ⟵
+    {0x27F6, 0x27F6, 0x1A},  // ⟶
+    {0x27F7, 0x27F7, 0x1D},  // ⟷
+    {0x2794, 0x2794, 0x1A},  // ➔
+    {0x279C, 0x279C, 0x1A},  // ➜
+    {0x25B3, 0x25B4, 0x1E},  // △ ▴
+    {0x25B5, 0x25B5, 0x1E},  // ▵
+    {0x25B6, 0x25B9, 0x10},  // ▶ ▷ ▸ ▹
+    {0x25BB, 0x25BB, 0x10},  // ▻
+    {0x25BD, 0x25BF, 0x1F},  // ▽ ▾ ▿
+    {0x25C0, 0x25C3, 0x11},  // ◀ ◁ ◂ ◃
+    {0x25C5, 0x25C5, 0x11},  // ◅
+};
+
+bool Letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The one byte of a transliteration that stands for the character in one cell: the only
+// one, one repeated ("..." for the ellipsis, "--" for the dash) or the initial of a
+// spelled name ("EUR" for the euro sign, "HT" for the horizontal tab's picture).
+bool OneByte(const std::string& bytes, uint8_t& byte) {
+  if (bytes.empty()) return false;
+  const bool repeated = bytes.find_first_not_of(bytes.front()) == std::string::npos;
+  if (!repeated && !Letter(bytes.front())) return false;
+  byte = static_cast<uint8_t>(bytes.front());
+  return true;
+}
+
+uint8_t FindCloseGlyph(char32_t character) {
+  for (const CloseGlyph& close : kCloseGlyphs) {
+    if (character >= close.first && character <= close.last) return close.byte;
+  }
+  std::string utf8;
+  AppendUtf8(utf8, character);
+  uint8_t byte;
+  return OneByte(host::TransliterateTo437(utf8), byte) ? byte : kNoGlyph;
+}
+
 }  // namespace
 
 char32_t TextCharacter(uint8_t byte) {
@@ -82,7 +191,12 @@ bool TextByte(char32_t character, uint8_t& byte) {
 
 uint8_t GlyphByte(char32_t character) {
   uint8_t byte;
-  return FindGlyph(character, byte) ? byte : kNoGlyph;
+  if (FindGlyph(character, byte)) return byte;
+  // Each character the code page lacks is looked up once.
+  static std::unordered_map<char32_t, uint8_t> closeGlyphs;
+  const auto [at, added] = closeGlyphs.try_emplace(character, kNoGlyph);
+  if (added) at->second = FindCloseGlyph(character);
+  return at->second;
 }
 
 std::string TextToUtf8(std::string_view bytes) {

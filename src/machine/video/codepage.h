@@ -24,8 +24,10 @@ inline constexpr uint8_t kNoGlyph = '?';
 char32_t TextCharacter(uint8_t byte);
 // The byte of a text character, the inverse of TextCharacter; false where there is none.
 bool TextByte(char32_t character, uint8_t& byte);
-// The byte whose glyph shows the character, the control bytes' pictures included;
-// kNoGlyph where no glyph does.
+// The byte whose glyph shows the character, the control bytes' pictures included. For a
+// character that no glyph shows, a close one: the C library's transliteration (quotes,
+// dashes, accented letters) or a table of our own (heavy and rounded box drawing, arrows,
+// triangles, ✓ as √); kNoGlyph where nothing is close.
 uint8_t GlyphByte(char32_t character);
 
 // A text's bytes as UTF-8.

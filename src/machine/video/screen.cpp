@@ -63,6 +63,7 @@ void EnterMode(ScreenMode mode) {
   Home();
   screen.foreground = TextMode() ? 7 : 15;
   screen.background = 0;
+  screen.brightBackgrounds = false;
   ++screen.changes;
 }
 

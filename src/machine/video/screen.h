@@ -51,6 +51,10 @@ struct Screen {
   bool wrapped = false;
   int foreground = 7;
   int background = 0;
+  // The attribute controller's blinking turned off, as DOS programs turn it off for the
+  // text mode: bit 7 of a cell's attribute is then the background's bright bit, so the
+  // cells have sixteen backgrounds and nothing blinks. A mode set turns blinking back on.
+  bool brightBackgrounds = false;
   // The line editor is waiting for a key: the typing cursor shows at (row, column).
   bool typingCursor = false;
   // Bumped by every change of pixels, cells, palette or mode; a backend presents when it moved.
@@ -83,9 +87,15 @@ inline const ModeGeometry& Geometry(ScreenMode mode) {
   return kModeGeometry[static_cast<int>(mode)];
 }
 
-inline int ScreenHeight() { return Geometry(screen.mode).height; }  // 480, 350 or 400
-inline int TextRows() { return Geometry(screen.mode).rows; }        // 30, 25 or 25
-inline int CellHeight() { return Geometry(screen.mode).cellHeight; }  // 16, 14 or 16
+inline int ScreenHeight() {
+  return Geometry(screen.mode).height;
+}  // 480, 350 or 400
+inline int TextRows() {
+  return Geometry(screen.mode).rows;
+}  // 30, 25 or 25
+inline int CellHeight() {
+  return Geometry(screen.mode).cellHeight;
+}  // 16, 14 or 16
 
 // The operations of the facility. Rows and columns count from 1; pixels from (0, 0)
 // at the top left; everything off the screen is clipped, and a cursor position off the
@@ -114,8 +124,7 @@ void Paint(int x, int y, int paint, int border);
 
 // Single pixels are inline: the pixel font reads and sets its glyphs a pixel at a time.
 inline bool OnGraphicsScreen(int x, int y) {
-  return screen.mode != ScreenMode::C && x >= 0 && x < kScreenWidth && y >= 0 &&
-         y < ScreenHeight();
+  return screen.mode != ScreenMode::C && x >= 0 && x < kScreenWidth && y >= 0 && y < ScreenHeight();
 }
 inline void PSet(int x, int y, int attribute) {
   if (!OnGraphicsScreen(x, y)) return;

@@ -92,6 +92,13 @@ bool TakesKeys() {
 void PressKey(std::string_view, int) {}
 void TypeCharacter(char32_t, int) {}
 void TypeText(std::string_view) {}
+// Nor its mouse and its pastes.
+bool TakesMouse() {
+  return false;
+}
+void MoveMouse(int, int, int) {}
+void PressMouse(int, bool, int) {}
+void Paste(std::string_view) {}
 
 // The command has ended when Run returns.
 bool CommandRuns() {

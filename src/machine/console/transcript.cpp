@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "console/transcript.h"
+
+#include <cstdio>
+#include <string>
+
+#include "video/codepage.h"
+#include "video/screen.h"
+
+namespace platform::console {
+
+namespace {
+
+// How many rows from the top of the screen are on standard output already.
+int writtenRows = 0;
+// A wide character's second cell holds no character of its own.
+constexpr uint32_t kWideRest = 0xFFFFFFFF;
+
+void WriteLine(std::string line) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  line.push_back('\n');
+  std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+void AppendCell(std::string& line, const VTermScreenCell& cell) {
+  if (cell.chars[0] == kWideRest) return;
+  if (cell.chars[0] == 0) {
+    line.push_back(' ');
+    return;
+  }
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+    AppendUtf8(line, cell.chars[i]);
+  }
+}
+
+std::string Row(VTermScreen* vs, int row) {
+  std::string line;
+  for (int column = 0; column < kTextColumns; ++column) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(vs, {row, column}, &cell);
+    AppendCell(line, cell);
+  }
+  return line;
+}
+
+bool Blank(const std::string& line) {
+  return line.find_first_not_of(' ') == std::string::npos;
+}
+
+}  // namespace
+
+void LinePushedOff(int columns, const VTermScreenCell* cells) {
+  if (writtenRows > 0) {
+    --writtenRows;
+    return;
+  }
+  std::string line;
+  for (int column = 0; column < columns; ++column) AppendCell(line, cells[column]);
+  WriteLine(std::move(line));
+}
+
+void WriteScreen(VTermScreen* vs) {
+  int last = kTextModeRows - 1;
+  while (last >= writtenRows && Blank(Row(vs, last))) --last;
+  for (int row = writtenRows; row <= last; ++row) WriteLine(Row(vs, row));
+  if (last >= writtenRows) writtenRows = last + 1;
+  std::fflush(stdout);
+}
+
+void FlushTranscript() {
+  std::fflush(stdout);
+}
+
+void ScreenCleared() {
+  writtenRows = 0;
+}
+
+}  // namespace platform::console

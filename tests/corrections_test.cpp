@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The corrections in front of the emulator, on the bytes they hand it.
+#include "console/corrections.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using platform::console::Corrected;
+using platform::console::ResetCorrections;
+
+TEST(Corrections, WhatTheyHandOnIsTheSameWhereverTheOutputIsCut) {
+  const std::string stream =
+      "text\x1b(0\x1b"
+      "7\x1b(B\x1b"
+      "8qq\x1b[2;31mdim\x1b[22m\x1b[0;1r\x1b[?3l\x1b[38;2;1;2;3m"
+      "\x1b]0;title\x07\x1b[8m\x1b[28m\x0e\x0f\x1b[1;5r\x1b(\x1b[m";
+  ResetCorrections();
+  const std::string whole = Corrected(stream);
+  for (size_t cut = 1; cut < stream.size(); ++cut) {
+    ResetCorrections();
+    std::string halves = Corrected(stream.substr(0, cut));
+    halves += Corrected(stream.substr(cut));
+    EXPECT_EQ(halves, whole) << "cut at " << cut;
+  }
+}
+
+TEST(Corrections, HandOnWhatTheyDoNotCorrectAsItIs) {
+  const std::string untouched[] = {
+      "plain text\r\n",
+      "\x1b[1;31mred\x1b[0m",
+      "\x1b[38;5;196m\x1b[48:2::10:20:30m",
+      "\x1b[3;20r\x1b[?1049h\x1b[?25l",
+      "\x1b]2;a title\x1b\\",
+      std::string(300, '\x1b') + "[",
+  };
+  for (const std::string& bytes : untouched) {
+    ResetCorrections();
+    EXPECT_EQ(Corrected(bytes), bytes);
+  }
+}
+
+TEST(Corrections, DimAndConcealedTravelInTheFontNumber) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"\x1b[2m", "\x1b[11m"},
+      {"\x1b[1;2;31m", "\x1b[1;31;11m"},
+      {"\x1b[2;38;2;2;8;2m", "\x1b[38;2;2;8;2;11m"},
+      {"\x1b[2;8m\x1b[22m", "\x1b[13m\x1b[22;12m"},
+      {"\x1b[8m\x1b[28m", "\x1b[12m\x1b[10m"},
+      {"\x1b[12m", "\x1b[10m"},  // a font of the program's own
+  };
+  for (const auto& c : cases) {
+    ResetCorrections();
+    EXPECT_EQ(Corrected(c.in), c.out) << c.in + 1;
+  }
+}
+
+}  // namespace

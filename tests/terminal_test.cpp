@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The console's emulator as the text mode shows it: bytes fed in, cells read back.
+#include "console/terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "video/screen.h"
+
+namespace {
+
+using platform::screen;
+using platform::console::Feed;
+
+class TerminalTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ResetScreen();
+    Feed(
+        "\x1b"
+        "c");
+  }
+  // The characters of a row's first n cells.
+  static std::string Row(int row, int n = platform::kTextColumns) {
+    std::string text;
+    for (int column = 0; column < n; ++column) {
+      text += static_cast<char>(screen.cells[row * platform::kTextColumns + column].character);
+    }
+    return text;
+  }
+};
+
+TEST_F(TerminalTest, DecLineDrawingShowsEveryGlyph) {
+  Feed("\x1b(0`abcdefghijklmnopqrstuvwxyz{|}~\x1b(B");
+  // ◆ ▒ HT FF CR LF ° ± NL VT ┘ ┐ ┌ └ ┼ the four scan lines ├ ┤ ┴ ┬ │ ≤ ≥ π ≠ £ ·
+  EXPECT_EQ(Row(0, 31),
+            "\x04\xB1HFCL\xF8\xF1NV\xD9\xBF\xDA\xC0\xC5\xDF\xC4\xC4\xC4_\xC3\xB4\xC1\xC2\xB3"
+            "\xF3\xF2\xE3!\x9C\xFA");
+}
+
+TEST_F(TerminalTest, CursorRestoreBringsBackItsCharacterSets) {
+  Feed(
+      "\x1b(0\x1b"
+      "7\x1b(B\x1b"
+      "8qqqq\x1b(B");
+  EXPECT_EQ(Row(0, 4), "\xC4\xC4\xC4\xC4");
+  // Shifted out to G1 at the save, shifted in after it.
+  Feed(
+      "\r\n\x1b)0\x0e\x1b"
+      "7\x0f\x1b"
+      "8x\x0f");
+  EXPECT_EQ(Row(1, 1), "\xB3");
+}
+
+TEST_F(TerminalTest, ARegionOfOneLineIsIgnored) {
+  for (const char* region : {"\x1b[0;1r", "\x1b[5;5r", "\x1b[9;3r"}) {
+    SCOPED_TRACE(region + 1);
+    Feed("\x1b[r\x1b[2J\x1b[H");
+    // Cut in two, as output may come.
+    const std::string whole = region;
+    Feed(whole.substr(0, 4));
+    Feed(whole.substr(4));
+    for (int line = 1; line <= 30; ++line) Feed(std::to_string(line) + "\r\n");
+    EXPECT_EQ(Row(0, 2), "7 ");
+    EXPECT_EQ(Row(23, 2), "30");
+  }
+}
+
+TEST_F(TerminalTest, TheColumnSwitchClearsTheScreen) {
+  for (const char* mode : {"\x1b[?3h", "\x1b[?3l", "\x1b[?7;3l"}) {
+    SCOPED_TRACE(mode + 1);
+    Feed("\x1b[3;20rjunk\r\nmore");
+    Feed(mode);
+    Feed("x");
+    EXPECT_EQ(Row(0, 5), "x    ");
+    EXPECT_EQ(Row(1, 4), "    ");
+    // The region is the whole screen again: the last line scrolls.
+    Feed("\x1b[25;1Hy\r\n");
+    EXPECT_EQ(Row(23, 1), "y");
+  }
+}
+
+TEST_F(TerminalTest, ReverseVideoSwapsEveryCellsColours) {
+  Feed("\x1b[44mx\x1b[0m");
+  Feed("\x1b[?5h");
+  EXPECT_EQ(screen.cells[0].attribute, 0x71);
+  EXPECT_EQ(screen.cells[1].attribute, 0x70);
+  Feed("\x1b[?5l");
+  EXPECT_EQ(screen.cells[0].attribute, 0x17);
+  EXPECT_EQ(screen.cells[1].attribute, 0x07);
+}
+
+// The rows tmux (Debian's, 80 x 25) shows for a stream, its trailing blanks left out.
+std::vector<std::string> AsTmuxShowsIt(const std::string& stream) {
+  const std::string socket = "tomerack-terminal-test-" + std::to_string(getpid());
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / (socket + ".stream");
+  std::ofstream(file, std::ios::binary) << stream;
+  const std::string tmux = "tmux -L " + socket + " -f /dev/null ";
+  const std::string run = tmux + "new-session -d -x 80 -y 25 \"stty -onlcr; cat " + file.string() +
+                          "; " + tmux + "wait-for -S shown; sleep 30\" && " + tmux +
+                          "wait-for shown && " + tmux + "capture-pane -p; " + tmux + "kill-server";
+  std::vector<std::string> rows;
+  if (FILE* pipe = popen(run.c_str(), "r")) {
+    char line[256];
+    while (fgets(line, sizeof line, pipe) != nullptr) {
+      std::string row = line;
+      if (!row.empty() && row.back() == '\n') row.pop_back();
+      rows.push_back(row);
+    }
+    pclose(pipe);
+  }
+  std::filesystem::remove(file);
+  return rows;
+}
+
+TEST_F(TerminalTest, ShowsWhatTmuxShowsCellByCell) {
+  std::string numbered;
+  for (int line = 1; line <= 25; ++line) numbered += "\r\nline " + std::to_string(line);
+  const struct {
+    const char* what;
+    std::string stream;
+  } cases[] = {
+      {"cursor moves",
+       "A\x1b[5;10HB\x1b[2AC\x1b[3BD\x1b[5CE\x1b[2DF\x1b[10GG\x1b[20;70HH\x1b[8dI\x1b[99;99HJ"
+       "\x1b[HK\x1b[3;3H\x1b"
+       "7\x1b[10;10HL\x1b"
+       "8M\r\x1b[2BN"},
+      {"regions", "\x1b[H" + numbered.substr(2) +
+                      "\x1b[5;10r\x1b[10;1H\x1b"
+                      "D\x1b"
+                      "D\x1b"
+                      "DX\x1b[5;1H\x1bMY\x1b[12;1H\x1b[2S"
+                      "\x1b[r\x1b[1;1H\x1b[T"},
+      {"insert and delete",
+       "abcdefghij\r\n0123456789\r\nklmnopqrst\r\nuvwxyz\x1b[1;3H\x1b[2@XY\x1b[2;3H\x1b[3P"
+       "\x1b[2;1H\x1b[L\x1b[4;1H\x1b[M\x1b[1;1H\x1b[2X\x1b[3;5H\x1b[K\x1b[4;5H\x1b[1K"
+       "\x1b[6;1Hend\x1b[4h\x1b[1;1Hins\x1b[4l"},
+      {"wrap", std::string(80, 'a') + "b" + "\x1b[3;78Hxyz\x1b[?7l\x1b[5;78H12345\x1b[?7h" +
+                   "\x1b[7;80Hc\rd" + "\x1b[9;80He\x1b[Af" + "\x1b[11;1H" + std::string(160, 'w') +
+                   "\x1b[25;75H" + std::string(10, 'z')},
+      {"a region of one line, ignored", "\x1b[0;1r" + numbered},
+      {"tabs", "a\tb\t\tc\r\n\x1b[5G\x1bH\x1b[1G\tx\x1b[3g\r\n\ty\r\n\x1b[10;70H\t\tz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Feed(
+        "\x1b"
+        "c");
+    Feed(c.stream);
+    const std::vector<std::string> tmux = AsTmuxShowsIt(c.stream);
+    ASSERT_EQ(tmux.size(), 25u) << "tmux showed nothing";
+    for (int row = 0; row < 25; ++row) {
+      std::string ours = Row(row);
+      ours.erase(ours.find_last_not_of(' ') + 1);
+      EXPECT_EQ(ours, tmux[static_cast<size_t>(row)]) << "row " << row + 1;
+    }
+  }
+}
+
+}  // namespace
