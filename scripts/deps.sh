@@ -10,11 +10,12 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # The window tests run the real window under Xvfb, drive it with xdotool, take its
 # pictures with ImageMagick and make time run fast with faketime; openbox is the window
 # manager that a command's own window must come up in front under, and x11-apps has
-# the window it opens. The install check validates the menu entry, the metainfo and the
-# man pages, reads the window's icon with xprop (x11-utils), and builds the Debian
-# package (dpkg-shlibdeps and file find its dependencies) for lintian.
+# the window it opens; xset (x11-xserver-utils) sets the server's screen saver and
+# xssstate (suckless-tools) tells whether it has started. The install check validates
+# the menu entry, the metainfo and the man pages, reads the window's icon with xprop
+# (x11-utils), and builds the Debian package (dpkg-shlibdeps and file find its dependencies) for lintian.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
-  xvfb xdotool imagemagick faketime openbox x11-apps x11-utils
+  xvfb xdotool imagemagick faketime openbox x11-apps x11-utils x11-xserver-utils suckless-tools
   desktop-file-utils appstream mandoc dpkg-dev file lintian)
 # The Windows build: MinGW-w64 cross-compiles it (with GoogleTest's source for its tests)
 # and Wine runs it, its window under Xvfb, compared with the build machine's headless runner.

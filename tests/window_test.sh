@@ -476,6 +476,30 @@ end_gui() {
   kill "$(cat gui.pid)" || fail "xlogo's process is not there to end"
 }
 
+# The host's screen saver starts while the shelf waits, in a window and full screen: the
+# window holds it off neither way. The saver's timeout is set once the window holds a
+# connection, since the server resets it when its last client goes.
+screen_saver() {
+  start_window_manager
+  step move $kRest
+  step expect shelf
+  step window xset s 1 0
+  step window poll saver_is on
+  step window xset s reset
+  step window xdotool key alt+Return
+  step window poll full_screen
+  step window poll saver_is on
+  step window xset s reset
+  step move $kRest
+  step expect shelf-again
+  step quit
+  play
+}
+
+saver_is() {
+  [[ $(xssstate -s) == "$1" ]]
+}
+
 # Keys typed at the open shelf, which reads none, are no command line once the stars
 # have ended the program.
 typeahead() {
@@ -531,9 +555,9 @@ relock() {
 cd "$root/window"
 case $scenario in
   first_start | configure | launch | relock | typeahead | suspend | console | interrupt | gui | \
-    close_during_command) ;;
+    close_during_command | screen_saver) ;;
   *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM" \
-       "first_start|configure|launch|relock|typeahead|suspend|console|interrupt|gui|close_during_command" \
+       "first_start|configure|launch|relock|typeahead|suspend|console|interrupt|gui|close_during_command|screen_saver" \
        "[SUSPEND-SHIM]" >&2
      exit 2 ;;
 esac

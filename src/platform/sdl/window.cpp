@@ -108,6 +108,9 @@ void ShowRows(platform::RowBand rows, bool whole) {
 }  // namespace
 
 bool Open() {
+  // A launcher left waiting should let the host's screen saver and lock start; SDL would
+  // hold them off from its start while the window is open.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || !HasDisplay()) {
     std::fprintf(stderr, "TomeRack: no display to open the window on\n");
     Close();
@@ -122,9 +125,8 @@ bool Open() {
     Close();
     return false;
   }
-  // The program draws its own pointer; a launcher left waiting should let the host blank.
+  // The program draws its own pointer.
   SDL_ShowCursor(SDL_DISABLE);
-  SDL_EnableScreenSaver();
   SDL_StartTextInput();
   return true;
 }
