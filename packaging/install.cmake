@@ -45,8 +45,12 @@ foreach(page tomerack quirdex)
   configure_file(docs/man/${page}.1 ${GENERATED}/man/${page}.1 @ONLY)
   install_compressed(${GENERATED}/man/${page}.1 ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
-install(FILES tools/quirdex/quirdex.bash
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quirdex)
+configure_file(docs/man/QUIRDEX.ODF.5 ${GENERATED}/man/QUIRDEX.ODF.5 @ONLY)
+install_compressed(${GENERATED}/man/QUIRDEX.ODF.5 ${CMAKE_INSTALL_MANDIR}/man5)
+foreach(program tomerack quirdex)
+  install(FILES tools/${program}/${program}.bash
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+endforeach()
 set(DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tomerack)
 install_compressed(${GENERATED}/doc/changelog ${DOC_DIR})
 install(FILES packaging/copyright DESTINATION ${DOC_DIR})
@@ -67,6 +71,7 @@ clock, a month calendar and a flag whose stars end it. A one-key access code
 locks the shelf at every start and three minutes after it was drawn.
 
 quirdex lists, edits, backs up and checks the shelf file from the terminal.")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TOMERACK_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

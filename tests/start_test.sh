@@ -55,6 +55,18 @@ for answer in "${answers[@]}"; do
   grep -q -- "$text" "$scratch/$stream" || fail "tomerack $args: no \"$text\" on std$stream"
 done
 
+# The bash completion offers the long options --help lists, and directories after --dir.
+completion=$(dirname "${BASH_SOURCE[0]}")/../tools/tomerack/tomerack.bash
+completions() {
+  bash -c 'source "$1"; COMP_WORDS=($2); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _tomerack
+    printf "%s\n" "${COMPREPLY[@]}" | sort' _ "$completion" "$1"
+}
+listed=$(bare "$tomerack" --help | grep -o -- '--[a-z]*' | sort -u)
+[[ $(completions "tomerack ''") == "$listed" ]] ||
+  fail "the completion offers $(completions "tomerack ''" | xargs), --help lists $(xargs <<<"$listed")"
+[[ $(cd "$scratch" && completions "tomerack --dir gi") == given ]] ||
+  fail "the completion does not offer directories after --dir"
+
 # Starts until the shelf is written; the window is SDL's offscreen one.
 #   where the shelf must land                 XDG_CONFIG_HOME   arguments
 starts=(
