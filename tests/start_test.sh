@@ -42,6 +42,7 @@ mkdir -p "$scratch/home" "$scratch/cwd" "$scratch/given"
 answers=(
   "0 out tomerack_$version         --version"
   "0 out --user                    --help"
+  "0 out opens_full_screen         --help"
   "1 err No_such_file_or_directory --dir $scratch/none"
   "2 err excludes                  --dir $scratch/given --user"
   "2 err --frobnicate              --frobnicate"

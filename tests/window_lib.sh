@@ -31,21 +31,29 @@ poll() {
   done
 }
 
-# The 640 x 480 area in the window: its whole scale factor and the letterbox's offset.
+# The 640 x 480 area in the window: its size (area_width x area_height), the letterbox's
+# offset, and its whole scale factor. The area is the largest whole multiple of 640 x 480
+# that the window holds, or with area_scaling=fill the largest 4:3 area.
+area_scaling=whole
 placement() {
   local WIDTH HEIGHT
   eval "$(xdotool getwindowgeometry --shell "$window_id" | grep -E '^(WIDTH|HEIGHT)=')"
   scale=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
   ((scale >= 1)) || fail "the window is ${WIDTH}x${HEIGHT}, smaller than the picture"
-  offset_x=$(((WIDTH - 640 * scale) / 2))
-  offset_y=$(((HEIGHT - 480 * scale) / 2))
+  area_width=$((640 * scale))
+  if [[ $area_scaling == fill ]]; then
+    area_width=$((WIDTH < HEIGHT * 4 / 3 ? WIDTH : HEIGHT * 4 / 3))
+  fi
+  area_height=$((area_width * 3 / 4))
+  offset_x=$(((WIDTH - area_width) / 2))
+  offset_y=$(((HEIGHT - area_height) / 2))
 }
 
 # A picture point as the window point at the middle of its scaled pixel.
 pointer_to() {
   placement
   xdotool mousemove --window "$window_id" \
-    $((offset_x + $1 * scale + scale / 2)) $((offset_y + $2 * scale + scale / 2))
+    $((offset_x + (2 * $1 + 1) * area_width / 1280)) $((offset_y + (2 * $2 + 1) * area_height / 960))
 }
 
 # The window's picture, scaled down by its factor, the clock panel blacked out unless

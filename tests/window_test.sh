@@ -32,6 +32,8 @@ window_id=
 window_manager_pid=
 # More options for a sanitizer build's runtime, for one scenario.
 sanitizer_options=
+# The program's options: a window, unless the scenario is about full screen.
+window_options=(--window)
 
 # The window's process group: the program and what the test runs it under (faketime).
 stop_window() {
@@ -112,7 +114,7 @@ start_window() {
   (cd "$root/window" && exec setsid env SDL_AUDIODRIVER=dummy \
     LSAN_OPTIONS="suppressions=$root/lsan.supp" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0${sanitizer_options:+:$sanitizer_options}" \
-    "$@" "$tomerack") </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
+    "$@" "$tomerack" "${window_options[@]}") </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
   window_pid=$!
   await_window
 }
@@ -156,6 +158,37 @@ expect_picture() {
   fi
 }
 
+# The runner's picture over the largest 4:3 area, smoothed, is the runner's picture scaled
+# there the same way: by the next whole factor up, then each pixel of the area mixed
+# bilinearly from the four under it. The bars around the area are black. A pixel counts
+# as differing beyond a hundredth of the colour's range, the two ways' rounding aside.
+shows_filled() {
+  window_alive || fail "the window's process ended"
+  placement
+  import -window "$window_id" "png24:$2" 2>/dev/null || return 1
+  local bars up=$(((area_width + 639) / 640))
+  bars=$(convert "$2" -fill black \
+    -draw "rectangle $offset_x,$offset_y $((offset_x + area_width - 1)),$((offset_y + area_height - 1))" \
+    -format '%[fx:maxima.r+maxima.g+maxima.b]' info:) || return 1
+  [[ $bars == 0 ]] || return 1
+  # The clock panel at the area's size, a pixel wider for the smoothing at its edges.
+  local clock=(-fill black -draw "rectangle $((501 * area_width / 640 - 1)),$((396 * area_height / 480 - 1)) $((630 * area_width / 640)),$((435 * area_height / 480))")
+  convert "$1" -sample "$((100 * up))%" -interpolate bilinear \
+    -interpolative-resize "${area_width}x${area_height}!" \
+    "${clock[@]}" "png24:$2.wanted.png"
+  convert "$2" -crop "${area_width}x${area_height}+$offset_x+$offset_y" +repage \
+    "${clock[@]}" "png24:$2.area.png" 2>/dev/null || return 1
+  differing_pixels=$(compare -metric AE -fuzz 1% "$2.wanted.png" "$2.area.png" null: 2>&1)
+  ((differing_pixels == 0))
+}
+
+expect_filled() {
+  local name=$1 wanted="$root/expected/$1.png" seen="$root/expected/$1.filled.png"
+  poll shows_filled "$wanted" "$seen" ||
+    fail "the window does not show the picture '$name' filled after ${kPatience} s:" \
+      "${differing_pixels:-all} pixels differ (expected $wanted, shown $seen)"
+}
+
 alt_code() {
   xdotool keydown Alt_L
   local digit
@@ -192,6 +225,7 @@ await_end() {
 #   release      for the window the left button comes up again
 #   alt N        the character code N typed on the keypad with Alt held
 #   expect NAME  the window must show the runner's picture NAME
+#   filled NAME  the window must show it filling the largest 4:3 area, smoothed
 #   window CMD   for the window only: a shell command (a check, a hand-over)
 #   quit         a click on the stars; the window's process must end
 
@@ -207,7 +241,7 @@ sim_script() {
       move | click | type | key | wait) echo "$verb $rest" ;;
       press) echo "click $rest" ;;
       alt) echo "key Alt+$rest" ;;
-      expect) echo "shot $root/expected/$rest.png" ;;
+      expect | filled) echo "shot $root/expected/$rest.png" ;;
       quit) echo "click $kStars" ;;
     esac
   done
@@ -238,6 +272,7 @@ play_window() {
       alt) alt_code "$rest" ;;
       wait) ;;  # the window's own clock runs while the next picture is awaited
       expect) expect_picture "$rest" ;;
+      filled) expect_filled "$rest" ;;
       window) eval "$rest" ;;
       quit) pointer_to $kStars && xdotool click 1 && await_end ;;
     esac
@@ -500,6 +535,72 @@ saver_is() {
   [[ $(xssstate -s) == "$1" ]]
 }
 
+# TomeRack opens full screen, the picture at its whole factor where the screen has one;
+# Alt+Enter gives the window, of a whole factor, its frame on the screen, and back.
+full_screen_start() {
+  window_options=()
+  start_window_manager
+  step window "poll full_screen || fail 'not full screen at the start'"
+  step move $kRest
+  step expect shelf
+  step window xdotool key alt+Return
+  step window "poll windowed || fail 'no window of a whole factor inside the screen'"
+  step move $kRest
+  step expect shelf-again
+  step window xdotool key alt+Return
+  step window "poll full_screen || fail 'not full screen again'"
+  step click $kCfgBook
+  step move $kRest
+  step expect configuring
+  step click $kStars
+  step quit
+  play
+}
+
+# A window of a whole factor of 640 x 480 whose frame lies on the screen.
+windowed() {
+  find_window || return 1
+  local x y width height left right top bottom screen=${XVFB_SCREEN%x*}
+  read -r x y width height < <(xwininfo -id "$window_id" |
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+         /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
+  IFS=', ' read -r left right top bottom < <(xprop -id "$window_id" _NET_FRAME_EXTENTS |
+    sed 's/.*= //')
+  ((width % 640 == 0 && height == width * 3 / 4 && width < ${screen%x*})) || return 1
+  ((x - left >= 0 && y - top >= 0 && x + width + right <= ${screen%x*} &&
+    y + height + bottom <= ${screen#*x}))
+}
+
+# On a screen of 1366 x 768 the picture fills 1024 x 768, smoothed, and the pointer's
+# points are where they are seen.
+fill() {
+  window_options=()
+  area_scaling=fill
+  start_window_manager
+  step window "poll full_screen || fail 'not full screen'"
+  step move $kRest
+  step filled shelf
+  step click $kCfgBook
+  step move $kRest
+  step filled configuring
+  step click $kStars
+  step move $kRest
+  step filled shelf-again
+  step quit
+  play
+}
+
+# With --integer the picture is 640 x 480 there, pixel for pixel.
+integer() {
+  window_options=(--integer)
+  start_window_manager
+  step window "poll full_screen || fail 'not full screen'"
+  step move $kRest
+  step expect shelf
+  step quit
+  play
+}
+
 # Keys typed at the open shelf, which reads none, are no command line once the stars
 # have ended the program.
 typeahead() {
@@ -555,12 +656,14 @@ relock() {
 cd "$root/window"
 case $scenario in
   first_start | configure | launch | relock | typeahead | suspend | console | interrupt | gui | \
-    close_during_command | screen_saver) ;;
+    close_during_command | screen_saver | full_screen_start | fill | integer) ;;
   *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM" \
-       "first_start|configure|launch|relock|typeahead|suspend|console|interrupt|gui|close_during_command|screen_saver" \
+       "first_start|configure|launch|relock|typeahead|suspend|console|interrupt|gui|close_during_command|screen_saver|full_screen_start|fill|integer" \
        "[SUSPEND-SHIM]" >&2
      exit 2 ;;
 esac
+# A common laptop screen, of no whole factor of 640 x 480.
+[[ $scenario != fill && $scenario != integer ]] || XVFB_SCREEN=1366x768x24
 xvfb_start "$root" || exit 1
 "$scenario"
 echo "ok: $scenario"

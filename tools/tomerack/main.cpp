@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// tomerack [--dir DIR | --user]: the shelf in a window. The start directory is where the
+// tomerack [--dir DIR | --user] [--window] [--integer]: the shelf, full screen or in a window. The start directory is where the
 // shelf file and the batch file live, as the directory DOS started the program in.
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -59,13 +59,15 @@ int main(int argc, char** argv) {
                "start in your own shelf directory (made if missing), as the menu does")
       ->excludes(dir)
       ->option_text(" ");
+  WindowChoice window;
+  AddWindowOptions(app, window);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? 0 : kUsageError;
   }
   if (!EnterStartDirectory(start)) return kFailure;
-  if (!OpenWindow()) return kFailure;
+  if (!OpenWindow(window)) return kFailure;
   // The machine as DOS leaves it: without this the keyboard buffer's pointers lie outside
   // its slots, and the fourteenth key overwrites them.
   platform::PowerOn();

@@ -6,8 +6,19 @@ const char kUserShelfHelp[] =
     "Your own shelf directory is $XDG_CONFIG_HOME/tomerack, or ~/.config/tomerack.";
 const char kUserShelfUnknown[] = "HOME is not set";
 
-bool OpenWindow() {
-  return sdl::Open();
+void AddWindowOptions(CLI::App& app, WindowChoice& choice) {
+  app.footer("TomeRack opens full screen; Alt+Enter switches between full screen and a window.\n" +
+             app.get_footer());
+  app.add_flag("--window", choice.window,
+               "open a window that fits the screen, not full screen; Alt+Enter switches")
+      ->option_text(" ");
+  app.add_flag("--integer", choice.integer,
+               "scale the picture by whole numbers only, black bars around it")
+      ->option_text(" ");
+}
+
+bool OpenWindow(const WindowChoice& choice) {
+  return sdl::Open({.fullScreen = !choice.window, .wholeScaling = choice.integer});
 }
 
 void CloseWindow() {

@@ -5,7 +5,7 @@ _tomerack() {
   if [[ $prev == --dir ]]; then
     mapfile -t COMPREPLY < <(compgen -d -- "$cur")
   else
-    mapfile -t COMPREPLY < <(compgen -W "--dir --user --help --version" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "--dir --user --window --integer --help --version" -- "$cur")
   fi
 }
 complete -o filenames -F _tomerack tomerack

@@ -2,8 +2,18 @@
 // The window the program is shown in: SDL's (sdl.cpp), or on Windows its own (windows.cpp).
 #pragma once
 
+#include <CLI/CLI.hpp>
+
+// How the window opens, as the command line asks.
+struct WindowChoice {
+  bool window = false;   // a window rather than full screen
+  bool integer = false;  // whole-number scaling only
+};
+// The command line's options for the choice, where the window has them.
+void AddWindowOptions(CLI::App& app, WindowChoice& choice);
+
 // Opens the window; false, with a message on standard error, when there is none to open.
-bool OpenWindow();
+bool OpenWindow(const WindowChoice& choice);
 void CloseWindow();
 
 // Where --user keeps the shelf, as the help says it, and why it is not known.

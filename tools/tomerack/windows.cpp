@@ -6,7 +6,10 @@
 const char kUserShelfHelp[] = "Your own shelf directory is %APPDATA%\\tomerack.";
 const char kUserShelfUnknown[] = "APPDATA is not set";
 
-bool OpenWindow() {
+// The Windows window opens as it always has: its command line has no window options.
+void AddWindowOptions(CLI::App&, WindowChoice&) {}
+
+bool OpenWindow(const WindowChoice&) {
   return win32::Open();
 }
 

@@ -4,8 +4,14 @@
 
 namespace sdl {
 
+struct Options {
+  bool fullScreen = true;
+  // The picture scaled by whole numbers only; else it fills the largest 4:3 area.
+  bool wholeScaling = false;
+};
+
 // Opens the window; false, with a message on standard error, when there is no display.
-bool Open();
+bool Open(const Options& options);
 void Close();
 
 }  // namespace sdl

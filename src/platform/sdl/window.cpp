@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The window: the screen scaled by a whole factor and letterboxed, by the X server where
-// it can (serverscaling.cpp), else into the window's own surface; of a present only the
-// rows that changed.
+// The window: full screen or a window, the screen scaled into the largest 4:3 area it holds
+// (or by whole factors only) and letterboxed, by the X server where it can
+// (serverscaling.cpp), else into the window's own surface; of a present only the rows
+// that changed.
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/area.h"
 #include "platform/backend.h"
 #include "platform/frame.h"
 #include "platform/render.h"
@@ -26,6 +28,7 @@ constexpr int kMaxScale = 3;
 
 // The window, from Open to Close.
 SDL_Window* window = nullptr;
+platform::Scaling scaling = platform::Scaling::Fill;
 // The picture of the latest present, with the pointer drawn on it.
 platform::Picture picture;
 // The screen as each layer last showed it: a present renders and sends only the rows
@@ -39,10 +42,14 @@ platform::Frame shown;
 // The window needs the picture again whatever the frame: exposed, resized, shown.
 bool invalid = true;
 
-int DefaultScale() {
+// The window's size: the largest whole factor of the area whose window, frame included,
+// fits the work area (the screen less the desktop's panels).
+int WindowScale() {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  const int fits = std::min(usable.w / platform::kScreenWidth, usable.h / platform::kAreaHeight);
+  const Frame frame = FrameOf(window);
+  const int fits = std::min((usable.w - frame.left - frame.right) / platform::kScreenWidth,
+                            (usable.h - frame.top - frame.bottom) / platform::kAreaHeight);
   return std::clamp(fits, 1, kMaxScale);
 }
 
@@ -64,16 +71,25 @@ void SetIcon() {
   SDL_FreeSurface(icon);
 }
 
-// The window's surface is made only where the server cannot scale: it is a framebuffer of
-// the window's size.
-bool MakeWindow() {
-  const int scale = DefaultScale();
+// The window is sized while hidden, once the window manager has told its frame; full
+// screen, that is the size Alt+Enter gives it. Its surface is made only where the server
+// cannot scale: it is a framebuffer of the window's size.
+bool MakeWindow(bool fullScreen) {
   window = SDL_CreateWindow("TomeRack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            platform::kScreenWidth * scale, platform::kAreaHeight * scale,
-                            SDL_WINDOW_RESIZABLE);
+                            platform::kScreenWidth, platform::kAreaHeight,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window == nullptr) return false;
+  const int scale = WindowScale();
+  SDL_SetWindowSize(window, platform::kScreenWidth * scale, platform::kAreaHeight * scale);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  if (fullScreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SetIcon();
+  SDL_ShowWindow(window);
   return OpenServerScaling(window) || SDL_GetWindowSurface(window) != nullptr;
+}
+
+platform::Area AreaOfWindow(int width, int height) {
+  return platform::AreaIn(width, height, scaling);
 }
 
 // Scales the rows of the picture into the window's surface and shows them. The picture's
@@ -86,13 +102,13 @@ void ShowRows(platform::RowBand rows, bool whole) {
       picture.pixels.data(), picture.width, picture.height, 32,
       picture.width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
   if (source == nullptr) return;
-  const platform::Placement at = platform::PlacementIn(target->w, target->h);
+  const platform::Area at = AreaOfWindow(target->w, target->h);
   // Modes B and C are stretched over the area, so a picture row covers area rows
-  // y * 480 / height onwards.
-  const int top = rows.first * platform::kAreaHeight / picture.height;
-  const int bottom = (rows.last + 1) * platform::kAreaHeight / picture.height;
+  // y * height of the area / height of the picture onwards.
+  const int top = rows.first * at.height / picture.height;
+  const int bottom = (rows.last + 1) * at.height / picture.height;
   SDL_Rect from{0, rows.first, picture.width, rows.last - rows.first + 1};
-  SDL_Rect to{at.x, at.y + top * at.scale, picture.width * at.scale, (bottom - top) * at.scale};
+  SDL_Rect to{at.x, at.y + top, at.width, bottom - top};
   if (whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   SDL_BlitScaled(source, &from, target, &to);
   SDL_FreeSurface(source);
@@ -107,7 +123,7 @@ void ShowRows(platform::RowBand rows, bool whole) {
 
 }  // namespace
 
-bool Open() {
+bool Open(const Options& options) {
   // A launcher left waiting should let the host's screen saver and lock start; SDL would
   // hold them off from its start while the window is open.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -120,7 +136,8 @@ bool Open() {
   // SDL would try an OpenGL context for it first, which costs a software renderer's
   // threads and a hundred megabytes where there is no GPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!MakeWindow()) {
+  scaling = options.wholeScaling ? platform::Scaling::Whole : platform::Scaling::Fill;
+  if (!MakeWindow(options.fullScreen)) {
     std::fprintf(stderr, "TomeRack: cannot open the window: %s\n", SDL_GetError());
     Close();
     return false;
@@ -156,7 +173,7 @@ void PointerAt(int x, int y, int& screenX, int& screenY) {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window, &width, &height);
-  platform::ScreenPointAt(platform::PlacementIn(width, height), x, y, screenX, screenY);
+  platform::ScreenPointIn(AreaOfWindow(width, height), x, y, screenX, screenY);
 }
 
 }  // namespace sdl
@@ -185,17 +202,17 @@ void Present() {
   const bool bars = sdl::invalid;
   const bool whole = bars || switched;
   sdl::invalid = false;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(sdl::window, &width, &height);
+  const platform::Area at = sdl::AreaOfWindow(width, height);
   if (sdl::ServerScales()) {
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(sdl::window, &width, &height);
-    sdl::ServerShowRows(sdl::picture, layer, changed, whole, bars,
-                        platform::PlacementIn(width, height), width, height);
+    sdl::ServerShowRows(sdl::picture, layer, changed, whole, bars, at, width, height);
     return;
   }
-  // Stretched modes are shown whole where the window scales them itself: a band's rows
-  // would not fall where a whole picture's do.
-  const bool stretched = sdl::picture.height != platform::kAreaHeight;
+  // Stretched modes and areas of no whole factor are shown whole where the window scales
+  // them itself: a band's rows would not fall where a whole picture's do.
+  const bool stretched = sdl::picture.height != platform::kAreaHeight || at.WholeFactor() == 0;
   const platform::RowBand rows =
       whole || stretched ? platform::RowBand{0, sdl::picture.height - 1} : platform::Span(changed);
   if (!changed.empty() || whole) sdl::ShowRows(rows, whole);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/area.h"
 #include "platform/frame.h"
 #include "platform/render.h"
 #include "platform/screen.h"
@@ -23,8 +24,17 @@ void PointerAt(int x, int y, int& screenX, int& screenY);
 
 void CloseSound();
 
-// Where the 640 x 480 area lies in the window.
-using AreaPlacement = platform::Placement;
+// The window manager's frame around the window, in pixels; none where it tells none.
+struct Frame {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+};
+Frame FrameOf(SDL_Window* window);
+
+// Where the 640 x 480 area lies in the window, and at what size.
+using AreaPlacement = platform::Area;
 
 // The picture scaled in the X server (serverscaling.cpp). Open is false where the window
 // is not an X11 one or the server cannot scale; the window then scales the picture into
@@ -44,8 +54,9 @@ inline Layer LayerOf(platform::ScreenMode mode) {
   return mode == platform::ScreenMode::C ? Layer::Text : Layer::Graphics;
 }
 // Sends the bands `sent` of the picture into its layer and has the server scale them
-// into the window of that size; `whole` scales the whole picture, `bars` paints the
-// window around the area black first.
+// into the window of that size: by nearest pixels where the area is a whole factor of the
+// picture, else sharp, first by the next whole factor up and the rest smoothed. `whole`
+// scales the whole picture, `bars` paints the window around the area black first.
 void ServerShowRows(const platform::Picture& picture, Layer layer, const platform::RowBands& sent,
                     bool whole, bool bars, const AreaPlacement& at, int width, int height);
 
