@@ -601,6 +601,56 @@ integer() {
   play
 }
 
+# A second start for the open shelf brings its window forward, from behind another, and
+# ends with status 0, saying so; no second window opens.
+second_start() {
+  start_window_manager
+  step move $kRest
+  step expect shelf
+  step window cover_shelf
+  step window start_second
+  step window "poll shelf_in_front || fail 'the shelf was not brought forward'"
+  step move $kRest
+  step expect shelf-again
+  step window end_cover
+  step quit
+  play
+}
+
+cover_shelf() {
+  xlogo -geometry 1280x1024+0+0 &
+  cover_pid=$!
+  poll cover_in_front || fail "xlogo did not come in front of the shelf"
+}
+
+cover_in_front() {
+  local active
+  active=$(xdotool getactivewindow 2>/dev/null) || return 1
+  [[ $(xdotool getwindowname "$active") == xlogo ]]
+}
+
+start_second() {
+  local status=0
+  timeout "$kPatience" "$tomerack" --window </dev/null >"$root/second.out" 2>"$root/second.err" ||
+    status=$?
+  ((status == 0)) || fail "the second start ended with status $status: $(cat "$root/second.err")"
+  grep -q 'open already' "$root/second.err" || fail "the second start did not say why it ended"
+  local windows
+  windows=$(xdotool search --onlyvisible --name '^TomeRack$' | wc -l)
+  ((windows == 1)) || fail "$windows windows titled TomeRack"
+}
+
+shelf_in_front() {
+  [[ $(xdotool getactivewindow 2>/dev/null) == "$window_id" ]] || return 1
+  local top
+  top=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -n 1)
+  ((top == window_id))
+}
+
+end_cover() {
+  kill "$cover_pid"
+}
+
 # Keys typed at the open shelf, which reads none, are no command line once the stars
 # have ended the program.
 typeahead() {
@@ -656,9 +706,9 @@ relock() {
 cd "$root/window"
 case $scenario in
   first_start | configure | launch | relock | typeahead | suspend | console | interrupt | gui | \
-    close_during_command | screen_saver | full_screen_start | fill | integer) ;;
+    close_during_command | screen_saver | full_screen_start | fill | integer | second_start) ;;
   *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM" \
-       "first_start|configure|launch|relock|typeahead|suspend|console|interrupt|gui|close_during_command|screen_saver|full_screen_start|fill|integer" \
+       "first_start|configure|launch|relock|typeahead|suspend|console|interrupt|gui|close_during_command|screen_saver|full_screen_start|fill|integer|second_start" \
        "[SUSPEND-SHIM]" >&2
      exit 2 ;;
 esac

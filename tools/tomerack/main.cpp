@@ -6,6 +6,7 @@
 #include <string>
 
 #include "control/tomerack.h"
+#include "platform/dos.h"
 #include "platform/host/host.h"
 #include "platform/program.h"
 #include "platform/session.h"
@@ -45,6 +46,14 @@ bool EnterStartDirectory(Start start) {
   return Refuse("enter", start.dir, host::LastError());
 }
 
+// A second start for a shelf that is open brings that window forward and ends: the
+// directory is held, and the window of the shelf is found.
+bool BroughtForward() {
+  if (platform::DirectoryHold probe; probe.Held() || !BringOpenShelfForward()) return false;
+  std::fprintf(stderr, "tomerack: this shelf is open already; its window is brought forward\n");
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +76,7 @@ int main(int argc, char** argv) {
     return app.exit(error) == 0 ? 0 : kUsageError;
   }
   if (!EnterStartDirectory(start)) return kFailure;
+  if (BroughtForward()) return 0;
   if (!OpenWindow(window)) return kFailure;
   // The machine as DOS leaves it: without this the keyboard buffer's pointers lie outside
   // its slots, and the fourteenth key overwrites them.

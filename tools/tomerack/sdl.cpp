@@ -24,3 +24,7 @@ bool OpenWindow(const WindowChoice& choice) {
 void CloseWindow() {
   sdl::Close();
 }
+
+bool BringOpenShelfForward() {
+  return sdl::BringShelfForward();
+}

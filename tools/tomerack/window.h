@@ -15,6 +15,9 @@ void AddWindowOptions(CLI::App& app, WindowChoice& choice);
 // Opens the window; false, with a message on standard error, when there is none to open.
 bool OpenWindow(const WindowChoice& choice);
 void CloseWindow();
+// Brings forward the window of the TomeRack that has the current directory's shelf open;
+// false when none is found.
+bool BringOpenShelfForward();
 
 // Where --user keeps the shelf, as the help says it, and why it is not known.
 extern const char kUserShelfHelp[];

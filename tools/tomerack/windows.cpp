@@ -16,3 +16,8 @@ bool OpenWindow(const WindowChoice&) {
 void CloseWindow() {
   win32::Close();
 }
+
+// The Windows window is not found by its shelf: a second start says the shelf is open.
+bool BringOpenShelfForward() {
+  return false;
+}

@@ -14,4 +14,8 @@ struct Options {
 bool Open(const Options& options);
 void Close();
 
+// Brings forward the window of another TomeRack on the display that shows the shelf of
+// the current directory; false when there is none to be found.
+bool BringShelfForward();
+
 }  // namespace sdl

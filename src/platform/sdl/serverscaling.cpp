@@ -28,6 +28,7 @@
 #include "platform/render.h"
 #include "platform/screen.h"
 #include "platform/sdl/window.h"
+#include "platform/sdl/x11.h"
 
 namespace sdl {
 
@@ -77,17 +78,6 @@ Server server;
 
 Server::Kept& KeptFor(Layer layer) {
   return server.layers[static_cast<int>(layer)];
-}
-
-bool OnX11(SDL_Window* window, Display*& display, Window& x11) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return false;
-  }
-  display = info.info.x11.display;
-  x11 = info.info.x11.window;
-  return display != nullptr && x11 != 0;
 }
 
 bool HasRender(Display* display) {

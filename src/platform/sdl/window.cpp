@@ -47,7 +47,7 @@ bool invalid = true;
 int WindowScale() {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  const Frame frame = FrameOf(window);
+  const WindowFrame frame = FrameOf(window);
   const int fits = std::min((usable.w - frame.left - frame.right) / platform::kScreenWidth,
                             (usable.h - frame.top - frame.bottom) / platform::kAreaHeight);
   return std::clamp(fits, 1, kMaxScale);
@@ -84,6 +84,7 @@ bool MakeWindow(bool fullScreen) {
   SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   if (fullScreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SetIcon();
+  MarkShelf(window);
   SDL_ShowWindow(window);
   return OpenServerScaling(window) || SDL_GetWindowSurface(window) != nullptr;
 }

@@ -25,13 +25,17 @@ void PointerAt(int x, int y, int& screenX, int& screenY);
 void CloseSound();
 
 // The window manager's frame around the window, in pixels; none where it tells none.
-struct Frame {
+struct WindowFrame {
   int top = 0;
   int left = 0;
   int bottom = 0;
   int right = 0;
 };
-Frame FrameOf(SDL_Window* window);
+WindowFrame FrameOf(SDL_Window* window);
+
+// Names the current directory's shelf on the window, for a second start to find it by
+// (shelfwindow.cpp).
+void MarkShelf(SDL_Window* window);
 
 // Where the 640 x 480 area lies in the window, and at what size.
 using AreaPlacement = platform::Area;

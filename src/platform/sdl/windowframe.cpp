@@ -4,11 +4,11 @@
 // the window's _NET_FRAME_EXTENTS, so that the window can be sized, frame included, to fit
 // the work area before anyone sees it. Without a window manager there is no frame.
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include "platform/sdl/window.h"
+#include "platform/sdl/x11.h"
 
 namespace sdl {
 
@@ -20,22 +20,7 @@ constexpr int kAnswerStepMs = 10;
 // left, right, top, bottom
 constexpr long kExtents = 4;
 
-bool HasWindowManager(Display* display) {
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* value = nullptr;
-  const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                        XA_WINDOW, &type, &format, &items, &after,
-                                        &value) == Success &&
-                     items == 1;
-  if (value != nullptr) XFree(value);
-  return found;
-}
-
-bool ReadExtents(Display* display, Window window, Atom extents, Frame& frame) {
+bool ReadExtents(Display* display, Window window, Atom extents, WindowFrame& frame) {
   Atom type = 0;
   int format = 0;
   unsigned long items = 0;
@@ -55,13 +40,10 @@ bool ReadExtents(Display* display, Window window, Atom extents, Frame& frame) {
 
 }  // namespace
 
-Frame FrameOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return {};
-  Display* display = info.info.x11.display;
-  const Window x11 = info.info.x11.window;
-  if (!HasWindowManager(display)) return {};
+WindowFrame FrameOf(SDL_Window* window) {
+  Display* display = nullptr;
+  Window x11 = 0;
+  if (!OnX11(window, display, x11) || !HasWindowManager(display)) return {};
   const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
   XEvent request{};
   request.xclient.type = ClientMessage;
@@ -71,7 +53,7 @@ Frame FrameOf(SDL_Window* window) {
   XSendEvent(display, DefaultRootWindow(display), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &request);
   XFlush(display);
-  Frame frame;
+  WindowFrame frame;
   for (int step = 0; step < kAnswerSteps; ++step) {
     if (ReadExtents(display, x11, extents, frame)) return frame;
     SDL_Delay(kAnswerStepMs);
