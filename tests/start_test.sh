@@ -46,6 +46,7 @@ answers=(
   "1 err No_such_file_or_directory --dir $scratch/none"
   "2 err excludes                  --dir $scratch/given --user"
   "2 err --frobnicate              --frobnicate"
+  "1 err open_its_window:_there_is_no_display"
 )
 for answer in "${answers[@]}"; do
   read -r status stream text args <<<"$answer"

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the window tests: waiting, the picture of a window that shows the 640 x 480
-# area at a whole factor, letterboxed, and the scratch directory's end. The caller sets
-# kPatience (seconds), root (its scratch directory) and window_id, and has a fail function.
+# area at a whole factor, letterboxed, the shelf's records, the runner's play, and the
+# scratch directory's end. The caller sets kPatience (seconds), root (its scratch
+# directory), sim (the headless runner) and window_id, and has a fail function.
 
 # Picture points of the shelf's targets.
 readonly kCfgBook="50 100"
@@ -12,6 +13,28 @@ readonly kStars="445 315"
 readonly kRest="600 300"
 # The clock panel shows the host's time, which the headless runner cannot know.
 readonly kClockPanel="rectangle 501,396 629,434"
+
+# Writes TEXT as record N of the shelf file: a 16-bit little-endian length, then the text.
+write_record() {
+  local file=$1 offset=$((($2 - 1) * 128)) text=$3
+  local length=${#text}
+  {
+    printf "\\x$(printf %02x $((length & 255)))\\x$(printf %02x $((length >> 8)))"
+    printf '%s' "$text"
+  } | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
+}
+
+# Runs the headless runner $sim on $root/sim.script in $root/sim, then blacks out the
+# clock panel in its shots in DIR but the console's ("console-" shots), which has none.
+play_sim_script() {
+  (cd "$root/sim" && timeout 60 "$sim" "$root/sim.script") >"$root/sim.out" 2>&1 ||
+    fail "tomerack-sim failed on the scenario: $(tail -n 3 "$root/sim.out")"
+  local shot
+  for shot in "$1"/*.png; do
+    [[ $(basename "$shot") == console-* ]] && continue
+    convert "$shot" -fill black -draw "$kClockPanel" "png24:$shot"
+  done
+}
 
 # At the end: the scratch directory $root removed after a pass, kept after a failure.
 remove_root_unless() {

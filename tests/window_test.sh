@@ -82,14 +82,6 @@ record() {
   dd if="$file" bs=1 skip=$((offset + 2)) count="$length" status=none
 }
 
-write_record() {
-  local file=$1 offset=$((($2 - 1) * 128)) text=$3
-  local length=${#text}
-  {
-    printf "\\x$(printf %02x $((length & 255)))\\x$(printf %02x $((length >> 8)))"
-    printf '%s' "$text"
-  } | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
-}
 
 expect_record() {
   local file=$1 number=$2 wanted=$3 found
@@ -249,13 +241,7 @@ sim_script() {
 
 run_sim() {
   sim_script >"$root/sim.script"
-  (cd "$root/sim" && timeout 60 "$sim" "$root/sim.script") >"$root/sim.out" 2>&1 ||
-    fail "tomerack-sim failed on the scenario: $(tail -n 3 "$root/sim.out")"
-  local shot
-  for shot in "$root"/expected/*.png; do
-    [[ $(basename "$shot") == console-* ]] && continue
-    convert "$shot" -fill black -draw "$kClockPanel" "png24:$shot"
-  done
+  play_sim_script "$root/expected"
 }
 
 play_window() {

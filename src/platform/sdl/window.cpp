@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/area.h"
@@ -86,7 +87,28 @@ bool MakeWindow(bool fullScreen) {
   SetIcon();
   MarkShelf(window);
   SDL_ShowWindow(window);
-  return OpenServerScaling(window) || SDL_GetWindowSurface(window) != nullptr;
+  SDL_ClearError();
+  if (OpenServerScaling(window) || OpenCompositorScaling(window)) return true;
+  // Where neither the server nor the compositor scales, the compositor's reason comes
+  // before the surface's, which SDL may leave empty.
+  const std::string refused = SDL_GetError();
+  if (SDL_GetWindowSurface(window) != nullptr) return true;
+  if (!refused.empty()) SDL_SetError("%s", refused.c_str());
+  return false;
+}
+
+// On standard error and in a message box: started from a menu, nobody reads the former.
+void Refuse(const std::string& reason) {
+  const std::string message = "TomeRack cannot open its window: " + reason;
+  std::fprintf(stderr, "%s\n", message.c_str());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "TomeRack", message.c_str(), nullptr);
+}
+
+std::string WindowFailure() {
+  const std::string reason = SDL_GetError();
+  if (!reason.empty()) return reason;
+  return std::string("SDL's ") + SDL_GetCurrentVideoDriver() +
+         " video driver gives the window no surface to draw on";
 }
 
 platform::Area AreaOfWindow(int width, int height) {
@@ -128,8 +150,13 @@ bool Open(const Options& options) {
   // A launcher left waiting should let the host's screen saver and lock start; SDL would
   // hold them off from its start while the window is open.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !HasDisplay()) {
-    std::fprintf(stderr, "TomeRack: no display to open the window on\n");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    Refuse(WindowFailure());
+    Close();
+    return false;
+  }
+  if (!HasDisplay()) {
+    Refuse("there is no display to open it on (neither DISPLAY nor WAYLAND_DISPLAY names one)");
     Close();
     return false;
   }
@@ -139,7 +166,7 @@ bool Open(const Options& options) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   scaling = options.wholeScaling ? platform::Scaling::Whole : platform::Scaling::Fill;
   if (!MakeWindow(options.fullScreen)) {
-    std::fprintf(stderr, "TomeRack: cannot open the window: %s\n", SDL_GetError());
+    Refuse(WindowFailure());
     Close();
     return false;
   }
@@ -156,6 +183,7 @@ bool Open(const Options& options) {
 void Close() {
   CloseSound();
   CloseServerScaling();
+  CloseCompositorScaling();
   if (window != nullptr) SDL_DestroyWindow(window);
   window = nullptr;
 }
@@ -209,6 +237,10 @@ void Present() {
   const platform::Area at = sdl::AreaOfWindow(width, height);
   if (sdl::ServerScales()) {
     sdl::ServerShowRows(sdl::picture, layer, changed, whole, bars, at, width, height);
+    return;
+  }
+  if (sdl::CompositorScales()) {
+    sdl::CompositorShowRows(sdl::picture, changed, whole, at, width, height);
     return;
   }
   // Stretched modes and areas of no whole factor are shown whole where the window scales

@@ -64,4 +64,15 @@ inline Layer LayerOf(platform::ScreenMode mode) {
 void ServerShowRows(const platform::Picture& picture, Layer layer, const platform::RowBands& sent,
                     bool whole, bool bars, const AreaPlacement& at, int width, int height);
 
+// The picture in shared memory on Wayland, scaled by the compositor
+// (compositorscaling.cpp). Open is false where the window is not a Wayland one or the
+// compositor lacks what it takes, with the reason as SDL's error.
+bool OpenCompositorScaling(SDL_Window* window);
+bool CompositorScales();
+void CloseCompositorScaling();
+// Sends the picture's bands `sent` (or the whole picture) to the compositor, for a window
+// of that size with the area placed there.
+void CompositorShowRows(const platform::Picture& picture, const platform::RowBands& sent,
+                        bool whole, const AreaPlacement& at, int width, int height);
+
 }  // namespace sdl
