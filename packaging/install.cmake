@@ -10,6 +10,9 @@ set(TOMERACK_METAINFO_ID org.tomerack.TomeRack)
 
 install(TARGETS tomerack quirdex RUNTIME)
 install(FILES tools/tomerack/tomerack.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The kiosk session display managers offer: the shelf alone, under cage.
+install(FILES tools/tomerack/tomerack-kiosk.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/wayland-sessions)
 configure_file(tools/tomerack/tomerack.metainfo.xml.in
   ${GENERATED}/${TOMERACK_METAINFO_ID}.metainfo.xml @ONLY)
 install(FILES ${GENERATED}/${TOMERACK_METAINFO_ID}.metainfo.xml
@@ -72,6 +75,8 @@ locks the shelf at every start and three minutes after it was drawn.
 
 quirdex lists, edits, backs up and checks the shelf file from the terminal.")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TOMERACK_HOMEPAGE}")
+# The kiosk session runs under cage.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS cage)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

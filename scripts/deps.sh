@@ -17,11 +17,11 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # (x11-utils), and builds the Debian package (dpkg-shlibdeps and file find its
 # dependencies) for lintian.
 # The Wayland test runs the window under a headless sway, types with wtype and takes its
-# pictures with grim.
+# pictures with grim; the kiosk test runs the session under a headless cage.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
   xvfb xdotool imagemagick faketime openbox x11-apps x11-utils x11-xserver-utils suckless-tools
   desktop-file-utils appstream mandoc dpkg-dev file lintian
-  sway grim wtype)
+  sway grim wtype cage)
 # The Windows build: MinGW-w64 cross-compiles it (with GoogleTest's source for its tests)
 # and Wine runs it, its window under Xvfb, compared with the build machine's headless runner.
 windows=("${build[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool imagemagick)

@@ -41,10 +41,16 @@ as_user() {
   fi
 }
 
+# What runs under runuser, by the process started: runuser itself stays its parent.
+stop_tree() {
+  [[ -n $1 ]] || return 0
+  pkill -P "$1" 2>/dev/null || kill "$1" 2>/dev/null || true
+}
+
 cleanup() {
   local status=$?
-  [[ -z $window_pid ]] || kill "$window_pid" 2>/dev/null || true
-  [[ -z $sway_pid ]] || kill "$sway_pid" 2>/dev/null || true
+  stop_tree "$window_pid"
+  stop_tree "$sway_pid"
   wait 2>/dev/null || true
   remove_root_unless "$status"
 }

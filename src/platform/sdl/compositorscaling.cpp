@@ -5,6 +5,9 @@
 // pixel that the compositor stretches over the window (wp_viewporter) for the bars. An
 // area of no whole factor gets the picture at the next whole factor up, which the
 // compositor brings down to the area's size, smoothing only the edges between pixels.
+// A compositor without wp_viewporter (cage) gets buffers of the window's size on the
+// window's own surface, the bars black and the area at its own size, each pixel the
+// picture pixel under its middle.
 //
 // The objects live on an event queue of their own, so that SDL's dispatch of the
 // window's events never runs their handlers, and theirs never takes SDL's events.
@@ -123,33 +126,51 @@ bool MakeBuffer(Buffer& buffer, int width, int height) {
   return true;
 }
 
-// The picture's rows into the buffer, each buffer pixel the picture pixel under its
-// middle.
-void ScaleRows(const platform::Picture& picture, Buffer& buffer, platform::RowBand rows) {
-  const int top = rows.first * buffer.height / picture.height;
-  const int bottom = ((rows.last + 1) * buffer.height + picture.height - 1) / picture.height;
-  std::vector<int> columns(static_cast<size_t>(buffer.width));
-  for (int x = 0; x < buffer.width; ++x) {
-    columns[static_cast<size_t>(x)] = (2 * x + 1) * picture.width / (2 * buffer.width);
+// Where in a buffer the picture goes, and how large.
+struct Rect {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+// The picture's rows into the rectangle of the buffer, each pixel the picture pixel
+// under its middle; what lies outside the buffer is left out.
+void ScaleRows(const platform::Picture& picture, Buffer& buffer, platform::RowBand rows,
+               const Rect& into) {
+  const int top = rows.first * into.height / picture.height;
+  const int bottom = ((rows.last + 1) * into.height + picture.height - 1) / picture.height;
+  const int left = std::max(0, -into.x);
+  const int right = std::min(into.width, buffer.width - into.x);
+  std::vector<int> columns(static_cast<size_t>(into.width));
+  for (int x = 0; x < into.width; ++x) {
+    columns[static_cast<size_t>(x)] = (2 * x + 1) * picture.width / (2 * into.width);
   }
-  for (int y = top; y < std::min(bottom, buffer.height); ++y) {
-    const int from = (2 * y + 1) * picture.height / (2 * buffer.height);
+  for (int y = std::max(top, -into.y); y < std::min(bottom, buffer.height - into.y); ++y) {
+    const int from = (2 * y + 1) * picture.height / (2 * into.height);
     const uint32_t* source = &picture.pixels[static_cast<size_t>(from) * picture.width];
-    uint32_t* target = &buffer.pixels[static_cast<size_t>(y) * buffer.width];
-    if (y > top && (2 * y - 1) * picture.height / (2 * buffer.height) == from) {
-      std::memcpy(target, target - buffer.width, static_cast<size_t>(buffer.width) * 4);
-      continue;
-    }
-    for (int x = 0; x < buffer.width; ++x) target[x] = source[columns[static_cast<size_t>(x)]];
+    uint32_t* target = &buffer.pixels[static_cast<size_t>(into.y + y) * buffer.width + into.x];
+    for (int x = left; x < right; ++x) target[x] = source[columns[static_cast<size_t>(x)]];
+  }
+}
+
+// SDL's surface may be of a version before damage in buffer coordinates; unscaled, the
+// surface's are the buffer's.
+void DamageRect(wl_surface* surface, const Rect& rect) {
+  if (surface == compositor.window) {
+    wl_surface_damage(surface, rect.x, rect.y, rect.width, rect.height);
+  } else {
+    wl_surface_damage_buffer(surface, rect.x, rect.y, rect.width, rect.height);
   }
 }
 
 // The buffer's rows that show the picture's rows, and the one beside them either way,
 // which the compositor's smoothing may mix them into.
-void Damage(const platform::Picture& picture, const Buffer& buffer, platform::RowBand rows) {
-  const int top = std::max(rows.first * buffer.height / picture.height - 1, 0);
-  const int bottom = ((rows.last + 1) * buffer.height + picture.height - 1) / picture.height + 1;
-  wl_surface_damage_buffer(compositor.area, 0, top, buffer.width, bottom - top);
+void Damage(const platform::Picture& picture, wl_surface* surface, const Rect& into,
+            platform::RowBand rows) {
+  const int top = std::max(rows.first * into.height / picture.height - 1, 0);
+  const int bottom = ((rows.last + 1) * into.height + picture.height - 1) / picture.height + 1;
+  DamageRect(surface, {into.x, into.y + top, into.width, bottom - top});
 }
 
 Buffer* FreeBufferOfSize(int width, int height) {
@@ -170,10 +191,11 @@ Buffer* FreeBufferOfSize(int width, int height) {
 
 // The window's own surface: the black pixel over the whole window, and the area's place.
 void PlaceArea(const AreaPlacement& at, int width, int height) {
-  if (compositor.black.buffer == nullptr) {
-    if (!MakeBuffer(compositor.black, 1, 1)) return;
-    compositor.black.pixels[0] = 0xFF000000;
-    wl_surface_attach(compositor.window, compositor.black.buffer, 0, 0);
+  Buffer& black = compositor.black;
+  if (black.buffer == nullptr) {
+    if (!MakeBuffer(black, 1, 1)) return;
+    black.pixels[0] = 0xFF000000;
+    wl_surface_attach(compositor.window, black.buffer, 0, 0);
   }
   wp_viewport_set_destination(compositor.windowViewport, width, height);
   wl_surface_damage(compositor.window, 0, 0, width, height);
@@ -198,20 +220,19 @@ bool OpenCompositorScaling(SDL_Window* window) {
   c.registry = wl_display_get_registry(c.wrapped);
   wl_registry_add_listener(c.registry, &kRegistry, nullptr);
   wl_display_roundtrip_queue(c.display, c.queue);
-  if (c.compositor == nullptr || c.subcompositor == nullptr || c.shm == nullptr ||
-      c.viewporter == nullptr) {
+  if (c.compositor == nullptr || c.subcompositor == nullptr || c.shm == nullptr) {
     SDL_SetError("the compositor offers no %s",
-                 c.shm == nullptr          ? "shared-memory buffers (wl_shm)"
-                 : c.viewporter == nullptr ? "scaling of surfaces (wp_viewporter)"
-                                           : "subsurfaces");
+                 c.shm == nullptr ? "shared-memory buffers (wl_shm)" : "subsurfaces");
     CloseCompositorScaling();
     return false;
   }
-  c.windowViewport = wp_viewporter_get_viewport(c.viewporter, c.window);
   c.area = wl_compositor_create_surface(c.compositor);
   c.areaSubsurface = wl_subcompositor_get_subsurface(c.subcompositor, c.area, c.window);
   wl_subsurface_set_desync(c.areaSubsurface);
-  c.areaViewport = wp_viewporter_get_viewport(c.viewporter, c.area);
+  if (c.viewporter != nullptr) {
+    c.windowViewport = wp_viewporter_get_viewport(c.viewporter, c.window);
+    c.areaViewport = wp_viewporter_get_viewport(c.viewporter, c.area);
+  }
   // The pointer's events come for SDL's surface, under the area as well.
   wl_region* none = wl_compositor_create_region(c.compositor);
   wl_surface_set_input_region(c.area, none);
@@ -247,27 +268,27 @@ void CloseCompositorScaling() {
 void CompositorShowRows(const platform::Picture& picture, const platform::RowBands& sent,
                         bool whole, const AreaPlacement& at, int width, int height) {
   Compositor& c = compositor;
-  const int factor = at.WholeFactor();
-  const int bufferWidth =
-      factor != 0 ? at.width
-                  : picture.width * static_cast<int>(std::ceil(double(at.width) / picture.width));
-  const int bufferHeight =
-      factor != 0 ? at.height
-                  : picture.height *
-                        static_cast<int>(std::ceil(double(at.height) / picture.height));
-  Buffer* buffer = FreeBufferOfSize(bufferWidth, bufferHeight);
+  const bool onWindow = c.viewporter == nullptr;
+  wl_surface* surface = onWindow ? c.window : c.area;
+  Rect into{onWindow ? at.x : 0, onWindow ? at.y : 0, at.width, at.height};
+  if (!onWindow && at.WholeFactor() == 0) {
+    into.width = picture.width * static_cast<int>(std::ceil(double(at.width) / picture.width));
+    into.height = picture.height * static_cast<int>(std::ceil(double(at.height) / picture.height));
+  }
+  Buffer* buffer = FreeBufferOfSize(onWindow ? width : into.width, onWindow ? height : into.height);
   if (buffer == nullptr) return;
   const bool placed = at.x == c.at.x && at.y == c.at.y && at.width == c.at.width &&
                       at.height == c.at.height && width == c.width && height == c.height;
   if (whole || buffer->wholeStale) {
-    ScaleRows(picture, *buffer, {0, picture.height - 1});
-    wl_surface_damage_buffer(c.area, 0, 0, buffer->width, buffer->height);
+    if (onWindow) std::fill_n(buffer->pixels, buffer->bytes / sizeof(uint32_t), 0xFF000000);
+    ScaleRows(picture, *buffer, {0, picture.height - 1}, into);
+    DamageRect(surface, {0, 0, buffer->width, buffer->height});
   } else {
     for (const platform::RowBands* bands :
          std::initializer_list<const platform::RowBands*>{&buffer->stale, &sent}) {
       for (const platform::RowBand& rows : *bands) {
-        ScaleRows(picture, *buffer, rows);
-        Damage(picture, *buffer, rows);
+        ScaleRows(picture, *buffer, rows, into);
+        Damage(picture, surface, into, rows);
       }
     }
   }
@@ -278,11 +299,11 @@ void CompositorShowRows(const platform::Picture& picture, const platform::RowBan
     other.wholeStale = other.wholeStale || whole;
     other.stale.insert(other.stale.end(), sent.begin(), sent.end());
   }
-  wl_surface_attach(c.area, buffer->buffer, 0, 0);
-  wp_viewport_set_destination(c.areaViewport, at.width, at.height);
+  wl_surface_attach(surface, buffer->buffer, 0, 0);
+  if (c.areaViewport != nullptr) wp_viewport_set_destination(c.areaViewport, at.width, at.height);
   buffer->busy = true;
-  wl_surface_commit(c.area);
-  if (!placed || whole) PlaceArea(at, width, height);
+  wl_surface_commit(surface);
+  if (!onWindow && (!placed || whole)) PlaceArea(at, width, height);
   c.at = at;
   c.width = width;
   c.height = height;

@@ -26,6 +26,8 @@ namespace sdl {
 namespace {
 
 constexpr int kMaxScale = 3;
+// The desktop the kiosk session names (tomerack-kiosk.desktop).
+constexpr char kKioskDesktop[] = "TomeRack";
 
 // The window, from Open to Close.
 SDL_Window* window = nullptr;
@@ -150,6 +152,13 @@ bool Open(const Options& options) {
   // A launcher left waiting should let the host's screen saver and lock start; SDL would
   // hold them off from its start while the window is open.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // In the kiosk session the compositor shows the window itself; its X server is there
+  // for the books' X programs.
+  const char* desktop = SDL_getenv("XDG_CURRENT_DESKTOP");
+  if (desktop != nullptr && std::string_view(desktop) == kKioskDesktop &&
+      SDL_getenv("WAYLAND_DISPLAY") != nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     Refuse(WindowFailure());
     Close();
