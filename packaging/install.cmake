@@ -75,6 +75,8 @@ locks the shelf at every start and three minutes after it was drawn.
 
 quirdex lists, edits, backs up and checks the shelf file from the terminal.")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TOMERACK_HOMEPAGE}")
+# SDL makes every Wayland window with EGL, used or not: it is loaded and initialised.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl1, libegl-mesa0")
 # The kiosk session runs under cage.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS cage)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
