@@ -101,12 +101,6 @@ expect_picture() {
       "pixels differ (expected $wanted, shown $seen)"
 }
 
-typed_shows() {
-  as_user wtype "$1"
-  sleep 0.5
-  shows "$root/expected/$2.png" "$root/expected/$2.window.png"
-}
-
 # Full screen as the compositor grants it. (Alt+Enter cannot be typed here: the virtual
 # keyboard numbers its keys by a keymap of its own, and the window tells keys such as Alt
 # by their number on the keyboard.)
@@ -141,9 +135,11 @@ start_sway
   </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
 window_pid=$!
 expect_picture gate
-# The virtual keyboard is new to the seat at each wtype, and the window may take its
-# first key before its keymap: the code is typed again until the gate opens.
-poll typed_shows A shelf || fail "the code typed at the gate did not open it"
+# The virtual keyboard is new to the seat at each wtype: it waits for the window to take
+# its keymap before it types the code. (Each new keymap is a risk of its own: SDL 2.26
+# may read freed memory when the keymap changes.)
+as_user wtype -s 500 A
+expect_picture shelf
 poll switched_to 1 || fail "the window did not go full screen"
 expect_picture shelf
 poll switched_to 0 || fail "the window did not come back from full screen"
