@@ -26,8 +26,8 @@ test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
 # and Wine runs it, its window under Xvfb, compared with the build machine's headless runner.
 windows=("${build[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool imagemagick)
 # The benchmarks measure rofi beside the window, under the same Xvfb, and count system
-# calls with strace.
-bench=("${test[@]}" libbenchmark-dev rofi strace)
+# calls with strace; under sway the window on Wayland beside it on Xwayland.
+bench=("${test[@]}" libbenchmark-dev rofi strace xwayland)
 
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
