@@ -20,6 +20,9 @@ set(TOMERACK_METAINFO_ID org.tomerack.TomeRack)
 
 install(TARGETS tomerack quirdex RUNTIME)
 install(FILES programs/tomerack/tomerack.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The kiosk session display managers offer: the shelf alone, under cage.
+install(FILES programs/tomerack/tomerack-kiosk.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/wayland-sessions)
 configure_file(programs/tomerack/tomerack.metainfo.xml.in
   ${GENERATED}/${TOMERACK_METAINFO_ID}.metainfo.xml @ONLY)
 install(FILES ${GENERATED}/${TOMERACK_METAINFO_ID}.metainfo.xml
@@ -55,8 +58,12 @@ foreach(page tomerack quirdex)
   configure_file(docs/man/${page}.1 ${GENERATED}/man/${page}.1 @ONLY)
   install_compressed(${GENERATED}/man/${page}.1 ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
-install(FILES programs/quirdex/quirdex.bash
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quirdex)
+configure_file(docs/man/QUIRDEX.ODF.5 ${GENERATED}/man/QUIRDEX.ODF.5 @ONLY)
+install_compressed(${GENERATED}/man/QUIRDEX.ODF.5 ${CMAKE_INSTALL_MANDIR}/man5)
+foreach(program tomerack quirdex)
+  install(FILES programs/${program}/${program}.bash
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+endforeach()
 set(DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tomerack)
 install_compressed(${GENERATED}/doc/changelog ${DOC_DIR})
 install(FILES packaging/copyright DESTINATION ${DOC_DIR})
@@ -79,6 +86,11 @@ locks the shelf at every start and three minutes after it was drawn. With
 texts aloud.
 
 quirdex lists, edits, backs up and checks the shelf file from the terminal.")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TOMERACK_HOMEPAGE}")
+# SDL makes every Wayland window with EGL, used or not: it is loaded and initialised.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl1, libegl-mesa0")
+# The kiosk session runs under cage.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS cage)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -3,21 +3,27 @@
 # Installs the Debian packages TomeRack needs for a purpose (build, test, bench), when missing.
 set -euo pipefail
 
-# The window has the X server scale its picture: Xlib, XRender and XCB on SDL's connection.
+# The window has the X server scale its picture: Xlib, XRender and XCB on SDL's connection;
+# on Wayland the compositor scales it (libwayland, and wayland-protocols' viewporter).
 # quirdex reads the desktop's entries with GLib.
 build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-data
   libcli11-dev nlohmann-json3-dev libvterm-dev libx11-dev libxcb-render0-dev
-  libxrender-dev libglib2.0-dev)
+  libxrender-dev libwayland-dev wayland-protocols libglib2.0-dev)
 # The window tests run the real window under Xvfb, drive it with xdotool, take its
 # pictures with ImageMagick and make time run fast with faketime; openbox is the window
 # manager that a command's own window must come up in front under, and x11-apps has
-# the window it opens. The install check validates the menu entry, the metainfo and the
-# man pages, reads the window's icon with xprop (x11-utils), and builds the Debian
-# package (dpkg-shlibdeps and file find its dependencies) for lintian. The console's
-# terminal is compared with tmux's, cell by cell, and xclip gives the window's pastes.
+# the window it opens; xset (x11-xserver-utils) sets the server's screen saver and
+# xssstate (suckless-tools) tells whether it has started. The install check validates
+# the menu entry, the metainfo and the man pages, reads the window's icon with xprop
+# (x11-utils), and builds the Debian package (dpkg-shlibdeps and file find its
+# dependencies) for lintian. The console's terminal is compared with tmux's, cell by
+# cell, and xclip gives the window's pastes.
+# The Wayland test runs the window under a headless sway, types with wtype and takes its
+# pictures with grim; the kiosk test runs the session under a headless cage.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
-  xvfb xdotool imagemagick faketime openbox x11-apps x11-utils
-  desktop-file-utils appstream mandoc dpkg-dev file lintian tmux xclip)
+  xvfb xdotool imagemagick faketime openbox x11-apps x11-utils x11-xserver-utils suckless-tools
+  desktop-file-utils appstream mandoc dpkg-dev file lintian tmux xclip
+  sway grim wtype cage)
 # The Windows build: MinGW-w64 cross-compiles it (with GoogleTest's source for its tests)
 # and Wine runs it, its window under Xvfb, compared with the build machine's headless runner.
 # Its resources are read back by icoutils and binutils' objdump (the window's icon by
@@ -25,8 +31,9 @@ test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
 windows=("${build[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool imagemagick
   icoutils binutils unzip x11-utils)
 # The benchmarks measure rofi beside the window, under the same Xvfb, and count system
-# calls with strace; the console's throughput beside tmux's and xterm's.
-bench=("${test[@]}" libbenchmark-dev rofi strace xterm)
+# calls with strace; the console's throughput beside tmux's and xterm's; under sway the
+# window on Wayland beside it on Xwayland.
+bench=("${test[@]}" libbenchmark-dev rofi strace xterm xwayland)
 
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;

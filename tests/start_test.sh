@@ -42,9 +42,11 @@ mkdir -p "$scratch/home" "$scratch/cwd" "$scratch/given"
 answers=(
   "0 out tomerack_$version         --version"
   "0 out --user                    --help"
+  "0 out opens_full_screen         --help"
   "1 err No_such_file_or_directory --dir $scratch/none"
   "2 err excludes                  --dir $scratch/given --user"
   "2 err --frobnicate              --frobnicate"
+  "1 err open_its_window:_there_is_no_display"
 )
 for answer in "${answers[@]}"; do
   read -r status stream text args <<<"$answer"
@@ -54,6 +56,18 @@ for answer in "${answers[@]}"; do
   [[ $got == "$status" ]] || fail "tomerack $args: exit status $got, not $status"
   grep -q -- "$text" "$scratch/$stream" || fail "tomerack $args: no \"$text\" on std$stream"
 done
+
+# The bash completion offers the long options --help lists, and directories after --dir.
+completion=$(dirname "${BASH_SOURCE[0]}")/../programs/tomerack/tomerack.bash
+completions() {
+  bash -c 'source "$1"; COMP_WORDS=($2); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _tomerack
+    printf "%s\n" "${COMPREPLY[@]}" | sort' _ "$completion" "$1"
+}
+listed=$(bare "$tomerack" --help | grep -o -- '--[a-z]*' | sort -u)
+[[ $(completions "tomerack ''") == "$listed" ]] ||
+  fail "the completion offers $(completions "tomerack ''" | xargs), --help lists $(xargs <<<"$listed")"
+[[ $(cd "$scratch" && completions "tomerack --dir gi") == given ]] ||
+  fail "the completion does not offer directories after --dir"
 
 # Starts until the shelf is written; the window is SDL's offscreen one.
 #   where the shelf must land                 XDG_CONFIG_HOME   arguments

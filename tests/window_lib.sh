@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the window tests: waiting, the picture of a window that shows the 640 x 480
-# area at a whole factor, letterboxed, and the scratch directory's end. The caller sets
-# kPatience (seconds), root (its scratch directory) and window_id, and has a fail function.
+# area at a whole factor, letterboxed, the shelf's records, the runner's play, and the
+# scratch directory's end. The caller sets kPatience (seconds), root (its scratch
+# directory), sim (the headless runner) and window_id, and has a fail function.
 
 # Picture points of the shelf's targets.
 readonly kCfgBook="50 100"
@@ -12,6 +13,28 @@ readonly kStars="445 315"
 readonly kRest="600 300"
 # The clock panel shows the host's time, which the headless runner cannot know.
 readonly kClockPanel="rectangle 501,396 629,434"
+
+# Writes TEXT as record N of the shelf file: a 16-bit little-endian length, then the text.
+write_record() {
+  local file=$1 offset=$((($2 - 1) * 128)) text=$3
+  local length=${#text}
+  {
+    printf "\\x$(printf %02x $((length & 255)))\\x$(printf %02x $((length >> 8)))"
+    printf '%s' "$text"
+  } | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
+}
+
+# Runs the headless runner $sim on $root/sim.script in $root/sim, then blacks out the
+# clock panel in its shots in DIR but the console's ("console-" shots), which has none.
+play_sim_script() {
+  (cd "$root/sim" && timeout 60 "$sim" "${@:2}" "$root/sim.script") >"$root/sim.out" 2>&1 ||
+    fail "tomerack-sim failed on the scenario: $(tail -n 3 "$root/sim.out")"
+  local shot
+  for shot in "$1"/*.png; do
+    [[ $(basename "$shot") == console-* ]] && continue
+    convert "$shot" -fill black -draw "$kClockPanel" "png24:$shot"
+  done
+}
 
 # At the end: the scratch directory $root removed after a pass, kept after a failure.
 remove_root_unless() {
@@ -31,21 +54,29 @@ poll() {
   done
 }
 
-# The 640 x 480 area in the window: its whole scale factor and the letterbox's offset.
+# The 640 x 480 area in the window: its size (area_width x area_height), the letterbox's
+# offset, and its whole scale factor. The area is the largest whole multiple of 640 x 480
+# that the window holds, or with area_scaling=fill the largest 4:3 area.
+area_scaling=whole
 placement() {
   local WIDTH HEIGHT
   eval "$(xdotool getwindowgeometry --shell "$window_id" | grep -E '^(WIDTH|HEIGHT)=')"
   scale=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
   ((scale >= 1)) || fail "the window is ${WIDTH}x${HEIGHT}, smaller than the picture"
-  offset_x=$(((WIDTH - 640 * scale) / 2))
-  offset_y=$(((HEIGHT - 480 * scale) / 2))
+  area_width=$((640 * scale))
+  if [[ $area_scaling == fill ]]; then
+    area_width=$((WIDTH < HEIGHT * 4 / 3 ? WIDTH : HEIGHT * 4 / 3))
+  fi
+  area_height=$((area_width * 3 / 4))
+  offset_x=$(((WIDTH - area_width) / 2))
+  offset_y=$(((HEIGHT - area_height) / 2))
 }
 
 # A picture point as the window point at the middle of its scaled pixel.
 pointer_to() {
   placement
   xdotool mousemove --window "$window_id" \
-    $((offset_x + $1 * scale + scale / 2)) $((offset_y + $2 * scale + scale / 2))
+    $((offset_x + (2 * $1 + 1) * area_width / 1280)) $((offset_y + (2 * $2 + 1) * area_height / 960))
 }
 
 # The window's picture, scaled down by its factor, the clock panel blacked out unless

@@ -34,6 +34,8 @@ window_manager_pid=
 sanitizer_options=
 # The command-line options of both the window and the runner, for one scenario.
 options=()
+# The program's options: a window, unless the scenario is about full screen.
+window_options=(--window)
 
 # The window's process group: the program and what the test runs it under (faketime).
 stop_window() {
@@ -82,14 +84,6 @@ record() {
   dd if="$file" bs=1 skip=$((offset + 2)) count="$length" status=none
 }
 
-write_record() {
-  local file=$1 offset=$((($2 - 1) * 128)) text=$3
-  local length=${#text}
-  {
-    printf "\\x$(printf %02x $((length & 255)))\\x$(printf %02x $((length >> 8)))"
-    printf '%s' "$text"
-  } | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
-}
 
 expect_record() {
   local file=$1 number=$2 wanted=$3 found
@@ -114,7 +108,7 @@ start_window() {
   (cd "$root/window" && exec setsid env SDL_AUDIODRIVER=dummy \
     LSAN_OPTIONS="suppressions=$root/lsan.supp" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0${sanitizer_options:+:$sanitizer_options}" \
-    "$@" "$tomerack" "${options[@]}") </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
+    "$@" "$tomerack" "${options[@]}" "${window_options[@]}") </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
   window_pid=$!
   await_window
 }
@@ -158,6 +152,37 @@ expect_picture() {
   fi
 }
 
+# The runner's picture over the largest 4:3 area, smoothed, is the runner's picture scaled
+# there the same way: by the next whole factor up, then each pixel of the area mixed
+# bilinearly from the four under it. The bars around the area are black. A pixel counts
+# as differing beyond a hundredth of the colour's range, the two ways' rounding aside.
+shows_filled() {
+  window_alive || fail "the window's process ended"
+  placement
+  import -window "$window_id" "png24:$2" 2>/dev/null || return 1
+  local bars up=$(((area_width + 639) / 640))
+  bars=$(convert "$2" -fill black \
+    -draw "rectangle $offset_x,$offset_y $((offset_x + area_width - 1)),$((offset_y + area_height - 1))" \
+    -format '%[fx:maxima.r+maxima.g+maxima.b]' info:) || return 1
+  [[ $bars == 0 ]] || return 1
+  # The clock panel at the area's size, a pixel wider for the smoothing at its edges.
+  local clock=(-fill black -draw "rectangle $((501 * area_width / 640 - 1)),$((396 * area_height / 480 - 1)) $((630 * area_width / 640)),$((435 * area_height / 480))")
+  convert "$1" -sample "$((100 * up))%" -interpolate bilinear \
+    -interpolative-resize "${area_width}x${area_height}!" \
+    "${clock[@]}" "png24:$2.wanted.png"
+  convert "$2" -crop "${area_width}x${area_height}+$offset_x+$offset_y" +repage \
+    "${clock[@]}" "png24:$2.area.png" 2>/dev/null || return 1
+  differing_pixels=$(compare -metric AE -fuzz 1% "$2.wanted.png" "$2.area.png" null: 2>&1)
+  ((differing_pixels == 0))
+}
+
+expect_filled() {
+  local name=$1 wanted="$root/expected/$1.png" seen="$root/expected/$1.filled.png"
+  poll shows_filled "$wanted" "$seen" ||
+    fail "the window does not show the picture '$name' filled after ${kPatience} s:" \
+      "${differing_pixels:-all} pixels differ (expected $wanted, shown $seen)"
+}
+
 alt_code() {
   xdotool keydown Alt_L
   local digit
@@ -194,6 +219,7 @@ await_end() {
 #   release      for the window the left button comes up again
 #   alt N        the character code N typed on the keypad with Alt held
 #   expect NAME  the window must show the runner's picture NAME
+#   filled NAME  the window must show it filling the largest 4:3 area, smoothed
 #   window CMD   for the window only: a shell command (a check, a hand-over)
 #   quit         a click on the stars; the window's process must end
 
@@ -209,7 +235,7 @@ sim_script() {
       move | click | type | key | wait) echo "$verb $rest" ;;
       press) echo "click $rest" ;;
       alt) echo "key Alt+$rest" ;;
-      expect) echo "shot $root/expected/$rest.png" ;;
+      expect | filled) echo "shot $root/expected/$rest.png" ;;
       quit) echo "click $kStars" ;;
     esac
   done
@@ -217,13 +243,7 @@ sim_script() {
 
 run_sim() {
   sim_script >"$root/sim.script"
-  (cd "$root/sim" && timeout 60 "$sim" "${options[@]}" "$root/sim.script") >"$root/sim.out" 2>&1 ||
-    fail "tomerack-sim failed on the scenario: $(tail -n 3 "$root/sim.out")"
-  local shot
-  for shot in "$root"/expected/*.png; do
-    [[ $(basename "$shot") == console-* ]] && continue
-    convert "$shot" -fill black -draw "$kClockPanel" "png24:$shot"
-  done
+  play_sim_script "$root/expected" "${options[@]}"
 }
 
 play_window() {
@@ -240,6 +260,7 @@ play_window() {
       alt) alt_code "$rest" ;;
       wait) ;;  # the window's own clock runs while the next picture is awaited
       expect) expect_picture "$rest" ;;
+      filled) expect_filled "$rest" ;;
       window) eval "$rest" ;;
       quit) pointer_to $kStars && xdotool click 1 && await_end ;;
     esac
@@ -616,6 +637,146 @@ end_gui() {
   kill "$(cat gui.pid)" || fail "xlogo's process is not there to end"
 }
 
+# The host's screen saver starts while the shelf waits, in a window and full screen: the
+# window holds it off neither way. The saver's timeout is set once the window holds a
+# connection, since the server resets it when its last client goes.
+screen_saver() {
+  start_window_manager
+  step move $kRest
+  step expect shelf
+  step window xset s 1 0
+  step window poll saver_is on
+  step window xset s reset
+  step window xdotool key alt+Return
+  step window poll full_screen
+  step window poll saver_is on
+  step window xset s reset
+  step move $kRest
+  step expect shelf-again
+  step quit
+  play
+}
+
+saver_is() {
+  [[ $(xssstate -s) == "$1" ]]
+}
+
+# TomeRack opens full screen, the picture at its whole factor where the screen has one;
+# Alt+Enter gives the window, of a whole factor, its frame on the screen, and back.
+full_screen_start() {
+  window_options=()
+  start_window_manager
+  step window "poll full_screen || fail 'not full screen at the start'"
+  step move $kRest
+  step expect shelf
+  step window xdotool key alt+Return
+  step window "poll windowed || fail 'no window of a whole factor inside the screen'"
+  step move $kRest
+  step expect shelf-again
+  step window xdotool key alt+Return
+  step window "poll full_screen || fail 'not full screen again'"
+  step click $kCfgBook
+  step move $kRest
+  step expect configuring
+  step click $kStars
+  step quit
+  play
+}
+
+# A window of a whole factor of 640 x 480 whose frame lies on the screen.
+windowed() {
+  find_window || return 1
+  local x y width height left right top bottom screen=${XVFB_SCREEN%x*}
+  read -r x y width height < <(xwininfo -id "$window_id" |
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+         /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
+  IFS=', ' read -r left right top bottom < <(xprop -id "$window_id" _NET_FRAME_EXTENTS |
+    sed 's/.*= //')
+  ((width % 640 == 0 && height == width * 3 / 4 && width < ${screen%x*})) || return 1
+  ((x - left >= 0 && y - top >= 0 && x + width + right <= ${screen%x*} &&
+    y + height + bottom <= ${screen#*x}))
+}
+
+# On a screen of 1366 x 768 the picture fills 1024 x 768, smoothed, and the pointer's
+# points are where they are seen.
+fill() {
+  window_options=()
+  area_scaling=fill
+  start_window_manager
+  step window "poll full_screen || fail 'not full screen'"
+  step move $kRest
+  step filled shelf
+  step click $kCfgBook
+  step move $kRest
+  step filled configuring
+  step click $kStars
+  step move $kRest
+  step filled shelf-again
+  step quit
+  play
+}
+
+# With --integer the picture is 640 x 480 there, pixel for pixel.
+integer() {
+  window_options=(--integer)
+  start_window_manager
+  step window "poll full_screen || fail 'not full screen'"
+  step move $kRest
+  step expect shelf
+  step quit
+  play
+}
+
+# A second start for the open shelf brings its window forward, from behind another, and
+# ends with status 0, saying so; no second window opens.
+second_start() {
+  start_window_manager
+  step move $kRest
+  step expect shelf
+  step window cover_shelf
+  step window start_second
+  step window "poll shelf_in_front || fail 'the shelf was not brought forward'"
+  step move $kRest
+  step expect shelf-again
+  step window end_cover
+  step quit
+  play
+}
+
+cover_shelf() {
+  xlogo -geometry 1280x1024+0+0 &
+  cover_pid=$!
+  poll cover_in_front || fail "xlogo did not come in front of the shelf"
+}
+
+cover_in_front() {
+  local active
+  active=$(xdotool getactivewindow 2>/dev/null) || return 1
+  [[ $(xdotool getwindowname "$active") == xlogo ]]
+}
+
+start_second() {
+  local status=0
+  timeout "$kPatience" "$tomerack" --window </dev/null >"$root/second.out" 2>"$root/second.err" ||
+    status=$?
+  ((status == 0)) || fail "the second start ended with status $status: $(cat "$root/second.err")"
+  grep -q 'open already' "$root/second.err" || fail "the second start did not say why it ended"
+  local windows
+  windows=$(xdotool search --onlyvisible --name '^TomeRack$' | wc -l)
+  ((windows == 1)) || fail "$windows windows titled TomeRack"
+}
+
+shelf_in_front() {
+  [[ $(xdotool getactivewindow 2>/dev/null) == "$window_id" ]] || return 1
+  local top
+  top=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -n 1)
+  ((top == window_id))
+}
+
+end_cover() {
+  kill "$cover_pid"
+}
+
 # Keys typed at the open shelf, which reads none, are no command line once the stars
 # have ended the program.
 typeahead() {
@@ -671,12 +832,15 @@ relock() {
 cd "$root/window"
 case $scenario in
   first_start | configure | launch | relock | typeahead | suspend | console | console_keys | \
-    console_mouse | console_paste | interrupt | gui | close_during_command | keys) ;;
+    console_mouse | console_paste | interrupt | gui | close_during_command | keys | screen_saver | \
+    full_screen_start | fill | integer | second_start) ;;
   *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM" \
-       "first_start|configure|launch|relock|typeahead|suspend|console|console_keys|console_mouse|console_paste|interrupt|gui|close_during_command|keys" \
+       "first_start|configure|launch|relock|typeahead|suspend|console|console_keys|console_mouse|console_paste|interrupt|gui|close_during_command|keys|screen_saver|full_screen_start|fill|integer|second_start" \
        "[SUSPEND-SHIM]" >&2
      exit 2 ;;
 esac
+# A common laptop screen, of no whole factor of 640 x 480.
+[[ $scenario != fill && $scenario != integer ]] || XVFB_SCREEN=1366x768x24
 xvfb_start "$root" || exit 1
 "$scenario"
 echo "ok: $scenario"

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// tomerack [--dir DIR | --user] [--keys] [--speak]: the shelf in a window. The start directory is
-// where the shelf file and the batch file live, as the directory DOS started the program in.
+// tomerack [--dir DIR | --user] [--window] [--integer] [--keys] [--speak]: the shelf, full
+// screen or in a window. The start directory is where the shelf file and the batch file
+// live, as the directory DOS started the program in.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
 
 #include "control/tomerack.h"
+#include "dos/dos.h"
 #include "dos/userdir.h"
 #include "host.h"
 #include "runtime/access.h"
@@ -48,6 +50,14 @@ bool EnterStartDirectory(Start start) {
   return Refuse("enter", start.dir, host::LastError());
 }
 
+// A second start for a shelf that is open brings that window forward and ends: the
+// directory is held, and the window of the shelf is found.
+bool BroughtForward() {
+  if (platform::DirectoryHold probe; probe.Held() || !BringOpenShelfForward()) return false;
+  std::fprintf(stderr, "tomerack: this shelf is open already; its window is brought forward\n");
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +73,8 @@ int main(int argc, char** argv) {
       app.add_option("--dir", start.dir, "start in DIR, where the shelf file and batch file live")
           ->option_text("DIR");
   app.add_flag("--user", start.user, kUserFlagHelp)->excludes(dir)->option_text(" ");
+  WindowChoice window;
+  AddWindowOptions(app, window);
   app.add_flag("--keys", keys, "choose books with the keyboard as well as the mouse");
   app.add_flag("--speak", speak, "as --keys, and say the highlighted book and the messages aloud");
   try {
@@ -71,8 +83,9 @@ int main(int argc, char** argv) {
     return app.exit(error) == 0 ? 0 : kUsageError;
   }
   if (!EnterStartDirectory(start)) return kFailure;
+  if (BroughtForward()) return 0;
   platform::UseKeysAndSpeech(keys, speak);
-  if (!OpenWindow()) return kFailure;
+  if (!OpenWindow(window)) return kFailure;
   backend::Install(WindowBackend());
   // The machine as DOS leaves it: without this the keyboard buffer's pointers lie outside
   // its slots, and the fourteenth key overwrites them.

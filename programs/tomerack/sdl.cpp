@@ -14,12 +14,27 @@ const char kManualHint[] = "See tomerack(1).";
 // Standard output and error are the terminal's, or where the caller sent them.
 void PrepareOutput() {}
 
-bool OpenWindow() {
-  return sdl::Open();
+void AddWindowOptions(CLI::App& app, WindowChoice& choice) {
+  app.footer("TomeRack opens full screen; Alt+Enter switches between full screen and a window.\n" +
+             app.get_footer());
+  app.add_flag("--window", choice.window,
+               "open a window that fits the screen, not full screen; Alt+Enter switches")
+      ->option_text(" ");
+  app.add_flag("--integer", choice.integer,
+               "scale the picture by whole numbers only, black bars around it")
+      ->option_text(" ");
+}
+
+bool OpenWindow(const WindowChoice& choice) {
+  return sdl::Open({.fullScreen = !choice.window, .wholeScaling = choice.integer});
 }
 
 void CloseWindow() {
   sdl::Close();
+}
+
+bool BringOpenShelfForward() {
+  return sdl::BringShelfForward();
 }
 
 const backend::Backend& WindowBackend() {

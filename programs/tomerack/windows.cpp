@@ -21,12 +21,20 @@ void PrepareOutput() {
   if (!errors) std::freopen("CONOUT$", "w", stderr);
 }
 
-bool OpenWindow() {
+// The Windows window opens as it always has: its command line has no window options.
+void AddWindowOptions(CLI::App&, WindowChoice&) {}
+
+bool OpenWindow(const WindowChoice&) {
   return win32::Open();
 }
 
 void CloseWindow() {
   win32::Close();
+}
+
+// The Windows window is not found by its shelf: a second start says the shelf is open.
+bool BringOpenShelfForward() {
+  return false;
 }
 
 const backend::Backend& WindowBackend() {

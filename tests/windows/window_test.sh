@@ -89,12 +89,7 @@ shot $root/sim/next-gate.png
 key Alt+65
 shot $root/sim/next-run.png
 SCRIPT
-  (cd "$root/sim" && timeout 60 "$sim" "$root/sim.script") >"$root/sim.out" 2>&1 ||
-    fail "tomerack-sim failed: $(tail -n 3 "$root/sim.out")"
-  local shot
-  for shot in "$root"/sim/*.png; do
-    convert "$shot" -fill black -draw "$kClockPanel" "png24:$shot"
-  done
+  play_sim_script "$root/sim"
 }
 
 # The book in the shelf file, stored by quirdex.exe, on a drive in a directory.

@@ -2,7 +2,10 @@
 // The picture scaled by the X server: the program sends the rows it rendered, at the
 // picture's own size, into a pixmap of the server, and the server's RENDER extension
 // scales them into the window. So the program keeps no framebuffer of the window's size,
-// and what it sends for a change does not grow with the window either.
+// and what it sends for a change does not grow with the window either. An area of no
+// whole factor is scaled sharp: by nearest pixels to the next whole factor up, in a
+// pixmap of the server's, and from there smoothed down to the area's size, so that each
+// pixel of the area mixes at most the two picture pixels at an edge between them.
 //
 // The pictures go on a connection of their own, not SDL's, which carries the window's
 // events. While a large picture waits to be written, XCB reads what the server sends
@@ -17,11 +20,14 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 #include "present/render.h"
 #include "sdl/window.h"
+#include "sdl/x11.h"
 #include "video/screen.h"
 
 namespace sdl {
@@ -46,6 +52,7 @@ struct Server {
   // The most bytes of pixels one request may carry.
   uint32_t requestBytes = 0;
   xcb_gcontext_t gc = 0;
+  xcb_render_pictformat_t pixmapFormat = 0;
   xcb_render_picture_t target = 0;  // the window
   // A pixmap for each layer, as the layer was last shown.
   struct Kept {
@@ -56,22 +63,21 @@ struct Server {
     double scaleY = 0;
   };
   Kept layers[kLayers];
+  // The picture at the next whole factor up, for an area of no whole factor.
+  struct Sharpened {
+    xcb_pixmap_t pixmap = 0;
+    xcb_render_picture_t source = 0;  // smoothed by its transform into the window
+    int width = 0;
+    int height = 0;
+    double scaleX = 0;
+    double scaleY = 0;
+  };
+  Sharpened sharpened;
 };
 Server server;
 
 Server::Kept& KeptFor(Layer layer) {
   return server.layers[static_cast<int>(layer)];
-}
-
-bool OnX11(SDL_Window* window, Display*& display, Window& x11) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return false;
-  }
-  display = info.info.x11.display;
-  x11 = info.info.x11.window;
-  return display != nullptr && x11 != 0;
 }
 
 bool HasRender(Display* display) {
@@ -119,24 +125,48 @@ void PutRows(const platform::Picture& picture, xcb_pixmap_t pixmap, platform::Ro
   }
 }
 
-// Each window pixel shows the picture pixel it falls in: no smoothing between them.
-void ScaleBy(Server::Kept& kept, double scaleX, double scaleY) {
-  if (scaleX == kept.scaleX && scaleY == kept.scaleY) return;
+// A source of the scale in force: target pixels per source pixel, across and down, with
+// the filter that makes each target pixel of the source pixels around it.
+template <typename Source>
+void ScaleBy(Source& source, double scaleX, double scaleY, const char* filter) {
+  if (scaleX == source.scaleX && scaleY == source.scaleY) return;
   const xcb_render_transform_t transform{Fixed(1 / scaleX), 0, 0, 0, Fixed(1 / scaleY), 0, 0, 0,
                                          Fixed(1)};
-  xcb_render_set_picture_transform(server.connection, kept.source, transform);
-  constexpr char kNearest[] = "nearest";
-  xcb_render_set_picture_filter(server.connection, kept.source, sizeof kNearest - 1, kNearest, 0,
-                                nullptr);
-  kept.scaleX = scaleX;
-  kept.scaleY = scaleY;
+  xcb_render_set_picture_transform(server.connection, source.source, transform);
+  xcb_render_set_picture_filter(server.connection, source.source,
+                                static_cast<uint16_t>(std::strlen(filter)), filter, 0, nullptr);
+  source.scaleX = scaleX;
+  source.scaleY = scaleY;
+}
+
+// Each target pixel shows the picture pixel it falls in: no smoothing between them.
+constexpr char kNearest[] = "nearest";
+// Each target pixel mixes the two source pixels nearest it, across and down.
+constexpr char kSmooth[] = "bilinear";
+
+// The sharpened pixmap of that size, made anew when the size changes. Its edges are
+// repeated outwards, so that smoothing at the area's edge mixes in no black.
+void SharpenInto(int width, int height) {
+  Server::Sharpened& sharp = server.sharpened;
+  if (sharp.width == width && sharp.height == height) return;
+  xcb_connection_t* c = server.connection;
+  if (sharp.pixmap != 0) {
+    xcb_render_free_picture(c, sharp.source);
+    xcb_free_pixmap(c, sharp.pixmap);
+  }
+  sharp = {xcb_generate_id(c), xcb_generate_id(c), width, height};
+  xcb_create_pixmap(c, kDepth, sharp.pixmap, server.layers[0].pixmap, static_cast<uint16_t>(width),
+                    static_cast<uint16_t>(height));
+  const uint32_t repeat = XCB_RENDER_REPEAT_PAD;
+  xcb_render_create_picture(c, sharp.source, sharp.pixmap, server.pixmapFormat,
+                            XCB_RENDER_CP_REPEAT, &repeat);
 }
 
 // The window around the area black.
 void PaintBars(const AreaPlacement& at, int width, int height) {
   const xcb_render_color_t black{0, 0, 0, 0xFFFF};
-  const int right = at.x + kPictureWidth * at.scale;
-  const int bottom = at.y + kPictureHeight * at.scale;
+  const int right = at.x + at.width;
+  const int bottom = at.y + at.height;
   const xcb_rectangle_t bars[] = {
       {0, 0, static_cast<unsigned short>(width), static_cast<unsigned short>(std::max(at.y, 0))},
       {0, static_cast<short>(bottom), static_cast<unsigned short>(width),
@@ -182,22 +212,21 @@ void DropAnswers() {
   while (xcb_generic_event_t* answer = xcb_poll_for_queued_event(server.connection)) free(answer);
 }
 
-// Has the server scale the picture's rows into the window.
-void Composite(const platform::Picture& picture, const Server::Kept& kept, platform::RowBand rows,
-               const AreaPlacement& at) {
-  // Modes B and C are stretched over the area, so a picture row covers area rows
-  // y * 480 / height onwards. The transform is the whole picture's, so a band comes out as
-  // the whole picture would there; a window row at the band's edge may show the picture
-  // row beside it, so those rows are composited as well.
-  const bool stretched = picture.height != kPictureHeight;
-  const int first = stretched ? std::max(rows.first - 1, 0) : rows.first;
-  const int last = stretched ? std::min(rows.last + 1, picture.height - 1) : rows.last;
-  const int top = first * kPictureHeight / picture.height * at.scale;
-  const int bottom = (last + 1) * kPictureHeight / picture.height * at.scale;
-  xcb_render_composite(server.connection, XCB_RENDER_PICT_OP_SRC, kept.source,
-                       XCB_RENDER_PICTURE_NONE, server.target, 0, static_cast<int16_t>(top), 0, 0,
-                       static_cast<int16_t>(at.x), static_cast<int16_t>(at.y + top),
-                       static_cast<uint16_t>(picture.width * at.scale),
+// Has the server scale the rows of a source of `rows` rows into a target `height` high at
+// (x, y), `width` wide. The transform is the whole source's, so a band comes out as the
+// whole source would there. Where the scale is not whole down, or the source is smoothed,
+// a target row at the band's edge may show the source row beside it, so those rows are
+// composited as well.
+void Composite(xcb_render_picture_t source, int rows, platform::RowBand band, bool rowsMix,
+               xcb_render_picture_t target, int x, int y, int width, int height) {
+  const bool mixed = rowsMix || height % rows != 0;
+  const int first = mixed ? std::max(band.first - 1, 0) : band.first;
+  const int last = mixed ? std::min(band.last + 1, rows - 1) : band.last;
+  const int top = first * height / rows;
+  const int bottom = ((last + 1) * height + rows - 1) / rows;
+  xcb_render_composite(server.connection, XCB_RENDER_PICT_OP_SRC, source, XCB_RENDER_PICTURE_NONE,
+                       target, 0, static_cast<int16_t>(top), 0, 0, static_cast<int16_t>(x),
+                       static_cast<int16_t>(y + top), static_cast<uint16_t>(width),
                        static_cast<uint16_t>(bottom - top));
 }
 
@@ -223,6 +252,7 @@ bool OpenServerScaling(SDL_Window* window) {
   // In 4-byte units, less the request's own header.
   constexpr uint32_t kHeaderBytes = 24;
   server.requestBytes = xcb_get_maximum_request_length(connection) * 4 - kHeaderBytes;
+  server.pixmapFormat = static_cast<xcb_render_pictformat_t>(pixmapFormat->id);
   server.display = display;
   return true;
 }
@@ -259,12 +289,36 @@ void ServerShowRows(const platform::Picture& picture, Layer layer, const platfor
                     bool whole, bool bars, const AreaPlacement& at, int width, int height) {
   Server::Kept& kept = KeptFor(layer);
   for (const platform::RowBand& rows : sent) PutRows(picture, kept.pixmap, rows);
-  ScaleBy(kept, at.scale, static_cast<double>(kPictureHeight) * at.scale / picture.height);
-  if (bars) PaintBars(at, width, height);
-  if (whole) {
-    Composite(picture, kept, {0, picture.height - 1}, at);
+  const platform::RowBands all{{0, picture.height - 1}};
+  const platform::RowBands& shown = whole ? all : sent;
+  const double scaleX = static_cast<double>(at.width) / picture.width;
+  const double scaleY = static_cast<double>(at.height) / picture.height;
+  if (at.WholeFactor() != 0) {
+    ScaleBy(kept, scaleX, scaleY, kNearest);
+    if (bars) PaintBars(at, width, height);
+    for (const platform::RowBand& rows : shown) {
+      Composite(kept.source, picture.height, rows, false, server.target, at.x, at.y, at.width,
+                at.height);
+    }
   } else {
-    for (const platform::RowBand& rows : sent) Composite(picture, kept, rows, at);
+    const int upX = static_cast<int>(std::ceil(scaleX));
+    const int upY = static_cast<int>(std::ceil(scaleY));
+    Server::Sharpened& sharp = server.sharpened;
+    SharpenInto(picture.width * upX, picture.height * upY);
+    ScaleBy(kept, upX, upY, kNearest);
+    ScaleBy(sharp, static_cast<double>(at.width) / sharp.width,
+            static_cast<double>(at.height) / sharp.height, kSmooth);
+    if (bars) PaintBars(at, width, height);
+    // The sharpened picture holds the last layer shown at the last size; a switch of
+    // either shows the whole picture.
+    for (const platform::RowBand& rows : shown) {
+      Composite(kept.source, picture.height, rows, false, sharp.source, 0, 0, sharp.width,
+                sharp.height);
+    }
+    for (const platform::RowBand& rows : shown) {
+      Composite(sharp.source, picture.height, rows, true, server.target, at.x, at.y, at.width,
+                at.height);
+    }
   }
   xcb_flush(server.connection);
   DropAnswers();

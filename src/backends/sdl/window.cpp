@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The window: the screen scaled by a whole factor and letterboxed, by the X server where
-// it can (serverscaling.cpp), else into the window's own surface; of a present only the
-// rows that changed.
+// The window: full screen or a window, the screen scaled into the largest 4:3 area it holds
+// (or by whole factors only) and letterboxed, by the X server where it can
+// (serverscaling.cpp), else into the window's own surface; of a present only the rows
+// that changed.
 #include "sdl/window.h"
 
 #include <SDL.h>
@@ -9,9 +10,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "backend.h"
+#include "present/area.h"
 #include "present/frame.h"
 #include "present/render.h"
 #include "sdl/sdl.h"
@@ -23,9 +26,12 @@ namespace sdl {
 namespace {
 
 constexpr int kMaxScale = 3;
+// The desktop the kiosk session names (tomerack-kiosk.desktop).
+constexpr char kKioskDesktop[] = "TomeRack";
 
 // The window, from Open to Close.
 SDL_Window* window = nullptr;
+platform::Scaling scaling = platform::Scaling::Fill;
 // The picture of the latest present, with the pointer drawn on it.
 platform::Picture picture;
 // The screen as each layer last showed it: a present renders and sends only the rows
@@ -39,10 +45,14 @@ platform::Frame shown;
 // The window needs the picture again whatever the frame: exposed, resized, shown.
 bool invalid = true;
 
-int DefaultScale() {
+// The window's size: the largest whole factor of the area whose window, frame included,
+// fits the work area (the screen less the desktop's panels).
+int WindowScale() {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  const int fits = std::min(usable.w / platform::kScreenWidth, usable.h / platform::kAreaHeight);
+  const WindowFrame frame = FrameOf(window);
+  const int fits = std::min((usable.w - frame.left - frame.right) / platform::kScreenWidth,
+                            (usable.h - frame.top - frame.bottom) / platform::kAreaHeight);
   return std::clamp(fits, 1, kMaxScale);
 }
 
@@ -64,16 +74,47 @@ void SetIcon() {
   SDL_FreeSurface(icon);
 }
 
-// The window's surface is made only where the server cannot scale: it is a framebuffer of
-// the window's size.
-bool MakeWindow() {
-  const int scale = DefaultScale();
+// The window is sized while hidden, once the window manager has told its frame; full
+// screen, that is the size Alt+Enter gives it. Its surface is made only where the server
+// cannot scale: it is a framebuffer of the window's size.
+bool MakeWindow(bool fullScreen) {
   window = SDL_CreateWindow("TomeRack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            platform::kScreenWidth * scale, platform::kAreaHeight * scale,
-                            SDL_WINDOW_RESIZABLE);
+                            platform::kScreenWidth, platform::kAreaHeight,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window == nullptr) return false;
+  const int scale = WindowScale();
+  SDL_SetWindowSize(window, platform::kScreenWidth * scale, platform::kAreaHeight * scale);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  if (fullScreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SetIcon();
-  return OpenServerScaling(window) || SDL_GetWindowSurface(window) != nullptr;
+  MarkShelf(window);
+  SDL_ShowWindow(window);
+  SDL_ClearError();
+  if (OpenServerScaling(window) || OpenCompositorScaling(window)) return true;
+  // Where neither the server nor the compositor scales, the compositor's reason comes
+  // before the surface's, which SDL may leave empty.
+  const std::string refused = SDL_GetError();
+  if (SDL_GetWindowSurface(window) != nullptr) return true;
+  if (!refused.empty()) SDL_SetError("%s", refused.c_str());
+  return false;
+}
+
+// On standard error and in a message box: started from a menu, nobody reads the former.
+void Refuse(const std::string& reason) {
+  const std::string message = "TomeRack cannot open its window: " + reason;
+  std::fprintf(stderr, "%s\n", message.c_str());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "TomeRack", message.c_str(), nullptr);
+}
+
+std::string WindowFailure() {
+  const std::string reason = SDL_GetError();
+  if (!reason.empty()) return reason;
+  return std::string("SDL's ") + SDL_GetCurrentVideoDriver() +
+         " video driver gives the window no surface to draw on";
+}
+
+platform::Area AreaOfWindow(int width, int height) {
+  return platform::AreaIn(width, height, scaling);
 }
 
 // Scales the rows of the picture into the window's surface and shows them. The picture's
@@ -86,13 +127,13 @@ void ShowRows(platform::RowBand rows, bool whole) {
       picture.pixels.data(), picture.width, picture.height, 32,
       picture.width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
   if (source == nullptr) return;
-  const platform::Placement at = platform::PlacementIn(target->w, target->h);
+  const platform::Area at = AreaOfWindow(target->w, target->h);
   // Modes B and C are stretched over the area, so a picture row covers area rows
-  // y * 480 / height onwards.
-  const int top = rows.first * platform::kAreaHeight / picture.height;
-  const int bottom = (rows.last + 1) * platform::kAreaHeight / picture.height;
+  // y * height of the area / height of the picture onwards.
+  const int top = rows.first * at.height / picture.height;
+  const int bottom = (rows.last + 1) * at.height / picture.height;
   SDL_Rect from{0, rows.first, picture.width, rows.last - rows.first + 1};
-  SDL_Rect to{at.x, at.y + top * at.scale, picture.width * at.scale, (bottom - top) * at.scale};
+  SDL_Rect to{at.x, at.y + top, at.width, bottom - top};
   if (whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   SDL_BlitScaled(source, &from, target, &to);
   SDL_FreeSurface(source);
@@ -107,9 +148,24 @@ void ShowRows(platform::RowBand rows, bool whole) {
 
 }  // namespace
 
-bool Open() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !HasDisplay()) {
-    std::fprintf(stderr, "TomeRack: no display to open the window on\n");
+bool Open(const Options& options) {
+  // A launcher left waiting should let the host's screen saver and lock start; SDL would
+  // hold them off from its start while the window is open.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // In the kiosk session the compositor shows the window itself; its X server is there
+  // for the books' X programs.
+  const char* desktop = SDL_getenv("XDG_CURRENT_DESKTOP");
+  if (desktop != nullptr && std::string_view(desktop) == kKioskDesktop &&
+      SDL_getenv("WAYLAND_DISPLAY") != nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    Refuse(WindowFailure());
+    Close();
+    return false;
+  }
+  if (!HasDisplay()) {
+    Refuse("there is no display to open it on (neither DISPLAY nor WAYLAND_DISPLAY names one)");
     Close();
     return false;
   }
@@ -117,14 +173,14 @@ bool Open() {
   // SDL would try an OpenGL context for it first, which costs a software renderer's
   // threads and a hundred megabytes where there is no GPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!MakeWindow()) {
-    std::fprintf(stderr, "TomeRack: cannot open the window: %s\n", SDL_GetError());
+  scaling = options.wholeScaling ? platform::Scaling::Whole : platform::Scaling::Fill;
+  if (!MakeWindow(options.fullScreen)) {
+    Refuse(WindowFailure());
     Close();
     return false;
   }
-  // The program draws its own pointer; a launcher left waiting should let the host blank.
+  // The program draws its own pointer.
   SDL_ShowCursor(SDL_DISABLE);
-  SDL_EnableScreenSaver();
   SDL_StartTextInput();
   return true;
 }
@@ -136,6 +192,7 @@ bool Open() {
 void Close() {
   CloseSound();
   CloseServerScaling();
+  CloseCompositorScaling();
   if (window != nullptr) SDL_DestroyWindow(window);
   window = nullptr;
 }
@@ -154,7 +211,7 @@ void PointerAt(int x, int y, int& screenX, int& screenY) {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window, &width, &height);
-  platform::ScreenPointAt(platform::PlacementIn(width, height), x, y, screenX, screenY);
+  platform::ScreenPointIn(AreaOfWindow(width, height), x, y, screenX, screenY);
 }
 
 }  // namespace sdl
@@ -184,17 +241,21 @@ void Present() {
   const bool bars = sdl::invalid;
   const bool whole = bars || switched;
   sdl::invalid = false;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(sdl::window, &width, &height);
+  const platform::Area at = sdl::AreaOfWindow(width, height);
   if (sdl::ServerScales()) {
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(sdl::window, &width, &height);
-    sdl::ServerShowRows(sdl::picture, layer, changed, whole, bars,
-                        platform::PlacementIn(width, height), width, height);
+    sdl::ServerShowRows(sdl::picture, layer, changed, whole, bars, at, width, height);
     return;
   }
-  // Stretched modes are shown whole where the window scales them itself: a band's rows
-  // would not fall where a whole picture's do.
-  const bool stretched = sdl::picture.height != platform::kAreaHeight;
+  if (sdl::CompositorScales()) {
+    sdl::CompositorShowRows(sdl::picture, changed, whole, at, width, height);
+    return;
+  }
+  // Stretched modes and areas of no whole factor are shown whole where the window scales
+  // them itself: a band's rows would not fall where a whole picture's do.
+  const bool stretched = sdl::picture.height != platform::kAreaHeight || at.WholeFactor() == 0;
   const platform::RowBand rows =
       whole || stretched ? platform::RowBand{0, sdl::picture.height - 1} : platform::Span(changed);
   if (!changed.empty() || whole) sdl::ShowRows(rows, whole);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "present/area.h"
 #include "present/frame.h"
 #include "present/render.h"
 #include "video/screen.h"
@@ -35,8 +36,21 @@ void PointerAt(int x, int y, int& screenX, int& screenY);
 
 void CloseSound();
 
-// Where the 640 x 480 area lies in the window.
-using AreaPlacement = platform::Placement;
+// The window manager's frame around the window, in pixels; none where it tells none.
+struct WindowFrame {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+};
+WindowFrame FrameOf(SDL_Window* window);
+
+// Names the current directory's shelf on the window, for a second start to find it by
+// (shelfwindow.cpp).
+void MarkShelf(SDL_Window* window);
+
+// Where the 640 x 480 area lies in the window, and at what size.
+using AreaPlacement = platform::Area;
 
 // The picture scaled in the X server (serverscaling.cpp). Open is false where the window
 // is not an X11 one or the server cannot scale; the window then scales the picture into
@@ -56,8 +70,9 @@ inline Layer LayerOf(platform::ScreenMode mode) {
   return mode == platform::ScreenMode::C ? Layer::Text : Layer::Graphics;
 }
 // Sends the bands `sent` of the picture into its layer and has the server scale them
-// into the window of that size; `whole` scales the whole picture, `bars` paints the
-// window around the area black first.
+// into the window of that size: by nearest pixels where the area is a whole factor of the
+// picture, else sharp, first by the next whole factor up and the rest smoothed. `whole`
+// scales the whole picture, `bars` paints the window around the area black first.
 void ServerShowRows(const platform::Picture& picture, Layer layer, const platform::RowBands& sent,
                     bool whole, bool bars, const AreaPlacement& at, int width, int height);
 
@@ -67,5 +82,16 @@ void ServerShowRows(const platform::Picture& picture, Layer layer, const platfor
 // none waits.
 bool HoldsFrame();
 int64_t FrameDue();
+
+// The picture in shared memory on Wayland, scaled by the compositor
+// (compositorscaling.cpp). Open is false where the window is not a Wayland one or the
+// compositor lacks what it takes, with the reason as SDL's error.
+bool OpenCompositorScaling(SDL_Window* window);
+bool CompositorScales();
+void CloseCompositorScaling();
+// Sends the picture's bands `sent` (or the whole picture) to the compositor, for a window
+// of that size with the area placed there.
+void CompositorShowRows(const platform::Picture& picture, const platform::RowBands& sent,
+                        bool whole, const AreaPlacement& at, int width, int height);
 
 }  // namespace sdl
