@@ -110,6 +110,11 @@ constexpr CloseGlyph kCloseGlyphs[] = {
     {0x257D, 0x257D, 0xB3},
     {0x257E, 0x257E, 0xC4},
     {0x257F, 0x257F, 0xB3},
+    // Curly quotes and the euro sign as the C library's transliteration gives them, so that
+    // both hosts agree: Windows's best fit makes ‘ a grave accent and knows no euro.
+    {0x2018, 0x2019, '\''},  // ‘ ’
+    {0x201C, 0x201D, '"'},   // “ ”
+    {0x20AC, 0x20AC, 'E'},   // €
     // The dashes a line of text rule with: the code page's horizontal line is as long.
     {0x2014, 0x2015, 0xC4},  // — ―
     // The DEC special graphics set's scan lines, top to bottom, and its signs.
