@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The window on Wayland alone: TomeRack under a headless sway with no X server, typed at
 # through a virtual keyboard (wtype), clicked through the compositor's cursor on a virtual
-# pointer, made full screen and back by the compositor, its pictures taken by grim and
-# compared with the headless runner's, pixel for pixel: the gate, the shelf, a book's
-# command held on the console, the gate again, the shelf; the stars end it. The
-# compositor runs as an unprivileged user, as a desktop's does, when the test runs as root.
+# pointer, made full screen and back by the compositor and by Alt+Enter, its pictures
+# taken by grim and compared with the headless runner's, pixel for pixel: the gate, the
+# shelf, a book's command held on the console, the gate again, the shelf; the stars end
+# it. The compositor runs as an unprivileged user, as a desktop's does, when the test
+# runs as root.
 #
 #   wayland_test.sh TOMERACK TOMERACK-SIM VIRTUAL-POINTER
 set -euo pipefail
@@ -172,13 +173,19 @@ window_ended() {
   ! kill -0 "$window_pid" 2>/dev/null
 }
 
-# Full screen as the compositor grants it. (Alt+Enter cannot be typed here: the virtual
-# keyboard numbers its keys by a keymap of its own, and the window tells keys such as Alt
-# by their number on the keyboard.)
+# Full screen as the compositor grants it.
 switched_to() {
   as_user swaymsg "[title=\"^TomeRack\$\"] fullscreen $([[ $1 == 1 ]] && echo enable || echo disable)" \
     >/dev/null
   poll_briefly full_screen_is "$1"
+}
+
+# Full screen by Alt+Enter. SDL names a virtual keyboard's keys by their symbols in its
+# keymap, Alt_L as the left Alt key; Alt as a modifier alone (wtype -M alt) would be no
+# key held for the window.
+alt_enter_to() {
+  type_keys -P Alt_L -k Return -p Alt_L
+  poll full_screen_is "$1"
 }
 
 poll_briefly() {
@@ -217,6 +224,10 @@ expect_picture shelf
 poll switched_to 1 || fail "the window did not go full screen"
 expect_picture shelf
 poll switched_to 0 || fail "the window did not come back from full screen"
+expect_picture shelf
+alt_enter_to 1 || fail "Alt+Enter did not make the window full screen"
+expect_picture shelf
+alt_enter_to 0 || fail "Alt+Enter did not bring the window back from full screen"
 expect_picture shelf
 click $kFirstBook
 expect_picture console-held
