@@ -212,7 +212,13 @@ done
 run_sim
 start_sway
 start_pointer
-(cd "$root/window" && as_user env SDL_AUDIODRIVER=dummy "$tomerack" --window) \
+# In a sanitizer build the leak check at the end finds SDL's own leaks on Wayland (the
+# state of each keymap it replaces, a buffer of the window's), and those of the host's
+# D-Bus library, which SDL loads: a leak with SDL's code on its stack is SDL's. The
+# stacks are unwound in full, since the system's libraries keep no frame pointers.
+printf 'leak:libSDL2-2.0.so\nleak:libdbus-1.so\n' >"$root/lsan.supp"
+(cd "$root/window" && as_user env SDL_AUDIODRIVER=dummy \
+  LSAN_OPTIONS="suppressions=$root/lsan.supp:fast_unwind_on_malloc=0" "$tomerack" --window) \
   </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
 window_pid=$!
 expect_picture gate
