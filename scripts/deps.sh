@@ -18,7 +18,8 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # (x11-utils), and builds the Debian package (dpkg-shlibdeps and file find its
 # dependencies) for lintian. The console's terminal is compared with tmux's, cell by
 # cell, and xclip gives the window's pastes.
-# The Wayland test runs the window under a headless sway, types with wtype and takes its
+# The Wayland test runs the window under a headless sway, types with wtype, clicks through
+# sway's cursor on a virtual pointer of its own (tests/wayland) and takes its
 # pictures with grim; the kiosk test runs the session under a headless cage.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
   xvfb xdotool imagemagick faketime openbox x11-apps x11-utils x11-xserver-utils suckless-tools

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The window on Wayland alone: TomeRack under a headless sway with no X server, typed at
-# through a virtual keyboard (wtype), made full screen and back by the compositor, its
-# pictures taken by grim and compared with the headless runner's, pixel for pixel. The compositor runs as an unprivileged user, as a
-# desktop's does, when the test runs as root.
+# through a virtual keyboard (wtype), clicked through the compositor's cursor on a virtual
+# pointer, made full screen and back by the compositor and by Alt+Enter, its pictures
+# taken by grim and compared with the headless runner's, pixel for pixel: the gate, the
+# shelf, a book's command held on the console, the gate again, the shelf; the stars end
+# it. The compositor runs as an unprivileged user, as a desktop's does, when the test
+# runs as root.
 #
-#   wayland_test.sh TOMERACK TOMERACK-SIM
+#   wayland_test.sh TOMERACK TOMERACK-SIM VIRTUAL-POINTER
 set -euo pipefail
 
 tomerack=$(realpath "$1")
 sim=$(realpath "$2")
+virtual_pointer=$(realpath "$3")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/window_lib.sh"
 
@@ -18,9 +22,14 @@ readonly kPatience=30
 # The output; the one window, tiled without a border, covers it, and the area is twice
 # the picture, letterboxed.
 readonly kOutput=1280x1024
-readonly kArea="0,32 1280x960"
+readonly kAreaLeft=0 kAreaTop=32 kAreaWidth=1280 kAreaHeight=960
+readonly kArea="$kAreaLeft,$kAreaTop ${kAreaWidth}x$kAreaHeight"
+readonly kScale=$((kAreaWidth / 640))
 # Who runs the compositor and TomeRack where the test runs as root.
 readonly kUser=nobody
+# The first book's command: a line on the console, then a failure, which holds the
+# console's screen until a key.
+readonly kBookCommand='echo Off the shelf; exit 3'
 
 root=$(mktemp -d /tmp/tomerack-wayland.XXXXXX)
 chmod 755 "$root"
@@ -28,6 +37,7 @@ mkdir -m 700 "$root/run"
 mkdir "$root/window" "$root/sim" "$root/expected"
 [[ $(id -u) -ne 0 ]] || chown "$kUser" "$root/run" "$root/window"
 sway_pid=
+pointer_pid=
 window_pid=
 
 as_user() {
@@ -50,6 +60,7 @@ stop_tree() {
 cleanup() {
   local status=$?
   stop_tree "$window_pid"
+  stop_tree "$pointer_pid"
   stop_tree "$sway_pid"
   wait 2>/dev/null || true
   remove_root_unless "$status"
@@ -58,7 +69,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL (wayland): $*" >&2
-  for log in window/stderr sway.log; do
+  for log in window/stderr pointer.log sway.log; do
     [[ -s $root/$log ]] && { echo "$log:" >&2; sed 's/^/  /' "$root/$log" >&2; }
   done
   exit 1
@@ -78,36 +89,103 @@ compositor_up() {
   compgen -G "$root/run/wayland-[0-9]*" >/dev/null && compgen -G "$root/run/sway-ipc.*" >/dev/null
 }
 
-# The runner's pictures for the same keys: the gate, the shelf after the code.
+# The seat's pointer, which the compositor's cursor commands then move and press.
+start_pointer() {
+  as_user "$virtual_pointer" 2>"$root/pointer.log" &
+  pointer_pid=$!
+  poll seat_has_pointer || fail "no pointer on the seat"
+}
+
+seat_has_pointer() {
+  as_user swaymsg -t get_seats | grep -q '"type": "pointer"'
+}
+
+# The runner's pictures for the same input.
 run_sim() {
-  printf 'clock %s\nshot %s\ntype A\nshot %s\n' "$(date '+%m-%d-%Y %H:%M:%S')" \
-    "$root/expected/gate.png" "$root/expected/shelf.png" >"$root/sim.script"
-  play_sim_script "$root/expected"
+  local expected=$root/expected
+  cat >"$root/sim.script" <<EOF
+clock $(date '+%m-%d-%Y %H:%M:%S')
+shot $expected/gate.png
+move $kRest
+type A
+shot $expected/shelf.png
+click $kFirstBook
+wait 10
+shot $expected/console-held.png
+key x
+move $kRest
+shot $expected/gate-again.png
+type A
+shot $expected/shelf-again.png
+click $kStars
+EOF
+  play_sim_script "$expected"
 }
 
 differing_pixels=
 shows() {
   kill -0 "$window_pid" 2>/dev/null || fail "the window's process ended"
+  clock_mask_for "$1"
   as_user grim -g "$kArea" - 2>/dev/null |
-    convert - -sample 640x480 -fill black -draw "$kClockPanel" "png24:$2" 2>/dev/null || return 1
+    convert - -sample 640x480 "${clock_mask[@]}" "png24:$2" 2>/dev/null || return 1
   differing_pixels=$(compare -metric AE "$1" "$2" null: 2>&1) && return 0
   return 1
 }
 
 expect_picture() {
   local wanted="$root/expected/$1.png" seen="$root/expected/$1.window.png"
+  text_mode_as_shown "$wanted" "$kScale"
   poll shows "$wanted" "$seen" ||
     fail "the window does not show '$1' after ${kPatience} s: ${differing_pixels:-all}" \
       "pixels differ (expected $wanted, shown $seen)"
 }
 
-# Full screen as the compositor grants it. (Alt+Enter cannot be typed here: the virtual
-# keyboard numbers its keys by a keymap of its own, and the window tells keys such as Alt
-# by their number on the keyboard.)
+# The compositor's cursor to a picture point: the output point at the middle of its
+# scaled pixel in the area.
+pointer_to() {
+  as_user swaymsg seat seat0 cursor set $((kAreaLeft + (2 * $1 + 1) * kAreaWidth / 1280)) \
+    $((kAreaTop + (2 * $2 + 1) * kAreaHeight / 960)) >/dev/null
+}
+
+click() {
+  pointer_to "$@"
+  as_user swaymsg seat seat0 cursor press button1 >/dev/null
+  as_user swaymsg seat seat0 cursor release button1 >/dev/null
+}
+
+# Each wtype is a new virtual keyboard, new to the seat: it waits for the window to take
+# its keymap before it types. (Each new keymap is a risk of its own: SDL 2.26 may read
+# freed memory when the keymap changes; so the test types little.)
+type_keys() {
+  as_user wtype -s 500 "$@"
+}
+
+# The process ends, as the stars end it, with status 0.
+await_end() {
+  local status=0
+  poll window_ended || fail "the window's process did not end after ${kPatience} s"
+  wait "$window_pid" || status=$?
+  window_pid=
+  ((status == 0)) || fail "the window's process ended with status $status"
+}
+
+window_ended() {
+  ! kill -0 "$window_pid" 2>/dev/null
+}
+
+# Full screen as the compositor grants it.
 switched_to() {
   as_user swaymsg "[title=\"^TomeRack\$\"] fullscreen $([[ $1 == 1 ]] && echo enable || echo disable)" \
     >/dev/null
   poll_briefly full_screen_is "$1"
+}
+
+# Full screen by Alt+Enter. SDL names a virtual keyboard's keys by their symbols in its
+# keymap, Alt_L as the left Alt key; Alt as a modifier alone (wtype -M alt) would be no
+# key held for the window.
+alt_enter_to() {
+  type_keys -P Alt_L -k Return -p Alt_L
+  poll full_screen_is "$1"
 }
 
 poll_briefly() {
@@ -126,22 +204,44 @@ full_screen_is() {
          END { exit !(mode ~ "^'"$1"'") }' 2>/dev/null
 }
 
-write_record "$root/window/QUIRDEX.ODF" 3 A
-write_record "$root/sim/QUIRDEX.ODF" 3 A
+for side in window sim; do
+  write_record "$root/$side/QUIRDEX.ODF" 3 A
+  seed_first_book "$side" "$kBookCommand"
+done
 [[ $(id -u) -ne 0 ]] || chown "$kUser" "$root/window/QUIRDEX.ODF"
 run_sim
 start_sway
-(cd "$root/window" && as_user env SDL_AUDIODRIVER=dummy "$tomerack" --window) \
+start_pointer
+# In a sanitizer build the leak check at the end finds SDL's own leaks on Wayland (the
+# state of each keymap it replaces, a buffer of the window's), and those of the host's
+# D-Bus library, which SDL loads: a leak with SDL's code on its stack is SDL's. The
+# stacks are unwound in full, since the system's libraries keep no frame pointers.
+printf 'leak:libSDL2-2.0.so\nleak:libdbus-1.so\n' >"$root/lsan.supp"
+(cd "$root/window" && as_user env SDL_AUDIODRIVER=dummy \
+  LSAN_OPTIONS="suppressions=$root/lsan.supp:fast_unwind_on_malloc=0" "$tomerack" --window) \
   </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
 window_pid=$!
 expect_picture gate
-# The virtual keyboard is new to the seat at each wtype: it waits for the window to take
-# its keymap before it types the code. (Each new keymap is a risk of its own: SDL 2.26
-# may read freed memory when the keymap changes.)
-as_user wtype -s 500 A
+# The pointer is placed once the window has its size: the window maps a point of the
+# pointer's when it moves.
+pointer_to $kRest
+type_keys A
 expect_picture shelf
 poll switched_to 1 || fail "the window did not go full screen"
 expect_picture shelf
 poll switched_to 0 || fail "the window did not come back from full screen"
 expect_picture shelf
+alt_enter_to 1 || fail "Alt+Enter did not make the window full screen"
+expect_picture shelf
+alt_enter_to 0 || fail "Alt+Enter did not bring the window back from full screen"
+expect_picture shelf
+click $kFirstBook
+expect_picture console-held
+type_keys x
+pointer_to $kRest
+expect_picture gate-again
+type_keys A
+expect_picture shelf-again
+click $kStars
+await_end
 echo "ok: wayland"

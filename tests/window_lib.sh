@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the window tests: waiting, the picture of a window that shows the 640 x 480
-# area at a whole factor, letterboxed, the shelf's records, the runner's play, and the
-# scratch directory's end. The caller sets kPatience (seconds), root (its scratch
-# directory), sim (the headless runner) and window_id, and has a fail function.
+# area at a whole factor, letterboxed, the shelf's records and first book, the runner's
+# play, and the scratch directory's end. The caller sets kPatience (seconds), root (its
+# scratch directory), sim (the headless runner) and window_id, and has a fail function.
 
 # Picture points of the shelf's targets.
 readonly kCfgBook="50 100"
@@ -22,6 +22,21 @@ write_record() {
     printf "\\x$(printf %02x $((length & 255)))\\x$(printf %02x $((length >> 8)))"
     printf '%s' "$text"
   } | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
+}
+
+# A directory as DOS writes it: from the root, with backslashes.
+dos_path() {
+  local path=${1#/}
+  printf '%s' "${path//\//\\}"
+}
+
+# Book 1 of the shelf in directory $1 (window or sim) runs the command $2.
+seed_first_book() {
+  local file="$root/$1/QUIRDEX.ODF"
+  write_record "$file" 4 DEMO
+  write_record "$file" 5 C
+  write_record "$file" 6 "$(dos_path "$root/$1")"
+  write_record "$file" 7 "$2"
 }
 
 # Runs the headless runner $sim on $root/sim.script in $root/sim, then blacks out the
@@ -79,13 +94,27 @@ pointer_to() {
     $((offset_x + (2 * $1 + 1) * area_width / 1280)) $((offset_y + (2 * $2 + 1) * area_height / 960))
 }
 
-# The window's picture, scaled down by its factor, the clock panel blacked out unless
-# the picture is the console's ("console-" pictures), which has none.
+# Sets clock_mask to ImageMagick's arguments that black out the clock panel of the
+# picture FILE, none for the console's ("console-" pictures), which has no clock.
+clock_mask_for() {
+  clock_mask=(-fill black -draw "$kClockPanel")
+  [[ $(basename "$1") != console-* ]] || clock_mask=()
+}
+
+# The window's picture, scaled down by its factor, the clock panel blacked out.
 grab() {
   placement
-  local mask=(-fill black -draw "$kClockPanel")
-  [[ $(basename "$1") == console-* ]] && mask=()
+  clock_mask_for "$1"
   import -window "$window_id" png:- 2>/dev/null |
     convert - -crop "$((640 * scale))x$((480 * scale))+$offset_x+$offset_y" +repage \
-      -sample 640x480 "${mask[@]}" "png24:$1" 2>/dev/null
+      -sample 640x480 "${clock_mask[@]}" "png24:$1" 2>/dev/null
+}
+
+# The runner's PICTURE of the text mode (640 x 400) as the window shows it at the whole
+# factor SCALE: stretched over the 640 x 480 area, each row taken from the source row
+# under its middle, then brought down to 640 x 480 as grab brings the window's picture.
+text_mode_as_shown() {
+  local picture=$1 scale=$2
+  [[ $(identify -format %h "$picture") == 400 ]] || return 0
+  convert "$picture" -sample "640x$((480 * scale))!" -sample '640x480!' "png24:$picture"
 }

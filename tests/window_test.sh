@@ -91,12 +91,6 @@ expect_record() {
   [[ $found == "$wanted" ]] || fail "record $number of $file holds '$found', not '$wanted'"
 }
 
-# A directory as DOS writes it: from the root, with backslashes.
-dos_path() {
-  local path=${1#/}
-  printf '%s' "${path//\//\\}"
-}
-
 # --- the window ---------------------------------------------------------------------
 
 # Starts the window in its directory, with what comes before the program on the
@@ -131,14 +125,11 @@ shows() {
   return 1
 }
 
-# A picture of the text mode (640 x 400) as the window shows it: stretched over the
-# 640 x 480 area at the window's scale, each row taken from the source row under its
-# middle, then brought down to 640 x 480 as grab brings the window's picture.
+# A picture of the text mode as the window shows it, at the window's scale.
 as_shown() {
-  local picture=$1
-  [[ $(identify -format %h "$picture") == 400 ]] || return 0
+  [[ $(identify -format %h "$1") == 400 ]] || return 0
   placement
-  convert "$picture" -sample "640x$((480 * scale))!" -sample '640x480!' "png24:$picture"
+  text_mode_as_shown "$1" "$scale"
 }
 
 expect_picture() {
@@ -338,15 +329,6 @@ check_slot_records() {
 # The first book's command waits for the test's word, so that the window can be seen
 # while it runs.
 readonly kLaunchCommand='pwd >launched; until [ -e resume ]; do sleep 0.05; done'
-
-# Book 1 of the shelf in directory $1 (window or sim) runs the command $2.
-seed_first_book() {
-  local file="$root/$1/QUIRDEX.ODF"
-  write_record "$file" 4 DEMO
-  write_record "$file" 5 C
-  write_record "$file" 6 "$(dos_path "$root/$1")"
-  write_record "$file" 7 "$2"
-}
 
 await_command() {
   poll test -s launched || fail "the book's command wrote no marker file"
