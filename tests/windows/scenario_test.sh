@@ -180,19 +180,25 @@ interrupt() {
   seed_books 'echo.>started & ping -n 3600 127.0.0.1 >nul & echo.>finished'
   step move $kRest
   step expect shelf
-  step click $kFirstBook
-  step window "poll test -e '$book/started' || fail 'the book did not start'"
-  # cmd.exe goes on to the ping after its echo.
-  step window sleep 1
-  step window "poll in_front '$kConsoleName' || fail 'the console is not in front'"
-  step window "shelf_hidden || fail 'the shelf is shown while the command runs'"
-  step window xdotool key ctrl+c
-  # The ping would wait an hour.
-  step wait 10
-  step window await_shelf
-  step move $kRest
-  step expect shelf-again
-  step window "[[ ! -e '$book/finished' ]] || fail 'the command line went on after Ctrl+C'"
+  # Twice: the first interrupt leaves TomeRack ready for the next. (Wine's console sends
+  # no Ctrl+Break for the keyboard's: the handler's unit test covers that event.)
+  local round
+  for round in 1 2; do
+    step click $kFirstBook
+    step window "poll test -e '$book/started' || fail 'the book did not start'"
+    # cmd.exe goes on to the ping after its echo.
+    step window sleep 1
+    step window "poll in_front '$kConsoleName' || fail 'the console is not in front'"
+    step window "shelf_hidden || fail 'the shelf is shown while the command runs'"
+    step window xdotool key ctrl+c
+    # The ping would wait an hour.
+    step wait 10
+    step window await_shelf
+    step move $kRest
+    step expect shelf-again
+    step window "[[ ! -e '$book/finished' ]] || fail 'the command line went on after Ctrl+C'"
+    step window rm "'$book/started'"
+  done
   step quit
   play
 }
