@@ -20,7 +20,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../scripts/xvfb.sh"
 source "$here/../../scripts/wine.sh"
 source "$here/../window_lib.sh"
+source "$here/wine_window_lib.sh"
 
+readonly kTestName=wine
 # Wine's first start of a window takes a while; generous.
 readonly kPatience=60
 # The book's command: where cmd.exe ran it.
@@ -35,43 +37,7 @@ book=
 window_pid=
 window_id=
 
-cleanup() {
-  local status=$?
-  wine_stop
-  xvfb_stop
-  remove_root_unless "$status"
-}
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL (wine): $*" >&2
-  [[ -n $window_id ]] && import -window root "$root/at-failure.png" 2>/dev/null &&
-    echo "the screen at the failure: $root/at-failure.png" >&2
-  [[ -s $root/window.err ]] && sed 's/^/  /' "$root/window.err" >&2
-  exit 1
-}
-
-window_alive() {
-  [[ -n $window_pid ]] && kill -0 "$window_pid" 2>/dev/null
-}
-
-find_window() {
-  window_alive || fail "tomerack.exe ended"
-  window_id=$(xdotool search --onlyvisible --name '^TomeRack$' 2>/dev/null | head -n 1)
-  [[ -n $window_id ]]
-}
-
-shows() {
-  find_window || return 1
-  grab "$2" || return 1
-  differing=$(compare -metric AE "$1" "$2" null: 2>&1)
-}
-
-expect_picture() {
-  local wanted="$root/sim/$1.png" seen="$root/$1.window.png"
-  poll shows "$wanted" "$seen" ||
-    fail "the window does not show '$1': ${differing:-all} pixels differ ($wanted, $seen)"
-}
 
 # The runner's pictures of the gate and the shelf, before and after the launch; its
 # command runs in real time, and "wait" ends with it.
@@ -157,9 +123,7 @@ xdotool keydown Alt_L key KP_6 key KP_5 keyup Alt_L
 expect_picture next-run
 pointer_to $kStars
 xdotool click 1
-poll test ! -e "/proc/$window_pid" || fail "tomerack.exe did not end at the stars"
-wait "$window_pid" || fail "tomerack.exe ended with status $?"
-window_pid=
+await_end
 
 # The shelf through the tool: listed, and exported and imported again as it was.
 cd "$home"
