@@ -13,6 +13,7 @@ namespace {
 
 // How many rows from the top of the screen are on standard output already.
 int writtenRows = 0;
+uint64_t pushedOff = 0;
 // A wide character's second cell holds no character of its own.
 constexpr uint32_t kWideRest = 0xFFFFFFFF;
 
@@ -50,6 +51,7 @@ bool Blank(const std::string& line) {
 }  // namespace
 
 void LinePushedOff(int columns, const VTermScreenCell* cells) {
+  ++pushedOff;
   if (writtenRows > 0) {
     --writtenRows;
     return;
@@ -57,6 +59,16 @@ void LinePushedOff(int columns, const VTermScreenCell* cells) {
   std::string line;
   for (int column = 0; column < columns; ++column) AppendCell(line, cells[column]);
   WriteLine(std::move(line));
+}
+
+uint64_t LinesPushedOff() {
+  return pushedOff;
+}
+
+void TextPushedOff(std::string_view lines) {
+  size_t from = 0;
+  for (; writtenRows > 0 && from < lines.size(); --writtenRows) from = lines.find('\n', from) + 1;
+  std::fwrite(lines.data() + from, 1, lines.size() - from, stdout);
 }
 
 void WriteScreen(VTermScreen* vs) {
