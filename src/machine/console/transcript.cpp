@@ -17,7 +17,8 @@ uint64_t pushedOff = 0;
 // A wide character's second cell holds no character of its own.
 constexpr uint32_t kWideRest = 0xFFFFFFFF;
 
-void WriteLine(std::string line) {
+// The line's blanks at its end are dropped.
+void WriteLine(std::string& line) {
   line.erase(line.find_last_not_of(' ') + 1);
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -56,9 +57,11 @@ void LinePushedOff(int columns, const VTermScreenCell* cells) {
     --writtenRows;
     return;
   }
-  std::string line;
+  // One buffer for every line: a flood of them allocates nothing.
+  static std::string line;
+  line.clear();
   for (int column = 0; column < columns; ++column) AppendCell(line, cells[column]);
-  WriteLine(std::move(line));
+  WriteLine(line);
 }
 
 uint64_t LinesPushedOff() {
@@ -74,7 +77,10 @@ void TextPushedOff(std::string_view lines) {
 void WriteScreen(VTermScreen* vs) {
   int last = kTextModeRows - 1;
   while (last >= writtenRows && Blank(Row(vs, last))) --last;
-  for (int row = writtenRows; row <= last; ++row) WriteLine(Row(vs, row));
+  for (int row = writtenRows; row <= last; ++row) {
+    std::string line = Row(vs, row);
+    WriteLine(line);
+  }
   if (last >= writtenRows) writtenRows = last + 1;
   std::fflush(stdout);
 }
