@@ -102,6 +102,10 @@ TEST(FloodTest, ShowsAndWritesWhatAFewBytesAtATimeDo) {
       {"the alternate screen", "\x1b[?1049h" + Repeated(100, numbered) + "\x1b[?1049l"},
       {"from the top", Repeated(10, numbered) + "\x1b[H" + Repeated(100, numbered)},
       {"a double-width bottom row", "\x1b[25;1H\x1b#6" + Repeated(100, numbered)},
+      {"a title left open", "\x1b]0;" + Repeated(100, numbered) + "\x07" + Repeated(30, numbered)},
+      {"a device control string", "\x1bPq" + Repeated(60, numbered) + "\x07" +
+                                      Repeated(60, numbered) + "\x1b\\" + Repeated(60, numbered)},
+      {"a sequence across a line feed", "\x1b[1;2\r\n" + Repeated(100, numbered)},
       {"line feeds alone",
        Repeated(100,
                 [](int i) { return std::string("n").append(std::to_string(i)).append("\n"); })},

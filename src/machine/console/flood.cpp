@@ -11,6 +11,7 @@
 // with a reset as its last.
 #include "console/flood.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,41 @@ constexpr size_t kShownLines = kTextModeRows - 1;
 constexpr size_t kShortestRun = kShownLines + 2;
 // Rows that scroll at the bottom before a run's first line is known to end there.
 constexpr size_t kSecondTry = kShownLines + 1;
+
+// The string introducers' finals after Escape: OSC, DCS, SOS, PM, APC. The emulator takes
+// every byte up to a string's end into it, line feeds included.
+constexpr std::string_view kStrings = "]PX^_";
+constexpr char kOscFinal = ']', kBell = '\x07', kStringEnd = '\\';
+// A string is open (across calls), and whether it is an OSC, which a bell also ends.
+bool inString = false;
+bool inOsc = false;
+
+// Where the last string in the bytes ends; their size when one is still open at their end.
+// An Escape inside a string other than its end leaves it open here, whatever the emulator
+// makes of it: a run is sought only where no string can be open.
+size_t AfterStrings(std::string_view bytes) {
+  size_t from = 0;
+  constexpr std::string_view kMarks = "\x1b\x07";
+  for (size_t at = bytes.find_first_of(kMarks); at != std::string_view::npos;
+       at = bytes.find_first_of(kMarks, at + 1)) {
+    if (bytes[at] == kBell) {
+      if (inString && inOsc) {
+        inString = false;
+        from = at + 1;
+      }
+    } else if (at + 1 < bytes.size()) {
+      const char next = bytes[at + 1];
+      if (inString && next == kStringEnd) {
+        inString = false;
+        from = at + 2;
+      } else if (!inString && kStrings.find(next) != std::string_view::npos) {
+        inString = true;
+        inOsc = next == kOscFinal;
+      }
+    }
+  }
+  return inString ? bytes.size() : from;
+}
 
 struct Line {
   size_t end = 0;  // after its line feed; 0 when there is no line
@@ -145,7 +181,7 @@ bool Writer::LeaveOut(const std::vector<size_t>& starts, size_t first, size_t en
 void WriteToEmulator(VTerm* vt, std::string_view bytes, size_t asciiFrom) {
   Writer writer(vt, bytes);
   static std::vector<size_t> starts;
-  for (size_t at = asciiFrom; at < bytes.size();) {
+  for (size_t at = std::max(asciiFrom, AfterStrings(bytes)); at < bytes.size();) {
     const Line head = LineAt(bytes, at, bytes.size());
     if (head.end == 0) {
       const size_t feed = bytes.find('\n', at);
