@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/process.h"
 #include "console/terminal.h"
@@ -53,5 +54,20 @@ void BM_TerminalDrawsAMegabyte(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
 }
 BENCHMARK(BM_TerminalDrawsAMegabyte)->Unit(benchmark::kMillisecond);
+
+// A megabyte of `yes` as the pseudo-terminal passes it on, in reads of 4 KiB: the flood of
+// line feeds that scrolls most.
+void BM_TerminalDrawsAMegabyteOfYes(benchmark::State& state) {
+  constexpr size_t kRead = 4096;
+  std::string lines;
+  while (lines.size() < (1 << 20)) lines.append("y\r\n");
+  for (auto _ : state) {
+    for (size_t at = 0; at < lines.size(); at += kRead) {
+      platform::console::Feed(std::string_view(lines).substr(at, kRead));
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
+}
+BENCHMARK(BM_TerminalDrawsAMegabyteOfYes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

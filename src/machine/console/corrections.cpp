@@ -29,18 +29,30 @@ constexpr int kIndexed = 5, kRgb = 2;
 
 enum class State { Text, Escape, Designation, Sequence };
 
+constexpr char kAscii = 'B';
+constexpr int kUnknownShift = -1;
+// The locking shifts of G2 and G3 into GL or GR (LS2, LS3, LS1R, LS2R, LS3R).
+constexpr std::string_view kLockingShifts = "no~}|";
+
 struct Stream {
   State state = State::Text;
   std::string sequence;  // the escape or control sequence so far, its Escape included
   // The character sets G0 to G3 by their final bytes, and which is in GL.
   std::array<char, 4> sets{'B', 'B', 'B', 'B'};
-  int shifted = 0;
+  int shifted = 0;  // kUnknownShift after a locking shift of G2 or G3
   std::array<char, 4> savedSets{'B', 'B', 'B', 'B'};
   int savedShifted = 0;
   bool dim = false;
   bool concealed = false;
 };
 Stream stream;
+// Where in the bytes Corrected last returned GL holds ASCII from, to their end.
+size_t asciiFrom = 0;
+
+// The character set in GL, 0 when it is not known.
+char InGl() {
+  return stream.shifted == kUnknownShift ? 0 : stream.sets[static_cast<size_t>(stream.shifted)];
+}
 
 std::vector<std::string_view> Split(std::string_view parameters) {
   std::vector<std::string_view> fields;
@@ -147,6 +159,8 @@ void EndEscape(char final, std::string& out) {
     out += stream.shifted == 1 ? kShiftOut : kShiftIn;
   } else if (final == 'c') {
     ResetCorrections();
+  } else if (kLockingShifts.find(final) != std::string_view::npos) {
+    stream.shifted = kUnknownShift;
   }
 }
 
@@ -213,6 +227,7 @@ void Take(char c, std::string& out) {
 std::string Corrected(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + kLongestSequence);
+  size_t settled = 0;  // where GL last changed
   for (size_t at = 0; at < bytes.size();) {
     if (stream.state == State::Text) {
       // Text runs through as it is, up to the next Escape or shift.
@@ -222,13 +237,21 @@ std::string Corrected(std::string_view bytes) {
       at = stop;
       if (at == bytes.size()) break;
     }
+    const char before = InGl();
     Take(bytes[at++], out);
+    if (InGl() != before) settled = out.size();
   }
+  asciiFrom = InGl() == kAscii ? settled : out.size();
   return out;
+}
+
+size_t AsciiFrom() {
+  return asciiFrom;
 }
 
 void ResetCorrections() {
   stream = {};
+  asciiFrom = 0;
 }
 
 }  // namespace platform::console

@@ -23,6 +23,9 @@ inline constexpr int kConcealedFont = 2;
 
 // Bytes for the emulator, corrected; a sequence cut between two calls is corrected whole.
 std::string Corrected(std::string_view bytes);
+// Where in the bytes Corrected last returned the character set in GL is ASCII from, to
+// their end (their size when it is not ASCII at their end).
+size_t AsciiFrom();
 // Forgets the state of the stream: the terminal is reset.
 void ResetCorrections();
 

@@ -12,6 +12,7 @@
 #include "console/corrections.h"
 #include "console/csiguard.h"
 #include "console/emulator.h"
+#include "console/flood.h"
 #include "console/terminal.h"
 #include "console/transcript.h"
 #include "present/render.h"
@@ -165,7 +166,7 @@ void Feed(std::string_view bytes) {
   std::string guarded;
   guard.Feed(bytes, guarded);
   const std::string corrected = Corrected(guarded);
-  vterm_input_write(Emulator(), corrected.data(), corrected.size());
+  WriteToEmulator(Emulator(), corrected, AsciiFrom());
   vterm_screen_flush_damage(EmulatorScreen());
   FlushTranscript();
 }

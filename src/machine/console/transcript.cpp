@@ -13,10 +13,12 @@ namespace {
 
 // How many rows from the top of the screen are on standard output already.
 int writtenRows = 0;
+uint64_t pushedOff = 0;
 // A wide character's second cell holds no character of its own.
 constexpr uint32_t kWideRest = 0xFFFFFFFF;
 
-void WriteLine(std::string line) {
+// The line's blanks at its end are dropped.
+void WriteLine(std::string& line) {
   line.erase(line.find_last_not_of(' ') + 1);
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -50,19 +52,35 @@ bool Blank(const std::string& line) {
 }  // namespace
 
 void LinePushedOff(int columns, const VTermScreenCell* cells) {
+  ++pushedOff;
   if (writtenRows > 0) {
     --writtenRows;
     return;
   }
-  std::string line;
+  // One buffer for every line: a flood of them allocates nothing.
+  static std::string line;
+  line.clear();
   for (int column = 0; column < columns; ++column) AppendCell(line, cells[column]);
-  WriteLine(std::move(line));
+  WriteLine(line);
+}
+
+uint64_t LinesPushedOff() {
+  return pushedOff;
+}
+
+void TextPushedOff(std::string_view lines) {
+  size_t from = 0;
+  for (; writtenRows > 0 && from < lines.size(); --writtenRows) from = lines.find('\n', from) + 1;
+  std::fwrite(lines.data() + from, 1, lines.size() - from, stdout);
 }
 
 void WriteScreen(VTermScreen* vs) {
   int last = kTextModeRows - 1;
   while (last >= writtenRows && Blank(Row(vs, last))) --last;
-  for (int row = writtenRows; row <= last; ++row) WriteLine(Row(vs, row));
+  for (int row = writtenRows; row <= last; ++row) {
+    std::string line = Row(vs, row);
+    WriteLine(line);
+  }
   if (last >= writtenRows) writtenRows = last + 1;
   std::fflush(stdout);
 }

@@ -7,10 +7,18 @@
 
 #include <vterm.h>
 
+#include <cstdint>
+#include <string_view>
+
 namespace platform::console {
 
 // A line scrolling off the top of the emulator's screen.
 void LinePushedOff(int columns, const VTermScreenCell* cells);
+// How many lines have scrolled off the top so far.
+uint64_t LinesPushedOff();
+// Lines of text that scrolled off the top without the emulator's drawing them (flood.h),
+// each ended by '\n' with no blank before it.
+void TextPushedOff(std::string_view lines);
 // The rows of the screen not written yet, up to the last that holds text; afterwards the
 // screen's lines count as written, also when they scroll off later.
 void WriteScreen(VTermScreen* screen);

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// A flood of short lines (`yes`, a build's log) at the foot of the screen. libvterm moves
+// its whole screen buffer up at every line feed there and builds each line scrolling off
+// cell by cell; of a run of such lines only the last screenful is ever seen. The lines
+// before it skip the emulator and go to the transcript as the text they are, when the
+// emulator provably ends as the whole run would leave it.
+#pragma once
+
+#include <vterm.h>
+
+#include <string_view>
+
+namespace platform::console {
+
+// Writes corrected bytes (corrections.h) to the emulator, GL holding ASCII from
+// asciiFrom to their end.
+void WriteToEmulator(VTerm* vt, std::string_view bytes, size_t asciiFrom);
+
+}  // namespace platform::console
