@@ -698,6 +698,34 @@ fill() {
   play
 }
 
+# On a bare X server, with no window manager to take up the full-screen state, the window
+# covers the screen itself, fills it, and gives it back at Alt+Enter.
+unmanaged() {
+  window_options=()
+  area_scaling=fill
+  step window "poll full_screen || fail 'not full screen without a window manager'"
+  step move $kRest
+  step filled shelf
+  step window xdotool key alt+Return
+  step window "poll small_window || fail 'the window did not give the screen back'"
+  step window xdotool key alt+Return
+  step window "poll full_screen || fail 'not full screen again'"
+  step click $kCfgBook
+  step move $kRest
+  step filled configuring
+  step click $kStars
+  step quit
+  play
+}
+
+# The window smaller than the screen.
+small_window() {
+  find_window || return 1
+  local WIDTH HEIGHT screen=${XVFB_SCREEN%x*}
+  eval "$(xdotool getwindowgeometry --shell "$window_id" | grep -E '^(WIDTH|HEIGHT)=')"
+  ((WIDTH < ${screen%x*} && HEIGHT < ${screen#*x}))
+}
+
 # With --integer the picture is 640 x 480 there, pixel for pixel.
 integer() {
   window_options=(--integer)
@@ -815,14 +843,15 @@ cd "$root/window"
 case $scenario in
   first_start | configure | launch | relock | typeahead | suspend | console | console_keys | \
     console_mouse | console_paste | interrupt | gui | close_during_command | keys | screen_saver | \
-    full_screen_start | fill | integer | second_start) ;;
+    full_screen_start | fill | unmanaged | integer | second_start) ;;
   *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM" \
-       "first_start|configure|launch|relock|typeahead|suspend|console|console_keys|console_mouse|console_paste|interrupt|gui|close_during_command|keys|screen_saver|full_screen_start|fill|integer|second_start" \
+       "first_start|configure|launch|relock|typeahead|suspend|console|console_keys|console_mouse|console_paste|interrupt|gui|close_during_command|keys|screen_saver|full_screen_start|fill|unmanaged|integer|second_start" \
        "[SUSPEND-SHIM]" >&2
      exit 2 ;;
 esac
 # A common laptop screen, of no whole factor of 640 x 480.
-[[ $scenario != fill && $scenario != integer ]] || XVFB_SCREEN=1366x768x24
+[[ $scenario != fill && $scenario != unmanaged && $scenario != integer ]] ||
+  XVFB_SCREEN=1366x768x24
 xvfb_start "$root" || exit 1
 "$scenario"
 echo "ok: $scenario"

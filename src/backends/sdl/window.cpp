@@ -85,7 +85,10 @@ bool MakeWindow(bool fullScreen) {
   const int scale = WindowScale();
   SDL_SetWindowSize(window, platform::kScreenWidth * scale, platform::kAreaHeight * scale);
   SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  if (fullScreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (fullScreen) {
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    FollowFullScreen(window, true);
+  }
   SetIcon();
   MarkShelf(window);
   SDL_ShowWindow(window);
@@ -204,6 +207,7 @@ void Invalidate() {
 void ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  FollowFullScreen(window, !full);
   Invalidate();
 }
 

@@ -29,6 +29,9 @@ void Report(std::string_view line);
 // was exposed, resized or shown.
 void Invalidate();
 void ToggleFullscreen();
+// Covers the screen with the window, or puts it back, where no window manager takes up
+// SDL's full-screen state (unmanaged.cpp).
+void FollowFullScreen(SDL_Window* window, bool full);
 
 // A point of the window's logical 640 x 480 area as the screen pixel under it: modes B
 // and C are stretched over the whole area, as a monitor shows them.
