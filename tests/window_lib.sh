@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the window tests: waiting, the picture of a window that shows the 640 x 480
 # area at a whole factor, letterboxed, the shelf's records and first book, the runner's
-# play, and the scratch directory's end. The caller sets kPatience (seconds), root (its
-# scratch directory), sim (the headless runner) and window_id, and has a fail function.
+# play, the steps a scenario is written in, and the scratch directory's end. The caller
+# sets kPatience (seconds), root (its scratch directory), sim (the headless runner) and
+# window_id, and has a fail function.
 
 # Picture points of the shelf's targets.
 readonly kCfgBook="50 100"
@@ -117,4 +118,68 @@ text_mode_as_shown() {
   local picture=$1 scale=$2
   [[ $(identify -format %h "$picture") == 400 ]] || return 0
   convert "$picture" -sample "640x$((480 * scale))!" -sample '640x480!' "png24:$picture"
+}
+
+# --- steps --------------------------------------------------------------------------
+#
+#   move X Y, click X Y, type TEXT, key K, wait S   as tomerack-sim's script has them
+#   press X Y    for the window the left button goes down and stays; a click for the runner
+#   release      for the window the left button comes up again
+#   alt N        the character code N typed on the keypad with Alt held
+#   expect NAME  the window must show the runner's picture NAME
+#   filled NAME  the window must show it filling the largest 4:3 area, smoothed
+#   window CMD   for the window only: a shell command (a check, a hand-over)
+#   quit         a click on the stars; the window's process must end
+#
+# The caller defines pointer_to, expect_picture, expect_filled, alt_code and await_end
+# for the steps it uses.
+
+steps=()
+step() { steps+=("$*"); }
+
+# The runner's script of the steps, its shots in the folder $1.
+sim_script() {
+  echo "clock $(date '+%m-%d-%Y %H:%M:%S')"
+  local line verb rest
+  for line in "${steps[@]}"; do
+    read -r verb rest <<<"$line"
+    case $verb in
+      move | click | type | key | wait) echo "$verb $rest" ;;
+      press) echo "click $rest" ;;
+      alt) echo "key Alt+$rest" ;;
+      expect | filled) echo "shot $1/$rest.png" ;;
+      quit) echo "click $kStars" ;;
+    esac
+  done
+}
+
+host_key() {
+  case $1 in
+    Enter) echo Return ;;
+    Esc) echo Escape ;;
+    Ctrl+?) echo "ctrl+${1#Ctrl+}" | tr '[:upper:]' '[:lower:]' ;;
+    *) echo "$1" ;;
+  esac
+}
+
+# Plays the steps in the window.
+play_window() {
+  local line verb rest
+  for line in "${steps[@]}"; do
+    read -r verb rest <<<"$line"
+    case $verb in
+      move) pointer_to $rest ;;
+      click) pointer_to $rest && xdotool click 1 ;;
+      press) pointer_to $rest && xdotool mousedown 1 ;;
+      release) xdotool mouseup 1 ;;
+      type) xdotool type --delay 30 -- "$rest" ;;
+      key) xdotool key "$(host_key "$rest")" ;;
+      alt) alt_code "$rest" ;;
+      wait) ;;  # the window's own clock runs while the next picture is awaited
+      expect) expect_picture "$rest" ;;
+      filled) expect_filled "$rest" ;;
+      window) eval "$rest" ;;
+      quit) pointer_to $kStars && xdotool click 1 && await_end ;;
+    esac
+  done
 }

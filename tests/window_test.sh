@@ -181,15 +181,6 @@ alt_code() {
   xdotool keyup Alt_L
 }
 
-host_key() {
-  case $1 in
-    Enter) echo Return ;;
-    Esc) echo Escape ;;
-    Ctrl+?) echo "ctrl+${1#Ctrl+}" | tr '[:upper:]' '[:lower:]' ;;
-    *) echo "$1" ;;
-  esac
-}
-
 # The program ends as the stars end it: the process goes, with status 0.
 await_end() {
   local deadline=$((SECONDS + kPatience))
@@ -203,59 +194,9 @@ await_end() {
   ((status == 0)) || fail "the window's process ended with status $status"
 }
 
-# --- steps --------------------------------------------------------------------------
-#
-#   move X Y, click X Y, type TEXT, key K, wait S   as tomerack-sim's script has them
-#   press X Y    for the window the left button goes down and stays; a click for the runner
-#   release      for the window the left button comes up again
-#   alt N        the character code N typed on the keypad with Alt held
-#   expect NAME  the window must show the runner's picture NAME
-#   filled NAME  the window must show it filling the largest 4:3 area, smoothed
-#   window CMD   for the window only: a shell command (a check, a hand-over)
-#   quit         a click on the stars; the window's process must end
-
-steps=()
-step() { steps+=("$*"); }
-
-sim_script() {
-  echo "clock $(date '+%m-%d-%Y %H:%M:%S')"
-  local line verb rest
-  for line in "${steps[@]}"; do
-    read -r verb rest <<<"$line"
-    case $verb in
-      move | click | type | key | wait) echo "$verb $rest" ;;
-      press) echo "click $rest" ;;
-      alt) echo "key Alt+$rest" ;;
-      expect | filled) echo "shot $root/expected/$rest.png" ;;
-      quit) echo "click $kStars" ;;
-    esac
-  done
-}
-
 run_sim() {
-  sim_script >"$root/sim.script"
+  sim_script "$root/expected" >"$root/sim.script"
   play_sim_script "$root/expected" "${options[@]}"
-}
-
-play_window() {
-  local line verb rest
-  for line in "${steps[@]}"; do
-    read -r verb rest <<<"$line"
-    case $verb in
-      move) pointer_to $rest ;;
-      click) pointer_to $rest && xdotool click 1 ;;
-      press) pointer_to $rest && xdotool mousedown 1 ;;
-      release) xdotool mouseup 1 ;;
-      type) xdotool type --delay 30 -- "$rest" ;;
-      key) xdotool key "$(host_key "$rest")" ;;
-      alt) alt_code "$rest" ;;
-      wait) ;;  # the window's own clock runs while the next picture is awaited
-      expect) expect_picture "$rest" ;;
-      filled) expect_filled "$rest" ;;
-      window) eval "$rest" ;;
-      quit) pointer_to $kStars && xdotool click 1 && await_end ;;
-    esac
-  done
 }
 
 # Plays the steps: the runner, then the window, started by the arguments' prefix.

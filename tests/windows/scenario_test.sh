@@ -65,48 +65,12 @@ await_shelf() {
   poll find_window || fail "the shelf did not come back after ${kPatience} s"
 }
 
-# --- steps -------------------------------------------------------------------------
-#
-#   move X Y, click X Y, type TEXT, key K, wait S   as tomerack-sim's script has them; the
-#                runner's wait ends with a book's command
-#   expect NAME  the window must show the runner's picture NAME
-#   window CMD   for the window only: a shell command (a check, a hand-over)
-#   quit         a click on the stars; tomerack.exe must end with status 0
-
-steps=()
-step() { steps+=("$*"); }
+# The steps are window_lib.sh's; here the runner's wait ends with a book's command, and
+# quit asks tomerack.exe to end with status 0.
 
 run_sim() {
-  local line verb rest
-  {
-    echo "clock $(date '+%m-%d-%Y %H:%M:%S')"
-    for line in "${steps[@]}"; do
-      read -r verb rest <<<"$line"
-      case $verb in
-        move | click | type | key | wait) echo "$verb $rest" ;;
-        expect) echo "shot $root/sim/$rest.png" ;;
-        quit) echo "click $kStars" ;;
-      esac
-    done
-  } >"$root/sim.script"
+  sim_script "$root/sim" >"$root/sim.script"
   play_sim_script "$root/sim"
-}
-
-play_window() {
-  local line verb rest
-  for line in "${steps[@]}"; do
-    read -r verb rest <<<"$line"
-    case $verb in
-      move) pointer_to $rest ;;
-      click) pointer_to $rest && xdotool click 1 ;;
-      type) xdotool type --delay 30 -- "$rest" ;;
-      key) xdotool key "${rest/Enter/Return}" ;;
-      wait) ;;  # the window's own clock runs while the next picture is awaited
-      expect) expect_picture "$rest" ;;
-      window) eval "$rest" ;;
-      quit) pointer_to $kStars && xdotool click 1 && await_end ;;
-    esac
-  done
 }
 
 # The runner plays the steps first, then the window.
