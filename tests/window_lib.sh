@@ -183,3 +183,17 @@ play_window() {
     esac
   done
 }
+
+# The window manager has named its window on the root: xprop answers "not found", with
+# status 0, before it has.
+window_manager_runs() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Starts openbox, the window manager the tests run windows under ($window_manager_pid),
+# and waits until it manages the screen.
+start_window_manager() {
+  openbox --sm-disable >"$root/openbox.log" 2>&1 &
+  window_manager_pid=$!
+  poll window_manager_runs || fail "openbox did not start (see $root/openbox.log)"
+}

@@ -533,13 +533,6 @@ close_window() {
   ! kill -0 "$(cat shell.pid)" 2>/dev/null || fail "the book's command outlived the window"
 }
 
-start_window_manager() {
-  openbox --sm-disable >"$root/openbox.log" 2>&1 &
-  window_manager_pid=$!
-  poll xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 ||
-    fail "openbox did not start (see $root/openbox.log)"
-}
-
 full_screen() {
   find_window || return 1
   local WIDTH HEIGHT

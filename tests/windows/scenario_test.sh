@@ -209,13 +209,6 @@ await_hold() {
   sleep 1
 }
 
-start_window_manager() {
-  openbox --sm-disable >"$root/openbox.log" 2>&1 &
-  window_manager_pid=$!
-  poll xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 ||
-    fail "openbox did not start (see $root/openbox.log)"
-}
-
 case $scenario in
   configure | gui | interrupt | console) ;;
   *) echo "usage: scenario_test.sh configure|gui|interrupt|console" \
