@@ -20,7 +20,8 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # cell, and xclip gives the window's pastes.
 # The Wayland test runs the window under a headless sway, types with wtype, clicks through
 # sway's cursor on a virtual pointer of its own (tests/wayland) and takes its
-# pictures with grim; the kiosk test runs the session under a headless cage.
+# pictures with grim; the kiosk test runs the session under a headless cage, then in
+# cage's window on Xvfb.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
   xvfb xdotool imagemagick faketime openbox x11-apps x11-utils x11-xserver-utils suckless-tools
   desktop-file-utils appstream mandoc dpkg-dev file lintian tmux xclip

@@ -111,6 +111,20 @@ grab() {
       -sample 640x480 "${clock_mask[@]}" "png24:$1" 2>/dev/null
 }
 
+# Whether the area's picture, written as PNG by CAPTURE..., brought down to 640 x 480 into
+# SEEN with the clock blacked out, is the runner's WANTED; differing_pixels counts the
+# pixels that differ.
+#
+#   picture_shows WANTED SEEN CAPTURE...
+picture_shows() {
+  local wanted=$1 seen=$2
+  shift 2
+  clock_mask_for "$wanted"
+  "$@" 2>/dev/null |
+    convert - -sample 640x480 "${clock_mask[@]}" "png24:$seen" 2>/dev/null || return 1
+  differing_pixels=$(compare -metric AE "$wanted" "$seen" null: 2>&1)
+}
+
 # The runner's PICTURE of the text mode (640 x 400) as the window shows it at the whole
 # factor SCALE: stretched over the 640 x 480 area, each row taken from the source row
 # under its middle, then brought down to 640 x 480 as grab brings the window's picture.
