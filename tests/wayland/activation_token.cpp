@@ -68,8 +68,11 @@ int main() {
   wl_proxy_marshal(request, kCommit);
   while (!done && wl_display_dispatch(display) != -1) {
   }
+  wl_proxy_destroy(request);
+  wl_proxy_destroy(activation);
+  wl_registry_destroy(registry);
+  wl_display_disconnect(display);
   if (!done) return 1;
   std::printf("%s\n", token.c_str());
-  wl_display_disconnect(display);
   return 0;
 }
