@@ -5,15 +5,17 @@
 # pointer, made full screen and back by the compositor and by Alt+Enter, its pictures
 # taken by grim and compared with the headless runner's, pixel for pixel: the gate, the
 # shelf, a book's command held on the console, the gate again, the shelf; the stars end
-# it. The compositor runs as an unprivileged user, as a desktop's does, when the test
-# runs as root.
+# it. While the shelf is open, second starts for it, with a launcher's activation token
+# and without, bring its window forward from another workspace. The compositor runs as
+# an unprivileged user, as a desktop's does, when the test runs as root.
 #
-#   wayland_test.sh TOMERACK TOMERACK-SIM VIRTUAL-POINTER
+#   wayland_test.sh TOMERACK TOMERACK-SIM VIRTUAL-POINTER ACTIVATION-TOKEN
 set -euo pipefail
 
 tomerack=$(realpath "$1")
 sim=$(realpath "$2")
 virtual_pointer=$(realpath "$3")
+activation_token=$(realpath "$4")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/window_lib.sh"
 
@@ -34,11 +36,12 @@ readonly kBookCommand='echo Off the shelf; exit 3'
 root=$(mktemp -d /tmp/tomerack-wayland.XXXXXX)
 chmod 755 "$root"
 mkdir -m 700 "$root/run"
-mkdir "$root/window" "$root/sim" "$root/expected"
-[[ $(id -u) -ne 0 ]] || chown "$kUser" "$root/run" "$root/window"
+mkdir "$root/window" "$root/cover" "$root/sim" "$root/expected"
+[[ $(id -u) -ne 0 ]] || chown "$kUser" "$root/run" "$root/window" "$root/cover"
 sway_pid=
 pointer_pid=
 window_pid=
+cover_pid=
 
 as_user() {
   local environment=(XDG_RUNTIME_DIR="$root/run")
@@ -60,6 +63,7 @@ stop_tree() {
 cleanup() {
   local status=$?
   stop_tree "$window_pid"
+  stop_tree "$cover_pid"
   stop_tree "$pointer_pid"
   stop_tree "$sway_pid"
   wait 2>/dev/null || true
@@ -69,14 +73,17 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL (wayland): $*" >&2
-  for log in window/stderr pointer.log sway.log; do
+  for log in window/stderr cover/stderr second.err pointer.log sway.log; do
     [[ -s $root/$log ]] && { echo "$log:" >&2; sed 's/^/  /' "$root/$log" >&2; }
   done
   exit 1
 }
 
+# sway only marks a window urgent when it asks for the focus, by default: it is told to
+# give it, so that the window's asking shows as its focus.
 start_sway() {
-  printf 'output HEADLESS-1 mode %s\ndefault_border none\n' "$kOutput" >"$root/sway.conf"
+  printf 'output HEADLESS-1 mode %s\ndefault_border none\nfocus_on_window_activation focus\n' \
+    "$kOutput" >"$root/sway.conf"
   as_user env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$root/sway.conf" >"$root/sway.log" 2>&1 &
   sway_pid=$!
@@ -204,6 +211,45 @@ full_screen_is() {
          END { exit !(mode ~ "^'"$1"'") }' 2>/dev/null
 }
 
+# Another shelf's window takes the focus, beside the window's on its workspace. (sway 1.7,
+# giving the focus to a window on a workspace not shown, shows that workspace only at
+# its next change.)
+cover_shelf() {
+  (cd "$root/cover" && as_user env SDL_AUDIODRIVER=dummy "$tomerack" --window) \
+    </dev/null >"$root/cover/stdout" 2>"$root/cover/stderr" &
+  cover_pid=$!
+  poll focus_is_in "$root/cover" || fail "the other shelf's window did not take the focus"
+}
+
+end_cover() {
+  stop_tree "$cover_pid"
+  wait "$cover_pid" 2>/dev/null || true
+  cover_pid=
+}
+
+# Whether the window that has the focus is that of the TomeRack in the directory: a
+# node's process follows its focus in the tree.
+focus_is_in() {
+  local pid
+  pid=$(as_user swaymsg -t get_tree |
+    awk '/"focused": true/ { found = 1 } found && /"pid"/ { print $2 + 0; exit }') &&
+    [[ -n $pid && $(readlink "/proc/$pid/cwd") == "$1" ]]
+}
+
+# A second start for the shelf, with the environment given, ends at once with status 0
+# and says why; the shelf's one window has the focus again.
+start_second() {
+  local status=0
+  (cd "$root/window" && as_user env "$@" timeout "$kPatience" "$tomerack" --window) \
+    </dev/null >"$root/second.out" 2>"$root/second.err" || status=$?
+  ((status == 0)) || fail "the second start ended with status $status: $(cat "$root/second.err")"
+  grep -q 'open already' "$root/second.err" || fail "the second start did not say why it ended"
+  poll focus_is_in "$root/window" || fail "the window did not come forward for the second start"
+  local windows
+  windows=$(as_user swaymsg -t get_tree | grep -c '"name": "TomeRack"')
+  ((windows == 2)) || fail "$windows windows named TomeRack, not the shelf's and the other's"
+}
+
 for side in window sim; do
   write_record "$root/$side/QUIRDEX.ODF" 3 A
   seed_first_book "$side" "$kBookCommand"
@@ -234,6 +280,15 @@ expect_picture shelf
 alt_enter_to 1 || fail "Alt+Enter did not make the window full screen"
 expect_picture shelf
 alt_enter_to 0 || fail "Alt+Enter did not bring the window back from full screen"
+expect_picture shelf
+cover_shelf
+start_second
+end_cover
+expect_picture shelf
+cover_shelf
+token=$(as_user "$activation_token") || fail "the compositor gave no activation token"
+start_second XDG_ACTIVATION_TOKEN="$token"
+end_cover
 expect_picture shelf
 click $kFirstBook
 expect_picture console-held

@@ -89,6 +89,16 @@ Failure Close(File& file);
 Failure HoldDirectory(File& hold);
 // Lets go of the hold, leaving nothing of it behind.
 void ReleaseHold(File& hold);
+// A second start for a held directory knocks at its holder's door, where the host has
+// doors (a socket of the user's own beside the hold), bringing the activation token it
+// was started with, if any: the launcher's leave for a window to take the focus.
+using Answer = void (*)(const std::string& token);
+// From the next hold on, the holder answers each knock by `answer`, called on a thread of
+// the host's own until the hold is released.
+void AnswerKnocks(Answer answer);
+// Knocks at the door of the process that holds the current directory; true when it
+// answered.
+bool KnockAtHolder(const std::string& token);
 // The current directory by descriptor, found again under whatever name it has later;
 // none where the system cannot hold it so.
 Failure OpenCurrentDirectory(File& directory);

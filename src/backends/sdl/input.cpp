@@ -279,7 +279,8 @@ void OnWindow(const SDL_WindowEvent& event) {
   }
 }
 
-// Sent by Wake from the console's reader thread; the system registers no other events.
+// Sent by Wake from the console's reader thread; the system's other event is a second
+// start's, kComeForwardEvent.
 constexpr Uint32 kWakeEvent = SDL_USEREVENT;
 // Written by Wake after its event, to end a wait on the X server's connection. Made
 // before main, and so before the reader thread.
@@ -312,6 +313,9 @@ bool Handle(const SDL_Event& event) {
       break;
     case kWakeEvent:
       // The console's command wrote or ended: the wait is over.
+      break;
+    case kComeForwardEvent:
+      ComeForward();
       break;
     case SDL_QUIT:
       return true;

@@ -3,7 +3,8 @@
 // machine, and the directory's device and inode, so that any path to it names it alike),
 // and a second start for that directory finds the window on the display by it and has
 // it brought forward, in place of a second window. The display is the user's own: a
-// client that can set properties on it can do as much to the windows themselves.
+// client that can set properties on it can do as much to the windows themselves. Where
+// the window is no X one, the second start knocks at the hold's door (comeforward.cpp).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <sys/stat.h>
@@ -101,15 +102,19 @@ void MarkShelf(SDL_Window* window) {
   XFlush(display);
 }
 
+// An X window is found and activated from here, where the window manager honours it;
+// a window elsewhere (Wayland's) is knocked for, and comes forward itself.
 bool BringShelfForward() {
   const std::string shelf = ShelfName();
   Display* display = shelf.empty() ? nullptr : XOpenDisplay(nullptr);
-  if (display == nullptr) return false;
-  const Atom property = XInternAtom(display, kShelfProperty, False);
-  const Window window = FindShelf(display, DefaultRootWindow(display), kDepth, property, shelf);
-  if (window != 0) Activate(display, window);
-  XCloseDisplay(display);
-  return window != 0;
+  Window window = 0;
+  if (display != nullptr) {
+    const Atom property = XInternAtom(display, kShelfProperty, False);
+    window = FindShelf(display, DefaultRootWindow(display), kDepth, property, shelf);
+    if (window != 0) Activate(display, window);
+    XCloseDisplay(display);
+  }
+  return window != 0 || KnockForShelf();
 }
 
 }  // namespace sdl

@@ -91,6 +91,7 @@ bool MakeWindow(bool fullScreen) {
   }
   SetIcon();
   MarkShelf(window);
+  AnswerSecondStarts(window);
   SDL_ShowWindow(window);
   SDL_ClearError();
   if (OpenServerScaling(window) || OpenCompositorScaling(window)) return true;

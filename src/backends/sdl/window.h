@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "present/area.h"
@@ -51,6 +52,20 @@ WindowFrame FrameOf(SDL_Window* window);
 // Names the current directory's shelf on the window, for a second start to find it by
 // (shelfwindow.cpp).
 void MarkShelf(SDL_Window* window);
+
+// A second start for the shelf knocks at the hold's door, where it cannot bring the
+// window forward itself (Wayland's clients cannot), and the window answers: its event
+// (SDL's second user event) has it come forward (comeforward.cpp).
+void AnswerSecondStarts(SDL_Window* window);
+inline constexpr uint32_t kComeForwardEvent = 0x8001;
+void ComeForward();
+// Knocks, as a second start, handing on what its launcher gave it; true when the window
+// answered.
+bool KnockForShelf();
+// Asks the compositor for the focus, by a launcher's token or else by one of the window's
+// own (activation.cpp); false where it is no Wayland window or the compositor has no
+// activation.
+bool ActivateOnWayland(SDL_Window* window, const std::string& token);
 
 // Where the 640 x 480 area lies in the window, and at what size.
 using AreaPlacement = platform::Area;

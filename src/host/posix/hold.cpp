@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "door.h"
 #include "host.h"
 
 namespace host {
@@ -62,8 +63,8 @@ std::string Hex(uint64_t value) {
   return text;
 }
 
-// The name of the lock file for the current directory; empty without a folder of the
-// user's own (no HOME).
+}  // namespace
+
 std::string LockName() {
   struct stat here;
   if (::stat(".", &here) != 0) return {};
@@ -71,6 +72,8 @@ std::string LockName() {
   if (folder.empty()) return {};
   return folder + "/" + Hex(here.st_dev) + "-" + Hex(here.st_ino);
 }
+
+namespace {
 
 // 0 when taken, else errno's value.
 int Lock(int fd) {
@@ -118,6 +121,7 @@ Failure HoldDirectory(File& hold) {
       return error == EWOULDBLOCK ? Failure::Locked : Failure::None;
     }
     lockNames[fd] = name;
+    OpenDoor(name);
     hold = File{fd};
     return Failure::None;
   }
@@ -127,6 +131,7 @@ void ReleaseHold(File& hold) {
   if (!hold.IsOpen()) return;
   const auto named = lockNames.find(static_cast<int>(hold.handle));
   if (named != lockNames.end()) {
+    CloseDoor(named->second);
     ::unlink(named->second.c_str());
     lockNames.erase(named);
   }

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// A window on Wayland asks the compositor for the focus with a token (xdg_activation_v1):
+// the one a launcher handed the program it started, which shows the user's hand, or else
+// one of the window's own, which a compositor may take as a plea for attention only.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <wayland-client.h>
+
+#include <cstring>
+#include <string>
+
+#include "sdl/window.h"
+#include "sdl/xdg-activation-v1-client-protocol.h"
+
+namespace sdl {
+
+namespace {
+
+void Announced(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+  if (std::strcmp(interface, xdg_activation_v1_interface.name) != 0) return;
+  *static_cast<xdg_activation_v1**>(data) = static_cast<xdg_activation_v1*>(
+      wl_registry_bind(registry, name, &xdg_activation_v1_interface, 1));
+}
+void Withdrawn(void*, wl_registry*, uint32_t) {}
+const wl_registry_listener kRegistry{Announced, Withdrawn};
+
+void Given(void* data, xdg_activation_token_v1*, const char* token) {
+  *static_cast<std::string*>(data) = token;
+}
+const xdg_activation_token_v1_listener kGiven{Given};
+
+// The objects of the request, on a queue of their own, so that SDL's dispatch never runs
+// their handlers.
+struct Asking {
+  wl_display* display = nullptr;
+  wl_event_queue* queue = nullptr;
+  wl_display* wrapped = nullptr;
+  wl_registry* registry = nullptr;
+  xdg_activation_v1* activation = nullptr;
+};
+
+// A token for the window's surface; empty when the compositor gives none.
+std::string OwnToken(Asking& asking, wl_surface* surface) {
+  std::string token;
+  xdg_activation_token_v1* request = xdg_activation_v1_get_activation_token(asking.activation);
+  xdg_activation_token_v1_add_listener(request, &kGiven, &token);
+  xdg_activation_token_v1_set_surface(request, surface);
+  xdg_activation_token_v1_commit(request);
+  wl_display_roundtrip_queue(asking.display, asking.queue);
+  xdg_activation_token_v1_destroy(request);
+  return token;
+}
+
+}  // namespace
+
+bool ActivateOnWayland(SDL_Window* window, const std::string& given) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) {
+    return false;
+  }
+  Asking asking;
+  asking.display = info.info.wl.display;
+  asking.queue = wl_display_create_queue(asking.display);
+  asking.wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(asking.display));
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(asking.wrapped), asking.queue);
+  asking.registry = wl_display_get_registry(asking.wrapped);
+  wl_registry_add_listener(asking.registry, &kRegistry, &asking.activation);
+  wl_display_roundtrip_queue(asking.display, asking.queue);
+  const bool asked = asking.activation != nullptr;
+  if (asked) {
+    const std::string token = given.empty() ? OwnToken(asking, info.info.wl.surface) : given;
+    if (!token.empty()) {
+      xdg_activation_v1_activate(asking.activation, token.c_str(), info.info.wl.surface);
+    }
+    xdg_activation_v1_destroy(asking.activation);
+  }
+  wl_registry_destroy(asking.registry);
+  wl_proxy_wrapper_destroy(asking.wrapped);
+  wl_display_flush(asking.display);
+  wl_event_queue_destroy(asking.queue);
+  return asked;
+}
+
+}  // namespace sdl

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// A hold on Windows has no door: a second start says that the shelf is open.
+#include "host.h"
+
+namespace host {
+
+void AnswerKnocks(Answer) {}
+
+bool KnockAtHolder(const std::string&) {
+  return false;
+}
+
+}  // namespace host
