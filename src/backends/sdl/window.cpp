@@ -117,6 +117,7 @@ std::string WindowFailure() {
 }
 
 platform::Area AreaOfWindow(int width, int height) {
+  if (CompositorScales()) return CompositorArea(scaling, width, height);
   return platform::AreaIn(width, height, scaling);
 }
 
@@ -224,6 +225,7 @@ namespace sdl {
 
 void Present() {
   const platform::Frame now = platform::CurrentFrame();
+  if (sdl::CompositorScales() && sdl::CompositorRescaled()) sdl::invalid = true;
   if (now == sdl::shown && !sdl::invalid) return;
   if (sdl::HoldsFrame()) return;
   sdl::shown = now;
@@ -254,7 +256,7 @@ void Present() {
     return;
   }
   if (sdl::CompositorScales()) {
-    sdl::CompositorShowRows(sdl::picture, changed, whole, at, width, height);
+    sdl::CompositorShowRows(sdl::picture, changed, whole, sdl::scaling, width, height);
     return;
   }
   // Stretched modes and areas of no whole factor are shown whole where the window scales
