@@ -6,8 +6,9 @@
 # taken by grim and compared with the headless runner's, pixel for pixel: the gate, the
 # shelf, a book's command held on the console, the gate again, the shelf; the stars end
 # it. Then on an output of twice as many pixels as units, started full screen by whole
-# factors: the gate, the shelf, the shelf again once the output is scaled by 1.5 instead,
-# and Alt+Enter with Alt only the keyboard's modifier, no Alt key. The compositor runs as an unprivileged
+# factors: the gate, the shelf (its access code typed as Alt+65 on the keypad), the shelf
+# again once the output is scaled by 1.5 instead, a window and full screen again by
+# Alt+Enter; Alt is only the keyboard's modifier state in both, no Alt key goes down. The compositor runs as an unprivileged
 # user, as a desktop's does, when the test runs as root.
 #
 #   wayland_test.sh TOMERACK TOMERACK-SIM VIRTUAL-POINTER
@@ -219,10 +220,14 @@ switched_to() {
 }
 
 # Full screen by Alt+Enter. SDL names a virtual keyboard's keys by their symbols in its
-# keymap, Alt_L as the left Alt key; Alt as a modifier alone (wtype -M alt) would be no
-# key held for the window.
+# keymap, Alt_L as the left Alt key; with "state", Alt is only the keyboard's modifier
+# state (wtype -M alt), as some on-screen keyboards hold it, and no Alt key goes down.
 alt_enter_to() {
-  type_keys -P Alt_L -k Return -p Alt_L
+  if [[ ${2:-} == state ]]; then
+    type_keys -M alt -k Return -m alt
+  else
+    type_keys -P Alt_L -k Return -p Alt_L
+  fi
   poll full_screen_is "$1"
 }
 
@@ -291,11 +296,16 @@ start_window --integer
 poll full_screen_is 1 || fail "the window did not start full screen"
 expect_picture gate
 pointer_to $kRest
-type_keys A
+type_keys -M alt -k KP_6 -k KP_5 -m alt
 expect_picture shelf
 use_output "$kHiDpiOutput" 1.5 0 48 1920 1440
 # The cursor keeps its place in the layout, which is now another place on the output.
 expect_picture shelf shows_at_rest
+alt_enter_to 0 state || fail "Alt+Enter, Alt as the modifier state, did not make a window"
+# The one window, tiled, covers the output as full screen does.
+expect_picture shelf
+alt_enter_to 1 state || fail "Alt+Enter, Alt as the modifier state, did not go full screen"
+expect_picture shelf
 click $kStars
 await_end
 echo "ok: wayland"

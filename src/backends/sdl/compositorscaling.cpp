@@ -308,6 +308,10 @@ void CloseCompositorScaling() {
   c = {};
 }
 
+void CompositorFullScreenSize(int& width, int& height) {
+  OutputUnits(width, height);
+}
+
 bool CompositorRescaled() {
   wl_display_dispatch_queue_pending(compositor.display, compositor.queue);
   return OutputsChanged();

@@ -124,6 +124,14 @@ int WholeScale(const Output& output) {
   return output.scale;
 }
 
+// The output the surface is on, or the only output; none where it is on none of several.
+const Output* Showing() {
+  for (const auto& output : outputs) {
+    if (output->entered) return output.get();
+  }
+  return outputs.size() == 1 ? outputs.front().get() : nullptr;
+}
+
 }  // namespace
 
 bool BindOutputGlobal(wl_registry* registry, uint32_t name, const char* interface,
@@ -174,6 +182,14 @@ double OutputScale() {
 
 int WholeOutputScale() {
   return Largest(&WholeScale);
+}
+
+bool OutputUnits(int& width, int& height) {
+  const Output* output = Showing();
+  if (output == nullptr || output->logicalWidth <= 0 || output->logicalHeight <= 0) return false;
+  width = output->logicalWidth;
+  height = output->logicalHeight;
+  return true;
 }
 
 bool OutputsChanged() {

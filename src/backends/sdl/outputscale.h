@@ -26,6 +26,9 @@ void CloseOutputs();
 double OutputScale();
 // The whole scale the outputs ask of a surface's buffer (wl_output's), the same way.
 int WholeOutputScale();
+// The size in the layout's units of the output the surface is on (the only output
+// before it is on any); false where nothing tells.
+bool OutputUnits(int& width, int& height);
 // True once after the outputs or the surface's place among them changed.
 bool OutputsChanged();
 

@@ -97,6 +97,9 @@ void CloseCompositorScaling();
 // window shows on.
 void CompositorShowRows(const platform::Picture& picture, const platform::RowBands& sent,
                         bool whole, platform::Scaling scaling, int width, int height);
+// The size of a full-screen window in its units: the output's, where the compositor
+// tells it; width and height are left as they are where it does not.
+void CompositorFullScreenSize(int& width, int& height);
 // Where the compositor places the area in a window of that size, in the window's units.
 AreaPlacement CompositorArea(platform::Scaling scaling, int width, int height);
 // True once after the outputs the window shows on changed their scale, or the window
