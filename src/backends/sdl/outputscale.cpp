@@ -105,8 +105,9 @@ void Free(Output& output) {
 double ExactScale(const Output& output) {
   const bool turned = (output.transform & 1) != 0;  // by 90 or 270 degrees
   const int width = turned ? output.height : output.width;
-  if (output.logicalWidth <= 0 || width <= 0) return output.scale;
-  return std::round(width * kScaleSteps / output.logicalWidth) / kScaleSteps;
+  const double steps =
+      output.logicalWidth > 0 ? std::round(width * kScaleSteps / output.logicalWidth) : 0;
+  return steps > 0 ? steps / kScaleSteps : output.scale;
 }
 
 // The largest of `of` over the outputs the surface is on, or the only output.
