@@ -8,8 +8,8 @@
 # it. Then on an output of twice as many pixels as units, started full screen by whole
 # factors: the gate, the shelf (its access code typed as Alt+65 on the keypad), the shelf
 # again once the output is scaled by 1.5 instead, a window and full screen again by
-# Alt+Enter; Alt is only the keyboard's modifier state in both, no Alt key goes down. The compositor runs as an unprivileged
-# user, as a desktop's does, when the test runs as root.
+# Alt+Enter; Alt is only the keyboard's modifier state in both, no Alt key goes down. The
+# compositor runs as an unprivileged user, as a desktop's does, when the test runs as root.
 #
 #   wayland_test.sh TOMERACK TOMERACK-SIM VIRTUAL-POINTER
 set -euo pipefail
@@ -27,8 +27,10 @@ readonly kPatience=30
 readonly kOutput=1280x1024
 # The HiDPI output's pixels, scaled by 2 (960 x 768 units) and then by 1.5 (1280 x 1024
 # units): three times the picture, letterboxed, either way, by whole factors of its pixels
-# (the units would hold it only once at 2). The compositor is told to smooth what it
-# scales, so that a buffer of fewer pixels than it shows would not pass for sharp.
+# (the units would hold it only once at 2). sway is told to smooth what it scales, as a
+# GPU's renderer would show a buffer of fewer pixels than the output's blurred; headless,
+# its pixman renderer scales by nearest pixels all the same, so the whole factors are
+# what tell a buffer of the window's units from one of the output's pixels.
 readonly kHiDpiOutput=1920x1536
 # The area in the output's pixels, and the pixels to a unit of the compositor's layout.
 area_left=0 area_top=32 area_width=1280 area_height=960
@@ -139,8 +141,8 @@ shows() {
   kill -0 "$window_pid" 2>/dev/null || fail "the window's process ended"
   local area="${area_width}x$area_height" full="${2%.png}.full.png"
   clock_mask_for "$1"
-  as_user grim - 2>/dev/null | convert - -crop "$area+$area_left+$area_top" +repage "png24:$full" \
-    2>/dev/null || return 1
+  as_user grim - 2>/dev/null |
+    convert - -crop "$area+$area_left+$area_top" +repage "png24:$full" 2>/dev/null || return 1
   convert "$full" -sample 640x480 "${clock_mask[@]}" "png24:$2" 2>/dev/null || return 1
   differing_pixels=$(compare -metric AE "$1" "$2" null: 2>&1) || return 1
   [[ $(basename "$1") != console-* ]] || return 0
