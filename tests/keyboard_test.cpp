@@ -106,6 +106,46 @@ TEST_F(KeyboardTest, IsOneKeyHoldsForWhatTheKeysGiveAndNothingElse) {
   for (const std::string& text : noKey) EXPECT_FALSE(platform::IsOneKey(text)) << text;
 }
 
+// Alt as the modifier state alone spells a code as the Alt key does; an Alt key held with
+// it keeps its own down and up.
+TEST_F(KeyboardTest, AltAsModifierStateSpellsCodesAsTheKeyDoes) {
+  enum Step { kKeyDown, kKeyUp, kStateHeld, kStateFree };
+  struct Case {
+    const char* what;
+    std::vector<int> steps;  // a Step, or a keypad digit as 10 + the digit
+    std::string text;
+  } cases[] = {
+      {"state alone", {kStateHeld, 16, 15, kStateFree}, "A"},
+      {"state alone, no digits", {kStateHeld, kStateFree}, ""},
+      {"state held on", {kStateHeld, 16, kStateHeld, 15, kStateFree}, "A"},
+      {"the key, the state free (right Alt)", {kKeyDown, kStateFree, 16, 15, kKeyUp}, "A"},
+      {"the key, the state held", {kKeyDown, kStateHeld, 16, 15, kStateFree, kKeyUp}, "A"},
+      {"the key after the state", {kStateHeld, 19, kKeyDown, 16, 15, kStateFree, kKeyUp}, "A"},
+      {"digits after the state let go", {kStateHeld, kStateFree, 16, 15}, ""},
+  };
+  for (const Case& c : cases) {
+    for (const int step : c.steps) {
+      EXPECT_FALSE(platform::KeyWaiting()) << c.what;
+      switch (step) {
+        case kKeyDown:
+          platform::AltDown();
+          break;
+        case kKeyUp:
+          platform::AltUp();
+          break;
+        case kStateHeld:
+        case kStateFree:
+          platform::FollowAltModifier(step == kStateHeld);
+          break;
+        default:
+          platform::AltKeypadDigit(step - 10);
+      }
+    }
+    EXPECT_EQ(platform::Inkey(), c.text) << c.what;
+    EXPECT_FALSE(platform::KeyWaiting()) << c.what;
+  }
+}
+
 TEST_F(KeyboardTest, KeypadDigitsWithoutAltAreNotCollected) {
   platform::AltKeypadDigit(6);
   platform::AltUp();

@@ -6,8 +6,12 @@
 # taken by grim and compared with the headless runner's, pixel for pixel: the gate, the
 # shelf, a book's command held on the console, the gate again, the shelf; the stars end
 # it. While the shelf is open, second starts for it, with a launcher's activation token
-# and without, bring its window forward from another workspace. The compositor runs as
-# an unprivileged user, as a desktop's does, when the test runs as root.
+# and without, bring its window forward from another window. Then on an output of twice
+# as many pixels as units, started full screen by whole factors: the gate, the shelf (its
+# access code typed as Alt+65 on the keypad), the shelf again once the output is scaled by
+# 1.5 instead, a window and full screen again by Alt+Enter; Alt is only the keyboard's
+# modifier state in both, no Alt key goes down. The compositor runs as an unprivileged
+# user, as a desktop's does, when the test runs as root.
 #
 #   wayland_test.sh TOMERACK TOMERACK-SIM VIRTUAL-POINTER ACTIVATION-TOKEN
 set -euo pipefail
@@ -21,12 +25,19 @@ source "$here/window_lib.sh"
 
 # How long the window may take to show what is expected: generous, for sanitizer builds.
 readonly kPatience=30
-# The output; the one window, tiled without a border, covers it, and the area is twice
-# the picture, letterboxed.
+# The output's pixels; the one window, tiled without a border, covers it, and the area is
+# twice the picture, letterboxed.
 readonly kOutput=1280x1024
-readonly kAreaLeft=0 kAreaTop=32 kAreaWidth=1280 kAreaHeight=960
-readonly kArea="$kAreaLeft,$kAreaTop ${kAreaWidth}x$kAreaHeight"
-readonly kScale=$((kAreaWidth / 640))
+# The HiDPI output's pixels, scaled by 2 (960 x 768 units) and then by 1.5 (1280 x 1024
+# units): three times the picture, letterboxed, either way, by whole factors of its pixels
+# (the units would hold it only once at 2). sway is told to smooth what it scales, as a
+# GPU's renderer would show a buffer of fewer pixels than the output's blurred; headless,
+# its pixman renderer scales by nearest pixels all the same, so the whole factors are
+# what tell a buffer of the window's units from one of the output's pixels.
+readonly kHiDpiOutput=1920x1536
+# The area in the output's pixels, and the pixels to a unit of the compositor's layout.
+area_left=0 area_top=32 area_width=1280 area_height=960
+output_scale=1
 # Who runs the compositor and TomeRack where the test runs as root.
 readonly kUser=nobody
 # The first book's command: a line on the console, then a failure, which holds the
@@ -82,8 +93,8 @@ fail() {
 # sway only marks a window urgent when it asks for the focus, by default: it is told to
 # give it, so that the window's asking shows as its focus.
 start_sway() {
-  printf 'output HEADLESS-1 mode %s\ndefault_border none\nfocus_on_window_activation focus\n' \
-    "$kOutput" >"$root/sway.conf"
+  printf '%s\n' "output HEADLESS-1 mode $kOutput scale_filter linear" 'default_border none' \
+    'focus_on_window_activation focus' >"$root/sway.conf"
   as_user env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$root/sway.conf" >"$root/sway.log" 2>&1 &
   sway_pid=$!
@@ -129,29 +140,59 @@ EOF
   play_sim_script "$expected"
 }
 
+# Whether the area shows the runner's picture $1, its shot kept as $2. Each of the
+# picture's pixels must cover its whole square of the area, one colour, as sharp as the
+# picture (the text mode's rows, stretched, make no squares).
 differing_pixels=
 shows() {
   kill -0 "$window_pid" 2>/dev/null || fail "the window's process ended"
+  local area="${area_width}x$area_height" full="${2%.png}.full.png"
   clock_mask_for "$1"
-  as_user grim -g "$kArea" - 2>/dev/null |
-    convert - -sample 640x480 "${clock_mask[@]}" "png24:$2" 2>/dev/null || return 1
-  differing_pixels=$(compare -metric AE "$1" "$2" null: 2>&1) && return 0
+  as_user grim - 2>/dev/null |
+    convert - -crop "$area+$area_left+$area_top" +repage "png24:$full" 2>/dev/null || return 1
+  convert "$full" -sample 640x480 "${clock_mask[@]}" "png24:$2" 2>/dev/null || return 1
+  differing_pixels=$(compare -metric AE "$1" "$2" null: 2>&1) || return 1
+  [[ $(basename "$1") != console-* ]] || return 0
+  differing_pixels=$(convert "$full" -sample 640x480 -sample "$area!" png:- |
+    compare -metric AE "$full" - null: 2>&1) && return 0
+  differing_pixels="$differing_pixels blurred"
   return 1
 }
 
+# The window must show the runner's picture NAME; with LOOK (shows_at_rest) instead of
+# shows, each look is LOOK's.
 expect_picture() {
-  local wanted="$root/expected/$1.png" seen="$root/expected/$1.window.png"
-  text_mode_as_shown "$wanted" "$kScale"
-  poll shows "$wanted" "$seen" ||
+  local wanted="$root/expected/$1.png" seen="$root/expected/$1.window.png" look=${2:-shows}
+  text_mode_as_shown "$wanted" $((area_width / 640))
+  poll "$look" "$wanted" "$seen" ||
     fail "the window does not show '$1' after ${kPatience} s: ${differing_pixels:-all}" \
       "pixels differ (expected $wanted, shown $seen)"
 }
 
+# As shows, the cursor put to rest first: moved while the window was still growing to a new
+# layout, it may have been over no window, where sway shows its own cursor until the next
+# motion.
+shows_at_rest() {
+  pointer_to $kRest
+  shows "$@"
+}
+
 # The compositor's cursor to a picture point: the output point at the middle of its
-# scaled pixel in the area.
+# scaled pixel in the area, in the layout's units.
 pointer_to() {
-  as_user swaymsg seat seat0 cursor set $((kAreaLeft + (2 * $1 + 1) * kAreaWidth / 1280)) \
-    $((kAreaTop + (2 * $2 + 1) * kAreaHeight / 960)) >/dev/null
+  local x=$((area_left + (2 * $1 + 1) * area_width / 1280))
+  local y=$((area_top + (2 * $2 + 1) * area_height / 960))
+  as_user swaymsg seat seat0 cursor set $(awk -v x="$x" -v y="$y" -v scale="$output_scale" \
+    'BEGIN { printf "%d %d", x / scale, y / scale }') >/dev/null
+}
+
+# The output at MODE pixels, SCALE pixels to a unit, with the area at LEFT,TOP of WIDTH x
+# HEIGHT pixels in it.
+use_output() {
+  as_user swaymsg output HEADLESS-1 mode "$1" scale "$2" >/dev/null ||
+    fail "sway did not take the output's mode $1 and scale $2"
+  output_scale=$2
+  area_left=$3 area_top=$4 area_width=$5 area_height=$6
 }
 
 click() {
@@ -188,10 +229,14 @@ switched_to() {
 }
 
 # Full screen by Alt+Enter. SDL names a virtual keyboard's keys by their symbols in its
-# keymap, Alt_L as the left Alt key; Alt as a modifier alone (wtype -M alt) would be no
-# key held for the window.
+# keymap, Alt_L as the left Alt key; with "state", Alt is only the keyboard's modifier
+# state (wtype -M alt), as some on-screen keyboards hold it, and no Alt key goes down.
 alt_enter_to() {
-  type_keys -P Alt_L -k Return -p Alt_L
+  if [[ ${2:-} == state ]]; then
+    type_keys -M alt -k Return -m alt
+  else
+    type_keys -P Alt_L -k Return -p Alt_L
+  fi
   poll full_screen_is "$1"
 }
 
@@ -263,10 +308,13 @@ start_pointer
 # D-Bus library, which SDL loads: a leak with SDL's code on its stack is SDL's. The
 # stacks are unwound in full, since the system's libraries keep no frame pointers.
 printf 'leak:libSDL2-2.0.so\nleak:libdbus-1.so\n' >"$root/lsan.supp"
-(cd "$root/window" && as_user env SDL_AUDIODRIVER=dummy \
-  LSAN_OPTIONS="suppressions=$root/lsan.supp:fast_unwind_on_malloc=0" "$tomerack" --window) \
-  </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
-window_pid=$!
+start_window() {
+  (cd "$root/window" && as_user env SDL_AUDIODRIVER=dummy \
+    LSAN_OPTIONS="suppressions=$root/lsan.supp:fast_unwind_on_malloc=0" "$tomerack" "$@") \
+    </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
+  window_pid=$!
+}
+start_window --window
 expect_picture gate
 # The pointer is placed once the window has its size: the window maps a point of the
 # pointer's when it moves.
@@ -297,6 +345,24 @@ pointer_to $kRest
 expect_picture gate-again
 type_keys A
 expect_picture shelf-again
+click $kStars
+await_end
+
+use_output "$kHiDpiOutput" 2 0 48 1920 1440
+start_window --integer
+poll full_screen_is 1 || fail "the window did not start full screen"
+expect_picture gate
+pointer_to $kRest
+type_keys -M alt -k KP_6 -k KP_5 -m alt
+expect_picture shelf
+use_output "$kHiDpiOutput" 1.5 0 48 1920 1440
+# The cursor keeps its place in the layout, which is now another place on the output.
+expect_picture shelf shows_at_rest
+alt_enter_to 0 state || fail "Alt+Enter, Alt as the modifier state, did not make a window"
+# The one window, tiled, covers the output as full screen does.
+expect_picture shelf
+alt_enter_to 1 state || fail "Alt+Enter, Alt as the modifier state, did not go full screen"
+expect_picture shelf
 click $kStars
 await_end
 echo "ok: wayland"

@@ -9,6 +9,10 @@
 // window's own surface, the bars black and the area at its own size, each pixel the
 // picture pixel under its middle.
 //
+// All of it is drawn in the pixels of the outputs the window shows on: on an output
+// scaled by 2 (or 1.5), the area is as many of the output's pixels as it would be
+// unscaled, not a buffer of the window's units that the compositor blurs up.
+//
 // The objects live on an event queue of their own, so that SDL's dispatch of the
 // window's events never runs their handlers, and theirs never takes SDL's events.
 #include <SDL.h>
@@ -23,7 +27,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "present/area.h"
 #include "present/render.h"
+#include "sdl/outputscale.h"
 #include "sdl/viewporter-client-protocol.h"
 #include "sdl/window.h"
 #include "video/screen.h"
@@ -63,10 +69,12 @@ struct Compositor {
   wl_subsurface* areaSubsurface = nullptr;
   wp_viewport* areaViewport = nullptr;
   Buffer buffers[kBuffers];
-  // Where the area was last placed and how large, and the window's size.
+  // Where the area was last placed and how large, and the window's size, in the
+  // outputs' pixels, so many of them to a unit of the window's.
   AreaPlacement at{};
   int width = 0;
   int height = 0;
+  double scale = 1;
 };
 Compositor compositor;
 
@@ -88,9 +96,13 @@ void Announced(void*, wl_registry* registry, uint32_t name, const char* interfac
     compositor.shm = static_cast<wl_shm*>(bind(wl_shm_interface, 1));
   } else if (std::strcmp(interface, wp_viewporter_interface.name) == 0) {
     compositor.viewporter = static_cast<wp_viewporter*>(bind(wp_viewporter_interface, 1));
+  } else {
+    BindOutputGlobal(registry, name, interface, version);
   }
 }
-void Withdrawn(void*, wl_registry*, uint32_t) {}
+void Withdrawn(void*, wl_registry*, uint32_t name) {
+  WithdrawOutputGlobal(name);
+}
 const wl_registry_listener kRegistry{Announced, Withdrawn};
 
 void FreeBuffer(Buffer& buffer) {
@@ -154,11 +166,38 @@ void ScaleRows(const platform::Picture& picture, Buffer& buffer, platform::RowBa
   }
 }
 
-// SDL's surface may be of a version before damage in buffer coordinates; unscaled, the
-// surface's are the buffer's.
+// A length of the outputs' pixels in the window's units.
+int Units(int pixels, double scale = compositor.scale) {
+  return static_cast<int>(std::lround(pixels / scale));
+}
+
+// The window in the outputs' pixels: so many to a unit, its size, and the area in it.
+struct Layout {
+  double scale;
+  int width;
+  int height;
+  AreaPlacement at;
+};
+
+// Without a viewport, the window's buffer can only be scaled by a whole factor.
+Layout LayoutOf(platform::Scaling scaling, int width, int height) {
+  Layout layout{};
+  layout.scale = compositor.viewporter == nullptr ? WholeOutputScale() : OutputScale();
+  layout.width = static_cast<int>(std::lround(width * layout.scale));
+  layout.height = static_cast<int>(std::lround(height * layout.scale));
+  layout.at = platform::AreaIn(layout.width, layout.height, scaling);
+  return layout;
+}
+
+// SDL's surface may be of a version before damage in buffer coordinates: its damage is
+// in its units, which its buffer scale (a whole one) divides the buffer's pixels by.
 void DamageRect(wl_surface* surface, const Rect& rect) {
   if (surface == compositor.window) {
-    wl_surface_damage(surface, rect.x, rect.y, rect.width, rect.height);
+    const int scale = static_cast<int>(compositor.scale);
+    const int right = (rect.x + rect.width + scale - 1) / scale;
+    const int bottom = (rect.y + rect.height + scale - 1) / scale;
+    wl_surface_damage(surface, rect.x / scale, rect.y / scale, right - rect.x / scale,
+                      bottom - rect.y / scale);
   } else {
     wl_surface_damage_buffer(surface, rect.x, rect.y, rect.width, rect.height);
   }
@@ -190,7 +229,8 @@ Buffer* FreeBufferOfSize(int width, int height) {
   return nullptr;
 }
 
-// The window's own surface: the black pixel over the whole window, and the area's place.
+// The window's own surface: the black pixel over the whole window (of that size in its
+// units), and the area's place.
 void PlaceArea(const AreaPlacement& at, int width, int height) {
   Buffer& black = compositor.black;
   if (black.buffer == nullptr) {
@@ -200,7 +240,7 @@ void PlaceArea(const AreaPlacement& at, int width, int height) {
   }
   wp_viewport_set_destination(compositor.windowViewport, width, height);
   wl_surface_damage(compositor.window, 0, 0, width, height);
-  wl_subsurface_set_position(compositor.areaSubsurface, at.x, at.y);
+  wl_subsurface_set_position(compositor.areaSubsurface, Units(at.x), Units(at.y));
   wl_surface_commit(compositor.window);
 }
 
@@ -228,6 +268,7 @@ bool OpenCompositorScaling(SDL_Window* window) {
     return false;
   }
   c.area = wl_compositor_create_surface(c.compositor);
+  FollowOutputsOf(c.area);
   c.areaSubsurface = wl_subcompositor_get_subsurface(c.subcompositor, c.area, c.window);
   wl_subsurface_set_desync(c.areaSubsurface);
   if (c.viewporter != nullptr) {
@@ -259,6 +300,7 @@ void CloseCompositorScaling() {
   if (c.shm != nullptr) wl_shm_destroy(c.shm);
   if (c.subcompositor != nullptr) wl_subcompositor_destroy(c.subcompositor);
   if (c.compositor != nullptr) wl_compositor_destroy(c.compositor);
+  CloseOutputs();
   wl_registry_destroy(c.registry);
   wl_proxy_wrapper_destroy(c.wrapped);
   wl_display_flush(c.display);
@@ -266,10 +308,27 @@ void CloseCompositorScaling() {
   c = {};
 }
 
+void CompositorFullScreenSize(int& width, int& height) {
+  OutputUnits(width, height);
+}
+
+bool CompositorRescaled() {
+  wl_display_dispatch_queue_pending(compositor.display, compositor.queue);
+  return OutputsChanged();
+}
+
+AreaPlacement CompositorArea(platform::Scaling scaling, int width, int height) {
+  const Layout layout = LayoutOf(scaling, width, height);
+  const AreaPlacement& at = layout.at;
+  return {Units(at.x, layout.scale), Units(at.y, layout.scale), Units(at.width, layout.scale),
+          Units(at.height, layout.scale)};
+}
+
 void CompositorShowRows(const platform::Picture& picture, const platform::RowBands& sent,
-                        bool whole, const AreaPlacement& at, int width, int height) {
+                        bool whole, platform::Scaling scaling, int windowWidth, int windowHeight) {
   Compositor& c = compositor;
   const bool onWindow = c.viewporter == nullptr;
+  const auto [scale, width, height, at] = LayoutOf(scaling, windowWidth, windowHeight);
   wl_surface* surface = onWindow ? c.window : c.area;
   Rect into{onWindow ? at.x : 0, onWindow ? at.y : 0, at.width, at.height};
   if (!onWindow && at.WholeFactor() == 0) {
@@ -279,7 +338,9 @@ void CompositorShowRows(const platform::Picture& picture, const platform::RowBan
   Buffer* buffer = FreeBufferOfSize(onWindow ? width : into.width, onWindow ? height : into.height);
   if (buffer == nullptr) return;
   const bool placed = at.x == c.at.x && at.y == c.at.y && at.width == c.at.width &&
-                      at.height == c.at.height && width == c.width && height == c.height;
+                      at.height == c.at.height && width == c.width && height == c.height &&
+                      scale == c.scale;
+  c.scale = scale;
   if (whole || buffer->wholeStale) {
     if (onWindow) std::fill_n(buffer->pixels, buffer->bytes / sizeof(uint32_t), 0xFF000000);
     ScaleRows(picture, *buffer, {0, picture.height - 1}, into);
@@ -301,10 +362,13 @@ void CompositorShowRows(const platform::Picture& picture, const platform::RowBan
     other.stale.insert(other.stale.end(), sent.begin(), sent.end());
   }
   wl_surface_attach(surface, buffer->buffer, 0, 0);
-  if (c.areaViewport != nullptr) wp_viewport_set_destination(c.areaViewport, at.width, at.height);
+  if (onWindow) wl_surface_set_buffer_scale(surface, static_cast<int>(scale));
+  if (c.areaViewport != nullptr) {
+    wp_viewport_set_destination(c.areaViewport, Units(at.width), Units(at.height));
+  }
   buffer->busy = true;
   wl_surface_commit(surface);
-  if (!onWindow && (!placed || whole)) PlaceArea(at, width, height);
+  if (!onWindow && (!placed || whole)) PlaceArea(at, windowWidth, windowHeight);
   c.at = at;
   c.width = width;
   c.height = height;

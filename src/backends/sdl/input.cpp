@@ -127,6 +127,13 @@ bool IsAlt(SDL_Scancode scancode) {
   return scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT;
 }
 
+// Alt held by the keyboard's modifier state, where no Alt key went down: the left Alt's
+// state counts, since the right Alt key is AltGr on many layouts. SDL gives a modifier set
+// alone as both Alts.
+void FollowAltState(Uint16 mod) {
+  platform::FollowAltModifier((mod & KMOD_LALT) != 0);
+}
+
 // With Alt held the keypad digits spell a character code and Enter switches between
 // window and full screen; the BIOS's codes for other Alt keys mean nothing to the program.
 void OnAltKey(const SDL_KeyboardEvent& event) {
@@ -186,7 +193,10 @@ void OnConsoleKey(const SDL_Keysym& keysym) {
 void OnKeyDown(const SDL_KeyboardEvent& event) {
   if (IsAlt(event.keysym.scancode)) {
     if (event.repeat == 0) platform::AltDown();
-  } else if (platform::KeysToConsole()) {
+    return;
+  }
+  FollowAltState(event.keysym.mod);
+  if (platform::KeysToConsole()) {
     // Alt+Enter stays the window's, as in DOS emulators.
     if (platform::AltHeld() && IsEnter(event.keysym.scancode)) {
       if (event.repeat == 0) ToggleFullscreen();
@@ -384,6 +394,8 @@ namespace sdl {
 
 void WaitForInput(int64_t deadline) {
   sdl::FollowModeChange();
+  // A modifier state let go comes with no key: the last wait may have brought it.
+  sdl::FollowAltState(SDL_GetModState());
   for (const int64_t due : {platform::NextBlinkChange(), sdl::FrameDue()}) {
     if (due >= 0 && (deadline < 0 || due < deadline)) deadline = due;
   }

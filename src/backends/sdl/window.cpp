@@ -117,7 +117,17 @@ std::string WindowFailure() {
          " video driver gives the window no surface to draw on";
 }
 
+// The window's size in its units. Full screen on Wayland it is the output's: SDL keeps
+// the outputs' sizes from its start, and a window made full screen after an output's
+// scale changed would keep the size the output had.
+void GetWindowSize(int& width, int& height) {
+  SDL_GetWindowSize(window, &width, &height);
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (full && CompositorScales()) CompositorFullScreenSize(width, height);
+}
+
 platform::Area AreaOfWindow(int width, int height) {
+  if (CompositorScales()) return CompositorArea(scaling, width, height);
   return platform::AreaIn(width, height, scaling);
 }
 
@@ -215,7 +225,7 @@ void ToggleFullscreen() {
 void PointerAt(int x, int y, int& screenX, int& screenY) {
   int width = 0;
   int height = 0;
-  SDL_GetWindowSize(window, &width, &height);
+  GetWindowSize(width, height);
   platform::ScreenPointIn(AreaOfWindow(width, height), x, y, screenX, screenY);
 }
 
@@ -225,6 +235,7 @@ namespace sdl {
 
 void Present() {
   const platform::Frame now = platform::CurrentFrame();
+  if (sdl::CompositorScales() && sdl::CompositorRescaled()) sdl::invalid = true;
   if (now == sdl::shown && !sdl::invalid) return;
   if (sdl::HoldsFrame()) return;
   sdl::shown = now;
@@ -248,14 +259,14 @@ void Present() {
   sdl::invalid = false;
   int width = 0;
   int height = 0;
-  SDL_GetWindowSize(sdl::window, &width, &height);
+  sdl::GetWindowSize(width, height);
   const platform::Area at = sdl::AreaOfWindow(width, height);
   if (sdl::ServerScales()) {
     sdl::ServerShowRows(sdl::picture, layer, changed, whole, bars, at, width, height);
     return;
   }
   if (sdl::CompositorScales()) {
-    sdl::CompositorShowRows(sdl::picture, changed, whole, at, width, height);
+    sdl::CompositorShowRows(sdl::picture, changed, whole, sdl::scaling, width, height);
     return;
   }
   // Stretched modes and areas of no whole factor are shown whole where the window scales

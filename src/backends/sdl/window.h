@@ -108,8 +108,17 @@ bool OpenCompositorScaling(SDL_Window* window);
 bool CompositorScales();
 void CloseCompositorScaling();
 // Sends the picture's bands `sent` (or the whole picture) to the compositor, for a window
-// of that size with the area placed there.
+// of that size in its units, the area placed by `scaling` in the pixels of the outputs the
+// window shows on.
 void CompositorShowRows(const platform::Picture& picture, const platform::RowBands& sent,
-                        bool whole, const AreaPlacement& at, int width, int height);
+                        bool whole, platform::Scaling scaling, int width, int height);
+// The size of a full-screen window in its units: the output's, where the compositor
+// tells it; width and height are left as they are where it does not.
+void CompositorFullScreenSize(int& width, int& height);
+// Where the compositor places the area in a window of that size, in the window's units.
+AreaPlacement CompositorArea(platform::Scaling scaling, int width, int height);
+// True once after the outputs the window shows on changed their scale, or the window
+// moved to others: the picture is to be drawn again in their pixels.
+bool CompositorRescaled();
 
 }  // namespace sdl

@@ -24,6 +24,7 @@ struct AltEntry {
   bool held = false;
   int digits = 0;
   uint8_t value = 0;
+  bool byModifier = false;  // held by the modifier state alone, no Alt key down
 };
 AltEntry altEntry;
 
@@ -78,7 +79,7 @@ void Pause(double seconds) {
 }
 
 void AltDown() {
-  altEntry = {true, 0, 0};
+  altEntry = {true, 0, 0, false};
 }
 
 void AltKeypadDigit(int digit) {
@@ -94,6 +95,14 @@ void AltUp() {
 
 bool AltHeld() {
   return altEntry.held;
+}
+
+void FollowAltModifier(bool held) {
+  if (held && !altEntry.held) {
+    altEntry = {true, 0, 0, true};
+  } else if (!held && altEntry.byModifier) {
+    AltUp();
+  }
 }
 
 void ResetKeyboard() {

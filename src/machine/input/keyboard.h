@@ -39,6 +39,11 @@ void AltDown();
 void AltKeypadDigit(int digit);
 void AltUp();
 bool AltHeld();
+// Alt as the keyboard's modifier state, for keyboards that hold Alt without an Alt key
+// going down (on-screen keyboards, a Wayland keyboard setting its modifiers alone): Alt
+// held by the state is down, and up again when the state lets it go, as a key; an Alt
+// key's own down and up take it over.
+void FollowAltModifier(bool held);
 
 // Forgets a half-typed Alt number, as at power-on.
 void ResetKeyboard();

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The outputs of a Wayland compositor and their scales. wl_output tells a whole scale,
+// which a compositor scaling by a fraction rounds up; the output's mode over its logical
+// size (xdg-output) tells the fraction itself. The objects are made on the caller's
+// event queue, by its registry.
+#include "sdl/outputscale.h"
+
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "sdl/xdg-output-unstable-v1-client-protocol.h"
+
+namespace sdl {
+
+namespace {
+
+// Compositors scale by multiples of 1/120; the logical size, a whole number, is the
+// mode's divided by the scale and rounded, so the ratio of the two is near it only.
+constexpr double kScaleSteps = 120;
+
+struct Output {
+  uint32_t name = 0;
+  wl_output* output = nullptr;
+  zxdg_output_v1* logical = nullptr;
+  int transform = WL_OUTPUT_TRANSFORM_NORMAL;
+  int width = 0;  // the current mode, in pixels, before the transform
+  int height = 0;
+  int logicalWidth = 0;
+  int logicalHeight = 0;
+  int scale = 1;
+  bool entered = false;  // the surface shows on it
+};
+
+// Each output at a fixed address: its listeners are handed it.
+std::vector<std::unique_ptr<Output>> outputs;
+zxdg_output_manager_v1* manager = nullptr;
+bool changed = false;
+
+Output* Find(wl_output* output) {
+  for (auto& known : outputs) {
+    if (known->output == output) return known.get();
+  }
+  return nullptr;
+}
+
+void Geometry(void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+              const char*, int32_t transform) {
+  static_cast<Output*>(data)->transform = transform;
+}
+void Mode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+  if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+  auto* output = static_cast<Output*>(data);
+  output->width = width;
+  output->height = height;
+}
+void Done(void*, wl_output*) {
+  changed = true;
+}
+void Scale(void* data, wl_output*, int32_t factor) {
+  static_cast<Output*>(data)->scale = std::max(factor, 1);
+}
+void Named(void*, wl_output*, const char*) {}
+const wl_output_listener kOutput{Geometry, Mode, Done, Scale, Named, Named};
+
+void LogicalPosition(void*, zxdg_output_v1*, int32_t, int32_t) {}
+void LogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
+  auto* output = static_cast<Output*>(data);
+  output->logicalWidth = width;
+  output->logicalHeight = height;
+}
+void LogicalDone(void*, zxdg_output_v1*) {
+  changed = true;
+}
+void LogicalNamed(void*, zxdg_output_v1*, const char*) {}
+const zxdg_output_v1_listener kLogical{LogicalPosition, LogicalSize, LogicalDone, LogicalNamed,
+                                       LogicalNamed};
+
+void Describe(Output& output) {
+  if (manager == nullptr || output.logical != nullptr) return;
+  output.logical = zxdg_output_manager_v1_get_xdg_output(manager, output.output);
+  zxdg_output_v1_add_listener(output.logical, &kLogical, &output);
+}
+
+void Entered(void*, wl_surface*, wl_output* output) {
+  if (Output* known = Find(output)) known->entered = true;
+  changed = true;
+}
+void Left(void*, wl_surface*, wl_output* output) {
+  if (Output* known = Find(output)) known->entered = false;
+  changed = true;
+}
+const wl_surface_listener kSurface{Entered, Left};
+
+void Free(Output& output) {
+  if (output.logical != nullptr) zxdg_output_v1_destroy(output.logical);
+  wl_output_destroy(output.output);
+}
+
+double ExactScale(const Output& output) {
+  const bool turned = (output.transform & 1) != 0;  // by 90 or 270 degrees
+  const int width = turned ? output.height : output.width;
+  const double steps =
+      output.logicalWidth > 0 ? std::round(width * kScaleSteps / output.logicalWidth) : 0;
+  return steps > 0 ? steps / kScaleSteps : output.scale;
+}
+
+// The largest of `of` over the outputs the surface is on, or the only output.
+template <typename Scale>
+Scale Largest(Scale (*of)(const Output&)) {
+  Scale largest = 0;
+  for (const auto& output : outputs) {
+    if (output->entered) largest = std::max(largest, of(*output));
+  }
+  if (largest > 0) return largest;
+  return outputs.size() == 1 ? of(*outputs.front()) : 1;
+}
+
+int WholeScale(const Output& output) {
+  return output.scale;
+}
+
+// The output the surface is on, or the only output; none where it is on none of several.
+const Output* Showing() {
+  for (const auto& output : outputs) {
+    if (output->entered) return output.get();
+  }
+  return outputs.size() == 1 ? outputs.front().get() : nullptr;
+}
+
+}  // namespace
+
+bool BindOutputGlobal(wl_registry* registry, uint32_t name, const char* interface,
+                      uint32_t version) {
+  if (std::strcmp(interface, wl_output_interface.name) == 0) {
+    auto output = std::make_unique<Output>();
+    output->name = name;
+    output->output = static_cast<wl_output*>(
+        wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2U)));
+    wl_output_add_listener(output->output, &kOutput, output.get());
+    Describe(*output);
+    outputs.push_back(std::move(output));
+    return true;
+  }
+  if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
+    manager = static_cast<zxdg_output_manager_v1*>(
+        wl_registry_bind(registry, name, &zxdg_output_manager_v1_interface, std::min(version, 3U)));
+    for (auto& output : outputs) Describe(*output);
+    return true;
+  }
+  return false;
+}
+
+void WithdrawOutputGlobal(uint32_t name) {
+  auto gone = std::find_if(outputs.begin(), outputs.end(),
+                           [name](const auto& output) { return output->name == name; });
+  if (gone == outputs.end()) return;
+  Free(**gone);
+  outputs.erase(gone);
+  changed = true;
+}
+
+void FollowOutputsOf(wl_surface* surface) {
+  wl_surface_add_listener(surface, &kSurface, nullptr);
+}
+
+void CloseOutputs() {
+  for (auto& output : outputs) Free(*output);
+  outputs.clear();
+  if (manager != nullptr) zxdg_output_manager_v1_destroy(manager);
+  manager = nullptr;
+  changed = false;
+}
+
+double OutputScale() {
+  return Largest(&ExactScale);
+}
+
+int WholeOutputScale() {
+  return Largest(&WholeScale);
+}
+
+bool OutputUnits(int& width, int& height) {
+  const Output* output = Showing();
+  if (output == nullptr || output->logicalWidth <= 0 || output->logicalHeight <= 0) return false;
+  width = output->logicalWidth;
+  height = output->logicalHeight;
+  return true;
+}
+
+bool OutputsChanged() {
+  return std::exchange(changed, false);
+}
+
+}  // namespace sdl
