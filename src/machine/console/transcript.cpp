@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/screen.h"
 #include "video/codepage.h"
 #include "video/screen.h"
 
@@ -35,13 +36,10 @@ void AppendCell(std::string& line, const VTermScreenCell& cell) {
   }
 }
 
-std::string Row(VTermScreen* vs, int row) {
+std::string Row(int row) {
   std::string line;
-  for (int column = 0; column < kTextColumns; ++column) {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(vs, {row, column}, &cell);
-    AppendCell(line, cell);
-  }
+  const VTermScreenCell* cells = ScreenRow(row);
+  for (int column = 0; column < kTextColumns; ++column) AppendCell(line, cells[column]);
   return line;
 }
 
@@ -74,11 +72,11 @@ void TextPushedOff(std::string_view lines) {
   std::fwrite(lines.data() + from, 1, lines.size() - from, stdout);
 }
 
-void WriteScreen(VTermScreen* vs) {
+void WriteScreen() {
   int last = kTextModeRows - 1;
-  while (last >= writtenRows && Blank(Row(vs, last))) --last;
+  while (last >= writtenRows && Blank(Row(last))) --last;
   for (int row = writtenRows; row <= last; ++row) {
-    std::string line = Row(vs, row);
+    std::string line = Row(row);
     WriteLine(line);
   }
   if (last >= writtenRows) writtenRows = last + 1;
