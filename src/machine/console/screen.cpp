@@ -38,7 +38,8 @@ std::array<Buffer, 2> buffers;
 Buffer* shown = &buffers[kFirst];
 VTermState* state = nullptr;
 ScreenEvents events{};
-// The pen glyphs are written with: its attributes and colours; an erase takes the colours.
+// The pen glyphs are written and cells erased with: its attributes and colours, in a cell
+// that holds no character.
 VTermScreenCell pen{};
 bool reverseScreen = false;
 uint32_t changedRows = 0;
@@ -54,27 +55,37 @@ void Changed(int from, int to) {
   changedRows |= (uint32_t{1} << to) - (uint32_t{1} << from);
 }
 
-void EraseCell(Row& row, int column, const VTermLineInfo& info) {
-  VTermScreenCell& cell = row.cells[column];
-  cell.chars[0] = 0;
-  cell.attrs = {};
+// An erased cell: no character, the pen's attributes and colours, on the line as it is.
+VTermScreenCell Blank(const VTermLineInfo& info) {
+  VTermScreenCell cell{};
+  cell.attrs = pen.attrs;
   cell.attrs.dwl = info.doublewidth;
   cell.attrs.dhl = info.doubleheight;
   cell.fg = pen.fg;
   cell.bg = pen.bg;
-  row.guarded[column] = false;
+  return cell;
+}
+
+// A selective erase leaves the protected cells; the others it erases are unprotected.
+void EraseRow(Row& row, int from, int to, bool selective, const VTermScreenCell& blank) {
+  for (int column = from; column < to; ++column) {
+    if (!selective || !row.guarded[column]) row.cells[column] = blank;
+  }
+  if (selective) return;
+  if (from == 0 && to == kTextColumns) {
+    row.guarded.reset();
+  } else {
+    for (int column = from; column < to; ++column) row.guarded[column] = false;
+  }
 }
 
 int Erase(VTermRect rect, int selective, void*) {
   const int endRow = std::min(rect.end_row, kTextModeRows);
   const int startColumn = std::max(rect.start_col, 0);
   const int endColumn = std::min(rect.end_col, kTextColumns);
-  for (int r = std::max(rect.start_row, 0); r < endRow; ++r) {
-    const VTermLineInfo& info = *vterm_state_get_lineinfo(state, r);
-    Row& row = RowAt(r);
-    for (int column = startColumn; column < endColumn; ++column) {
-      if (selective == 0 || !row.guarded[column]) EraseCell(row, column, info);
-    }
+  for (int row = std::max(rect.start_row, 0); row < endRow; ++row) {
+    const VTermScreenCell blank = Blank(*vterm_state_get_lineinfo(state, row));
+    EraseRow(RowAt(row), startColumn, endColumn, selective != 0, blank);
   }
   Changed(rect.start_row, rect.end_row);
   return 1;
@@ -83,21 +94,20 @@ int Erase(VTermRect rect, int selective, void*) {
 int PutGlyph(VTermGlyphInfo* info, VTermPos pos, void*) {
   if (pos.row < 0 || pos.row >= kTextModeRows || pos.col < 0 || pos.col >= kTextColumns) return 0;
   Row& row = RowAt(pos.row);
+  // The pen's cell holds no character, and is on a line of single width and height.
   VTermScreenCell& cell = row.cells[pos.col];
-  int i = 0;
-  for (; i < VTERM_MAX_CHARS_PER_CELL && info->chars[i] != 0; ++i) cell.chars[i] = info->chars[i];
-  if (i < VTERM_MAX_CHARS_PER_CELL) cell.chars[i] = 0;
-  cell.attrs = pen.attrs;
+  cell = pen;
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && info->chars[i] != 0; ++i) {
+    cell.chars[i] = info->chars[i];
+  }
   cell.attrs.dwl = info->dwl;
   cell.attrs.dhl = info->dhl;
-  cell.fg = pen.fg;
-  cell.bg = pen.bg;
   row.guarded[pos.col] = info->protected_cell != 0;
   for (int column = pos.col + 1; column < pos.col + info->width && column < kTextColumns;
        ++column) {
     row.cells[column].chars[0] = kWideRest;
   }
-  Changed(pos.row, pos.row + 1);
+  changedRows |= uint32_t{1} << pos.row;
   return 1;
 }
 
@@ -235,13 +245,8 @@ const VTermScreenCell* ScreenRow(int row) {
   return RowAt(row).cells.data();
 }
 
-VTermScreenCell ShownCell(int row, int column) {
-  const Row& cells = RowAt(row);
-  VTermScreenCell cell = cells.cells[column];
-  cell.attrs.reverse ^= reverseScreen ? 1 : 0;
-  const bool wide = column + 1 < kTextColumns && cells.cells[column + 1].chars[0] == kWideRest;
-  cell.width = wide ? 2 : 1;
-  return cell;
+bool ScreenReversed() {
+  return reverseScreen;
 }
 
 uint32_t TakeChangedRows() {

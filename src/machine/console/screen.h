@@ -24,8 +24,8 @@ void AttachScreen(VTerm* vt, const ScreenEvents& events);
 // A row of the screen shown, its cells left to right (a wide character's second cell
 // holds the character 0xFFFFFFFF); the whole screen's reverse video is not in them.
 const VTermScreenCell* ScreenRow(int row);
-// The cell as shown, the whole screen's reverse video included.
-VTermScreenCell ShownCell(int row, int column);
+// The whole screen is in reverse video (DECSCNM).
+bool ScreenReversed();
 // The rows changed since the last call, one bit each from the top row's lowest.
 uint32_t TakeChangedRows();
 

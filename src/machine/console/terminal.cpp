@@ -3,6 +3,7 @@
 // becomes the code page 437 glyph of its character and a VGA attribute byte.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -48,21 +49,47 @@ void Drew() {
   drawnChanges = ++screen.changes;
 }
 
-TextCell CellAt(int row, int column) {
-  const VTermScreenCell cell = ShownCell(row, column);
-  const uint32_t c = cell.chars[0];
-  const uint8_t glyph = c == 0 || c == kWideRest ? kBlank : GlyphByte(c);
-  return {glyph, CellAttribute(vterm_obtain_state(Emulator()), cell)};
+// The glyph of a character, remembered for the characters seen last: a screen of random
+// bytes is mostly a few of them (U+FFFD above all), each a search of the code page else.
+uint8_t Glyph(uint32_t c) {
+  if (c == 0 || c == kWideRest) return kBlank;
+  struct Seen {
+    uint32_t character = 0;
+    uint8_t glyph = kBlank;
+  };
+  static std::array<Seen, 256> seen{};
+  Seen& slot = seen[c & 0xFF];
+  if (slot.character != c) slot = {c, GlyphByte(c)};
+  return slot.glyph;
 }
 
-// The rows the emulator changed, drawn into the text mode.
+bool SamePen(const VTermScreenCell& a, const VTermScreenCell& b) {
+  return std::memcmp(&a.attrs, &b.attrs, sizeof a.attrs) == 0 &&
+         std::memcmp(&a.fg, &b.fg, sizeof a.fg) == 0 && std::memcmp(&a.bg, &b.bg, sizeof a.bg) == 0;
+}
+
+// The VGA attribute of a cell as shown.
+uint8_t Attribute(VTermState* state, VTermScreenCell cell) {
+  if (ScreenReversed()) cell.attrs.reverse ^= 1;
+  return CellAttribute(state, cell);
+}
+
+// The rows the emulator changed, drawn into the text mode. A cell's attribute is made
+// again only where its pen differs from the cell's before it.
 void DrawChanges() {
   const uint32_t rows = TakeChangedRows();
   if (rows == 0) return;
+  VTermState* state = vterm_obtain_state(Emulator());
+  const VTermScreenCell* last = nullptr;
+  uint8_t attribute = 0;
   for (int row = 0; row < kTextModeRows; ++row) {
     if ((rows >> row & 1) == 0) continue;
+    const VTermScreenCell* cells = ScreenRow(row);
     for (int column = 0; column < kTextColumns; ++column) {
-      screen.cells[row * kTextColumns + column] = CellAt(row, column);
+      const VTermScreenCell& cell = cells[column];
+      if (last == nullptr || !SamePen(cell, *last)) attribute = Attribute(state, cell);
+      last = &cell;
+      screen.cells[row * kTextColumns + column] = {Glyph(cell.chars[0]), attribute};
     }
   }
   Drew();
@@ -133,6 +160,7 @@ void ConnectTerminal(TerminalInput to) {
 void Feed(std::string_view bytes) {
   TakeScreen();
   std::string guarded;
+  guarded.reserve(bytes.size());
   guard.Feed(bytes, guarded);
   const std::string corrected = Corrected(guarded);
   WriteToEmulator(Emulator(), corrected, AsciiFrom());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "console/transcript.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -55,11 +56,29 @@ void LinePushedOff(int columns, const VTermScreenCell* cells) {
     --writtenRows;
     return;
   }
-  // One buffer for every line: a flood of them allocates nothing.
-  static std::string line;
-  line.clear();
-  for (int column = 0; column < columns; ++column) AppendCell(line, cells[column]);
-  WriteLine(line);
+  // Room for the widest row and its line feed, written into without a check each byte:
+  // a flood of lines allocates nothing and spends little on each.
+  static std::array<char, kTextColumns * VTERM_MAX_CHARS_PER_CELL * kLongestUtf8 + 1> line;
+  char* end = line.data();
+  char* text = end;  // after the last character that is not a blank
+  for (int column = 0; column < columns && column < kTextColumns; ++column) {
+    const VTermScreenCell& cell = cells[column];
+    if (cell.chars[0] == kWideRest) continue;
+    if (cell.chars[0] == 0) {
+      *end++ = ' ';
+      continue;
+    }
+    if (cell.chars[0] < 0x80 && cell.chars[1] == 0) {
+      *end++ = static_cast<char>(cell.chars[0]);  // the common case, ASCII alone
+    } else {
+      for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+        end += PutUtf8(cell.chars[i], end);
+      }
+    }
+    if (end[-1] != ' ') text = end;
+  }
+  *text++ = '\n';
+  std::fwrite(line.data(), 1, text - line.data(), stdout);
 }
 
 uint64_t LinesPushedOff() {
