@@ -4,9 +4,7 @@
 // lines that scroll off the top, for streams of each kind of sequence, given whole and a
 // few bytes at a time.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <random>
@@ -17,6 +15,7 @@
 #include "console/emulator.h"
 #include "console/screen.h"
 #include "console/transcript.h"
+#include "standard_output.h"
 #include "video/codepage.h"
 #include "video/screen.h"
 
@@ -181,30 +180,13 @@ std::string FirstOtherLine(const std::string& got, const std::string& want) {
   return {};
 }
 
-// The transcript of what run feeds the console's emulator.
-std::string Transcript(const std::function<void()>& run) {
-  std::fflush(stdout);
-  const int saved = dup(STDOUT_FILENO);
-  FILE* file = std::tmpfile();
-  dup2(fileno(file), STDOUT_FILENO);
-  run();
-  std::fflush(stdout);
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
-  std::fclose(file);
-  return text;
-}
-
 void Compare(size_t piece) {
   // Both emulators go through every stream, as what one leaves the next starts from.
   Reference reference;
   VTerm* ours = platform::console::Emulator();
   for (const Stream& stream : Streams()) {
     SCOPED_TRACE(stream.name);
-    const std::string written = Transcript([&] {
+    const std::string written = StandardOutput([&] {
       vterm_input_write(ours, kFresh.data(), kFresh.size());
       reference.Write(kFresh);
       reference.ForgetPushedOff();
