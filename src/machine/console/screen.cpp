@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
@@ -24,7 +23,7 @@ constexpr uint32_t kAllRows = (uint32_t{1} << kTextModeRows) - 1;
 struct Row {
   std::array<VTermScreenCell, kTextColumns> cells{};
   // The cells a selective erase leaves (DECSCA).
-  std::bitset<kTextColumns> guarded;
+  std::array<bool, kTextColumns> guarded{};
 };
 
 // A screen's rows, where order[row] is the row of the screen kept in rows.
@@ -71,12 +70,7 @@ void EraseRow(Row& row, int from, int to, bool selective, const VTermScreenCell&
   for (int column = from; column < to; ++column) {
     if (!selective || !row.guarded[column]) row.cells[column] = blank;
   }
-  if (selective) return;
-  if (from == 0 && to == kTextColumns) {
-    row.guarded.reset();
-  } else {
-    for (int column = from; column < to; ++column) row.guarded[column] = false;
-  }
+  if (!selective) std::fill(row.guarded.begin() + from, row.guarded.begin() + to, false);
 }
 
 int Erase(VTermRect rect, int selective, void*) {
@@ -100,8 +94,10 @@ int PutGlyph(VTermGlyphInfo* info, VTermPos pos, void*) {
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && info->chars[i] != 0; ++i) {
     cell.chars[i] = info->chars[i];
   }
-  cell.attrs.dwl = info->dwl;
-  cell.attrs.dhl = info->dhl;
+  if (info->dwl != 0 || info->dhl != 0) {
+    cell.attrs.dwl = info->dwl;
+    cell.attrs.dhl = info->dhl;
+  }
   row.guarded[pos.col] = info->protected_cell != 0;
   for (int column = pos.col + 1; column < pos.col + info->width && column < kTextColumns;
        ++column) {
@@ -124,8 +120,7 @@ int MoveRect(VTermRect dest, VTermRect src, void*) {
     const Row& from = RowAt(r + downward);
     std::memmove(&to.cells[dest.start_col], &from.cells[src.start_col],
                  columns * sizeof(VTermScreenCell));
-    const std::bitset<kTextColumns> guarded = from.guarded;
-    for (int c = 0; c < columns; ++c) to.guarded[dest.start_col + c] = guarded[src.start_col + c];
+    std::memmove(&to.guarded[dest.start_col], &from.guarded[src.start_col], columns * sizeof(bool));
   }
   Changed(dest.start_row, dest.end_row);
   return 1;
