@@ -99,10 +99,7 @@ int PutGlyph(VTermGlyphInfo* info, VTermPos pos, void*) {
     cell.attrs.dhl = info->dhl;
   }
   row.guarded[pos.col] = info->protected_cell != 0;
-  for (int column = pos.col + 1; column < pos.col + info->width && column < kTextColumns;
-       ++column) {
-    row.cells[column].chars[0] = kWideRest;
-  }
+  if (info->width > 1 && pos.col + 1 < kTextColumns) row.cells[pos.col + 1].chars[0] = kWideRest;
   changedRows |= uint32_t{1} << pos.row;
   return 1;
 }
