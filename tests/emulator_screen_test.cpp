@@ -58,6 +58,9 @@ const std::vector<Stream>& Streams() {
       {"characters inserted and deleted", "abcdefghij\x1b[5D\x1b[3@XY\x1b[2P\x1b[4X\x1b[200@"},
       {"side margins", "\x1b[?69h\x1b[10;30s\x1b[3;9r\x1b[9;12H" + Lines(12, "margin ") +
                            "\x1b[2@\x1b[3P\x1b[2S\x1b[?69l"},
+      // A character deleted right of a double-width line's end: libvterm erases a
+      // rectangle that ends before it starts.
+      {"beyond a double-width line", "\x1b[;62H\x1b#6\x1b[P\x1b[3@"},
       {"scrolls past the screen", Lines(10, "x ") + "\x1b[30S" + Lines(3, "y ") + "\x1b[26T"},
       {"the alternate screen", Lines(30, "first ") + "\x1b[?1049h\x1b[44m" + Lines(30, "second ") +
                                    "\x1b[?1049l" + Lines(3, "back ")},

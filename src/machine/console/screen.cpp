@@ -75,8 +75,10 @@ void EraseRow(Row& row, int from, int to, bool selective, const VTermScreenCell&
 
 int Erase(VTermRect rect, int selective, void*) {
   const int endRow = std::min(rect.end_row, kTextModeRows);
-  const int startColumn = std::max(rect.start_col, 0);
-  const int endColumn = std::min(rect.end_col, kTextColumns);
+  // libvterm asks to erase a rectangle that ends before it starts (a character deleted
+  // right of a double-width line's end): nothing.
+  const int startColumn = std::clamp(rect.start_col, 0, kTextColumns);
+  const int endColumn = std::clamp(rect.end_col, startColumn, kTextColumns);
   for (int row = std::max(rect.start_row, 0); row < endRow; ++row) {
     const VTermScreenCell blank = Blank(*vterm_state_get_lineinfo(state, row));
     EraseRow(RowAt(row), startColumn, endColumn, selective != 0, blank);
