@@ -49,16 +49,17 @@ void Drew() {
   drawnChanges = ++screen.changes;
 }
 
-// The glyph of a character, remembered for the characters seen last: a screen of random
-// bytes is mostly a few of them (U+FFFD above all), each a search of the code page else.
+// The glyph of a character, remembered for each of the first 2048 characters (all of one
+// and two bytes in UTF-8) and U+FFFD: a screen of random bytes is mostly those, each a
+// search of the code page else.
 uint8_t Glyph(uint32_t c) {
   if (c == 0 || c == kWideRest) return kBlank;
   struct Seen {
     uint32_t character = 0;
     uint8_t glyph = kBlank;
   };
-  static std::array<Seen, 256> seen{};
-  Seen& slot = seen[c & 0xFF];
+  static std::array<Seen, 2048> seen{};
+  Seen& slot = seen[c & 0x7FF];
   if (slot.character != c) slot = {c, GlyphByte(c)};
   return slot.glyph;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "console/screen.h"
@@ -44,6 +45,25 @@ std::string Row(int row) {
   return line;
 }
 
+// The character's UTF-8 at out, remembered for each of the first 2048 characters (all of
+// one and two bytes) and U+FFFD: a row of random bytes mixes ASCII, U+FFFD and the rest
+// with no pattern a branch on their lengths could learn. Four bytes are written always.
+char* PutCharacter(char* out, uint32_t character) {
+  struct Encoded {
+    uint32_t character = 0;
+    uint32_t length = 1;
+    std::array<char, kLongestUtf8> bytes{};
+  };
+  static std::array<Encoded, 2048> seen{};
+  Encoded& slot = seen[character & 0x7FF];
+  if (slot.character != character) {
+    slot.character = character;
+    slot.length = static_cast<uint32_t>(PutUtf8(character, slot.bytes.data()));
+  }
+  std::memcpy(out, slot.bytes.data(), kLongestUtf8);
+  return out + slot.length;
+}
+
 bool Blank(const std::string& line) {
   return line.find_first_not_of(' ') == std::string::npos;
 }
@@ -58,7 +78,9 @@ void LinePushedOff(int columns, const VTermScreenCell* cells) {
   }
   // Room for the widest row and its line feed, written into without a check each byte:
   // a flood of lines allocates nothing and spends little on each.
-  static std::array<char, kTextColumns * VTERM_MAX_CHARS_PER_CELL * kLongestUtf8 + 1> line;
+  // (PutCharacter writes four bytes, where the last character may take one.)
+  static std::array<char, kTextColumns * VTERM_MAX_CHARS_PER_CELL * kLongestUtf8 + kLongestUtf8>
+      line;
   char* end = line.data();
   char* text = end;  // after the last character that is not a blank
   for (int column = 0; column < columns && column < kTextColumns; ++column) {
@@ -68,12 +90,9 @@ void LinePushedOff(int columns, const VTermScreenCell* cells) {
       *end++ = ' ';
       continue;
     }
-    if (cell.chars[0] < 0x80 && cell.chars[1] == 0) {
-      *end++ = static_cast<char>(cell.chars[0]);  // the common case, ASCII alone
-    } else {
-      for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-        end += PutUtf8(cell.chars[i], end);
-      }
+    end = PutCharacter(end, cell.chars[0]);
+    for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+      end = PutCharacter(end, cell.chars[i]);
     }
     if (end[-1] != ' ') text = end;
   }
