@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -69,5 +70,21 @@ void BM_TerminalDrawsAMegabyteOfYes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
 }
 BENCHMARK(BM_TerminalDrawsAMegabyteOfYes)->Unit(benchmark::kMillisecond);
+
+// A megabyte of random bytes in reads of 4 KiB: lines that wrap, character sets, sequences
+// of every kind, none of it a run of short lines.
+void BM_TerminalDrawsAMegabyteOfRandom(benchmark::State& state) {
+  constexpr size_t kRead = 4096;
+  std::mt19937 random(21);
+  std::string bytes(1 << 20, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  for (auto _ : state) {
+    for (size_t at = 0; at < bytes.size(); at += kRead) {
+      platform::console::Feed(std::string_view(bytes).substr(at, kRead));
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_TerminalDrawsAMegabyteOfRandom)->Unit(benchmark::kMillisecond);
 
 }  // namespace

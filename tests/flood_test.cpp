@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/terminal.h"
+#include "standard_output.h"
 #include "video/screen.h"
 
 namespace {
@@ -23,23 +24,6 @@ std::string Repeated(int times, const std::function<std::string(int)>& line) {
   std::string lines;
   for (int i = 0; i < times; ++i) lines += line(i);
   return lines;
-}
-
-// What run writes to standard output.
-std::string StandardOutput(const std::function<void()>& run) {
-  std::fflush(stdout);
-  const int saved = dup(STDOUT_FILENO);
-  FILE* file = std::tmpfile();
-  dup2(fileno(file), STDOUT_FILENO);
-  run();
-  std::fflush(stdout);
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
-  std::fclose(file);
-  return text;
 }
 
 struct Seen {

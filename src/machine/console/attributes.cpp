@@ -28,8 +28,8 @@ constexpr std::array<uint8_t, 16> kAnsiToVga{0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 
 constexpr int kAnsiColours = 16;
 
 // A colour beyond the sixteen as the nearest of the palette's.
-uint8_t Nearest(VTermScreen* vs, VTermColor colour) {
-  vterm_screen_convert_color_to_rgb(vs, &colour);
+uint8_t Nearest(VTermState* state, VTermColor colour) {
+  vterm_state_convert_color_to_rgb(state, &colour);
   int best = 0;
   int bestDistance = 1 << 30;
   for (int a = 0; a < kAttributes; ++a) {
@@ -47,12 +47,12 @@ uint8_t Nearest(VTermScreen* vs, VTermColor colour) {
 }
 
 // A cell's colour as one of the sixteen; the fallback for the terminal's default.
-uint8_t Colour(VTermScreen* vs, const VTermColor& colour, bool isDefault, uint8_t fallback) {
+uint8_t Colour(VTermState* state, const VTermColor& colour, bool isDefault, uint8_t fallback) {
   if (isDefault) return fallback;
   if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < kAnsiColours) {
     return kAnsiToVga[colour.indexed.idx];
   }
-  return Nearest(vs, colour);
+  return Nearest(state, colour);
 }
 
 bool EightColours(const VTermColor& colour, bool isDefault) {
@@ -61,10 +61,10 @@ bool EightColours(const VTermColor& colour, bool isDefault) {
 
 }  // namespace
 
-uint8_t CellAttribute(VTermScreen* vs, const VTermScreenCell& cell) {
+uint8_t CellAttribute(VTermState* state, const VTermScreenCell& cell) {
   const bool defaultInk = VTERM_COLOR_IS_DEFAULT_FG(&cell.fg);
-  uint8_t ink = Colour(vs, cell.fg, defaultInk, kDefaultInk);
-  uint8_t paper = Colour(vs, cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg), kDefaultPaper);
+  uint8_t ink = Colour(state, cell.fg, defaultInk, kDefaultInk);
+  uint8_t paper = Colour(state, cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg), kDefaultPaper);
   const bool dim = (cell.attrs.font & kDimFont) != 0;
   if (cell.attrs.italic) {
     ink = kItalicInk;

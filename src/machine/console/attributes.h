@@ -14,6 +14,6 @@ namespace platform::console {
 // their bright halves); underline draws in cyan, italic in green, dim in dark grey
 // (corrections.h); reverse swaps ink and background; blink brightens the background, as
 // the attribute's blink bit does with blinking off; concealed text is ink as the paper.
-uint8_t CellAttribute(VTermScreen* screen, const VTermScreenCell& cell);
+uint8_t CellAttribute(VTermState* state, const VTermScreenCell& cell);
 
 }  // namespace platform::console

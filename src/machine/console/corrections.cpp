@@ -5,6 +5,7 @@
 #include <charconv>
 #include <vector>
 
+#include "console/marks.h"
 #include "video/screen.h"
 
 namespace platform::console {
@@ -231,7 +232,7 @@ std::string Corrected(std::string_view bytes) {
   for (size_t at = 0; at < bytes.size();) {
     if (stream.state == State::Text) {
       // Text runs through as it is, up to the next Escape or shift.
-      const size_t end = bytes.find_first_of("\x1b\x0e\x0f", at);
+      const size_t end = FindMark(bytes, "\x1b\x0e\x0f", at);
       const size_t stop = end == std::string_view::npos ? bytes.size() : end;
       out.append(bytes.substr(at, stop - at));
       at = stop;

@@ -45,7 +45,16 @@ uint32_t Clamped(uint32_t value, uint8_t digit) {
 }  // namespace
 
 void CsiGuard::Feed(std::string_view bytes, std::string& out) {
-  for (const char c : bytes) Take(static_cast<uint8_t>(c), out);
+  for (size_t at = 0; at < bytes.size();) {
+    // Text outside a sequence goes on in one piece, up to the next Escape.
+    if (state_ == State::Ground) {
+      const size_t end = std::min(bytes.find(static_cast<char>(kEscape), at), bytes.size());
+      out.append(bytes.substr(at, end - at));
+      at = end;
+      if (at == bytes.size()) break;
+    }
+    Take(static_cast<uint8_t>(bytes[at++]), out);
+  }
 }
 
 void CsiGuard::Take(uint8_t byte, std::string& out) {

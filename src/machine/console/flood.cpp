@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "console/marks.h"
 #include "console/transcript.h"
 #include "video/screen.h"
 
@@ -45,8 +46,8 @@ bool inOsc = false;
 size_t AfterStrings(std::string_view bytes) {
   size_t from = 0;
   constexpr std::string_view kMarks = "\x1b\x07";
-  for (size_t at = bytes.find_first_of(kMarks); at != std::string_view::npos;
-       at = bytes.find_first_of(kMarks, at + 1)) {
+  for (size_t at = FindMark(bytes, kMarks); at != std::string_view::npos;
+       at = FindMark(bytes, kMarks, at + 1)) {
     if (bytes[at] == kBell) {
       if (inString && inOsc) {
         inString = false;

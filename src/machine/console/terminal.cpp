@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The emulator's screen drawn into the text mode's cells: each damaged cell becomes the
-// code page 437 glyph of its character and a VGA attribute byte, as Neovim's terminal
-// draws libvterm's damage into its own grid.
+// The emulator's screen drawn into the text mode's cells: each cell of a changed row
+// becomes the code page 437 glyph of its character and a VGA attribute byte.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -13,6 +13,7 @@
 #include "console/csiguard.h"
 #include "console/emulator.h"
 #include "console/flood.h"
+#include "console/screen.h"
 #include "console/terminal.h"
 #include "console/transcript.h"
 #include "present/render.h"
@@ -44,38 +45,55 @@ bool cursorVisible = true;
 // What the emulator is given of the command's output: whole, bounded sequences.
 CsiGuard guard;
 
-// The emulator's screen: its cells and their damage.
-VTermScreen* emulatorScreen = nullptr;
-
-VTermScreen* EmulatorScreen() {
-  Emulator();
-  return emulatorScreen;
-}
-
 void Drew() {
   drawnChanges = ++screen.changes;
 }
 
-TextCell CellAt(VTermPos pos) {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(emulatorScreen, pos, &cell);
-  const uint32_t c = cell.chars[0];
-  const uint8_t glyph = c == 0 || c == kWideRest ? kBlank : GlyphByte(c);
-  return {glyph, CellAttribute(emulatorScreen, cell)};
+// The glyph of a character, remembered for each of the first 2048 characters (all of one
+// and two bytes in UTF-8) and U+FFFD: a screen of random bytes is mostly those, each a
+// search of the code page else.
+uint8_t Glyph(uint32_t c) {
+  if (c == 0 || c == kWideRest) return kBlank;
+  struct Seen {
+    uint32_t character = 0;
+    uint8_t glyph = kBlank;
+  };
+  static std::array<Seen, 2048> seen{};
+  Seen& slot = seen[c & 0x7FF];
+  if (slot.character != c) slot = {c, GlyphByte(c)};
+  return slot.glyph;
 }
 
-// The packaged libvterm reports a scroll by more lines than the screen has ("ESC [ 26 T")
-// as damage below its last row: only the screen's own cells are drawn.
-int Damage(VTermRect rect, void*) {
-  const int endRow = std::min(rect.end_row, kTextModeRows);
-  const int endColumn = std::min(rect.end_col, kTextColumns);
-  for (int row = std::max(rect.start_row, 0); row < endRow; ++row) {
-    for (int column = std::max(rect.start_col, 0); column < endColumn; ++column) {
-      screen.cells[row * kTextColumns + column] = CellAt({row, column});
+bool SamePen(const VTermScreenCell& a, const VTermScreenCell& b) {
+  return std::memcmp(&a.attrs, &b.attrs, sizeof a.attrs) == 0 &&
+         std::memcmp(&a.fg, &b.fg, sizeof a.fg) == 0 && std::memcmp(&a.bg, &b.bg, sizeof a.bg) == 0;
+}
+
+// The VGA attribute of a cell as shown.
+uint8_t Attribute(VTermState* state, VTermScreenCell cell) {
+  if (ScreenReversed()) cell.attrs.reverse ^= 1;
+  return CellAttribute(state, cell);
+}
+
+// The rows the emulator changed, drawn into the text mode. A cell's attribute is made
+// again only where its pen differs from the cell's before it.
+void DrawChanges() {
+  const uint32_t rows = TakeChangedRows();
+  if (rows == 0) return;
+  VTermState* state = vterm_obtain_state(Emulator());
+  const VTermScreenCell* last = nullptr;
+  uint8_t attribute = 0;
+  for (int row = 0; row < kTextModeRows; ++row) {
+    if ((rows >> row & 1) == 0) continue;
+    const VTermScreenCell* cells = ScreenRow(row);
+    for (int column = 0; column < kTextColumns; ++column) {
+      const VTermScreenCell& cell = cells[column];
+      if (last == nullptr || !SamePen(cell, *last)) attribute = Attribute(state, cell);
+      last = &cell;
+      screen.cells[row * kTextColumns + column] = {Glyph(cell.chars[0]), attribute};
     }
   }
   Drew();
-  return 1;
 }
 
 int MoveCursor(VTermPos pos, VTermPos, int visible, void*) {
@@ -96,26 +114,10 @@ int SetProperty(VTermProp property, VTermValue* value, void*) {
   return 1;
 }
 
-int PushLine(int columns, const VTermScreenCell* cells, void*) {
-  LinePushedOff(columns, cells);
-  return 1;
-}
-
 int Bell(void*) {
   backend::Beep();
   return 1;
 }
-
-constexpr VTermScreenCallbacks kCallbacks{
-    .damage = Damage,
-    .moverect = nullptr,
-    .movecursor = MoveCursor,
-    .settermprop = SetProperty,
-    .bell = Bell,
-    .resize = nullptr,
-    .sb_pushline = PushLine,
-    .sb_popline = nullptr,
-};
 
 void Answer(const char* bytes, size_t length, void*) {
   SendBytes({bytes, length});
@@ -125,13 +127,8 @@ VTerm* MakeEmulator() {
   VTerm* vt = vterm_new(kTextModeRows, kTextColumns);
   vterm_set_utf8(vt, 1);
   vterm_output_set_callback(vt, Answer, nullptr);
-  VTermScreen* vs = vterm_obtain_screen(vt);
-  emulatorScreen = vs;
-  vterm_screen_set_callbacks(vs, &kCallbacks, nullptr);
-  // Full-screen programs draw on the second screen and give the first back as it was.
-  vterm_screen_enable_altscreen(vs, 1);
-  vterm_screen_set_damage_merge(vs, VTERM_DAMAGE_SCROLL);
-  vterm_screen_reset(vs, 1);
+  AttachScreen(vt, {.movecursor = MoveCursor, .settermprop = SetProperty, .bell = Bell});
+  vterm_state_reset(vterm_obtain_state(vt), 1);
   return vt;
 }
 
@@ -139,15 +136,15 @@ VTerm* MakeEmulator() {
 void TakeScreen() {
   if (screen.mode == ScreenMode::C && screen.changes == drawnChanges) return;
   // What the user saw there last is written before the terminal starts afresh.
-  if (emulator) WriteScreen(emulatorScreen);
+  if (emulator) WriteScreen();
   ScreenCleared();
   SetMode(ScreenMode::C);
   // Sixteen backgrounds for the terminal's colours (ESC[107m, white), as a VGA console has.
   screen.brightBackgrounds = true;
   ClearScreen();
-  vterm_screen_reset(EmulatorScreen(), 1);
+  vterm_state_reset(vterm_obtain_state(Emulator()), 1);
   ResetCorrections();
-  vterm_screen_flush_damage(EmulatorScreen());
+  DrawChanges();
 }
 
 }  // namespace
@@ -164,10 +161,11 @@ void ConnectTerminal(TerminalInput to) {
 void Feed(std::string_view bytes) {
   TakeScreen();
   std::string guarded;
+  guarded.reserve(bytes.size());
   guard.Feed(bytes, guarded);
   const std::string corrected = Corrected(guarded);
   WriteToEmulator(Emulator(), corrected, AsciiFrom());
-  vterm_screen_flush_damage(EmulatorScreen());
+  DrawChanges();
   FlushTranscript();
 }
 
@@ -176,7 +174,8 @@ void SendBytes(std::string_view bytes) {
 }
 
 void WriteShownText() {
-  WriteScreen(EmulatorScreen());
+  Emulator();
+  WriteScreen();
 }
 
 void ResetModes() {

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "console/transcript.h"
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "console/screen.h"
 #include "video/codepage.h"
 #include "video/screen.h"
 
@@ -35,14 +38,30 @@ void AppendCell(std::string& line, const VTermScreenCell& cell) {
   }
 }
 
-std::string Row(VTermScreen* vs, int row) {
+std::string Row(int row) {
   std::string line;
-  for (int column = 0; column < kTextColumns; ++column) {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(vs, {row, column}, &cell);
-    AppendCell(line, cell);
-  }
+  const VTermScreenCell* cells = ScreenRow(row);
+  for (int column = 0; column < kTextColumns; ++column) AppendCell(line, cells[column]);
   return line;
+}
+
+// The character's UTF-8 at out, remembered for each of the first 2048 characters (all of
+// one and two bytes) and U+FFFD: a row of random bytes mixes ASCII, U+FFFD and the rest
+// with no pattern a branch on their lengths could learn. Four bytes are written always.
+char* PutCharacter(char* out, uint32_t character) {
+  struct Encoded {
+    uint32_t character = 0;
+    uint32_t length = 1;
+    std::array<char, kLongestUtf8> bytes{};
+  };
+  static std::array<Encoded, 2048> seen{};
+  Encoded& slot = seen[character & 0x7FF];
+  if (slot.character != character) {
+    slot.character = character;
+    slot.length = static_cast<uint32_t>(PutUtf8(character, slot.bytes.data()));
+  }
+  std::memcpy(out, slot.bytes.data(), kLongestUtf8);
+  return out + slot.length;
 }
 
 bool Blank(const std::string& line) {
@@ -57,11 +76,28 @@ void LinePushedOff(int columns, const VTermScreenCell* cells) {
     --writtenRows;
     return;
   }
-  // One buffer for every line: a flood of them allocates nothing.
-  static std::string line;
-  line.clear();
-  for (int column = 0; column < columns; ++column) AppendCell(line, cells[column]);
-  WriteLine(line);
+  // Room for the widest row and its line feed, written into without a check each byte:
+  // a flood of lines allocates nothing and spends little on each.
+  // (PutCharacter writes four bytes, where the last character may take one.)
+  static std::array<char, kTextColumns * VTERM_MAX_CHARS_PER_CELL * kLongestUtf8 + kLongestUtf8>
+      line;
+  char* end = line.data();
+  char* text = end;  // after the last character that is not a blank
+  for (int column = 0; column < columns && column < kTextColumns; ++column) {
+    const VTermScreenCell& cell = cells[column];
+    if (cell.chars[0] == kWideRest) continue;
+    if (cell.chars[0] == 0) {
+      *end++ = ' ';
+      continue;
+    }
+    end = PutCharacter(end, cell.chars[0]);
+    for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+      end = PutCharacter(end, cell.chars[i]);
+    }
+    if (end[-1] != ' ') text = end;
+  }
+  *text++ = '\n';
+  std::fwrite(line.data(), 1, text - line.data(), stdout);
 }
 
 uint64_t LinesPushedOff() {
@@ -74,11 +110,11 @@ void TextPushedOff(std::string_view lines) {
   std::fwrite(lines.data() + from, 1, lines.size() - from, stdout);
 }
 
-void WriteScreen(VTermScreen* vs) {
+void WriteScreen() {
   int last = kTextModeRows - 1;
-  while (last >= writtenRows && Blank(Row(vs, last))) --last;
+  while (last >= writtenRows && Blank(Row(last))) --last;
   for (int row = writtenRows; row <= last; ++row) {
-    std::string line = Row(vs, row);
+    std::string line = Row(row);
     WriteLine(line);
   }
   if (last >= writtenRows) writtenRows = last + 1;

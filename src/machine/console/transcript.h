@@ -21,7 +21,7 @@ uint64_t LinesPushedOff();
 void TextPushedOff(std::string_view lines);
 // The rows of the screen not written yet, up to the last that holds text; afterwards the
 // screen's lines count as written, also when they scroll off later.
-void WriteScreen(VTermScreen* screen);
+void WriteScreen();
 // The lines written so far out of the buffer, once for a chunk of output: a flood of
 // short lines scrolling off is not a system call each.
 void FlushTranscript();

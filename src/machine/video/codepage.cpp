@@ -252,22 +252,29 @@ bool NextUtf8(std::string_view utf8, size_t& at, char32_t& character) {
   return true;
 }
 
-void AppendUtf8(std::string& utf8, char32_t character) {
+size_t PutUtf8(char32_t character, char* out) {
   if (character < 0x80) {
-    utf8.push_back(static_cast<char>(character));
-  } else if (character < 0x800) {
-    utf8.push_back(static_cast<char>(0xC0 | (character >> 6)));
-    utf8.push_back(static_cast<char>(0x80 | (character & 0x3F)));
-  } else if (character < 0x10000) {
-    utf8.push_back(static_cast<char>(0xE0 | (character >> 12)));
-    utf8.push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3F)));
-    utf8.push_back(static_cast<char>(0x80 | (character & 0x3F)));
-  } else {
-    utf8.push_back(static_cast<char>(0xF0 | (character >> 18)));
-    utf8.push_back(static_cast<char>(0x80 | ((character >> 12) & 0x3F)));
-    utf8.push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3F)));
-    utf8.push_back(static_cast<char>(0x80 | (character & 0x3F)));
+    out[0] = static_cast<char>(character);
+    return 1;
   }
+  size_t length = 0;
+  if (character < 0x800) {
+    out[length++] = static_cast<char>(0xC0 | (character >> 6));
+  } else if (character < 0x10000) {
+    out[length++] = static_cast<char>(0xE0 | (character >> 12));
+    out[length++] = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+  } else {
+    out[length++] = static_cast<char>(0xF0 | (character >> 18));
+    out[length++] = static_cast<char>(0x80 | ((character >> 12) & 0x3F));
+    out[length++] = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+  }
+  out[length++] = static_cast<char>(0x80 | (character & 0x3F));
+  return length;
+}
+
+void AppendUtf8(std::string& utf8, char32_t character) {
+  std::array<char, kLongestUtf8> bytes{};
+  utf8.append(bytes.data(), PutUtf8(character, bytes.data()));
 }
 
 }  // namespace platform

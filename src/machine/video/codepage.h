@@ -40,5 +40,8 @@ bool Utf8ToText(std::string_view utf8, std::string& bytes);
 // surrogate sequence (at then moves one byte on).
 bool NextUtf8(std::string_view utf8, size_t& at, char32_t& character);
 void AppendUtf8(std::string& utf8, char32_t character);
+// The character's UTF-8 bytes written at out, at most kLongestUtf8 of them; their number.
+inline constexpr size_t kLongestUtf8 = 4;
+size_t PutUtf8(char32_t character, char* out);
 
 }  // namespace platform
