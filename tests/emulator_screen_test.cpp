@@ -174,8 +174,10 @@ std::string FirstOtherLine(const std::string& got, const std::string& want) {
   std::istringstream wantLines(want);
   std::string a;
   std::string b;
-  for (int line = 1; !std::getline(gotLines, a).fail() | !std::getline(wantLines, b).fail();
-       ++line) {
+  for (int line = 1;; ++line) {
+    const bool gotMore = !std::getline(gotLines, a).fail();
+    const bool wantMore = !std::getline(wantLines, b).fail();
+    if (!gotMore && !wantMore) break;
     if (a != b) return "line " + std::to_string(line) + ": \"" + a + "\", not \"" + b + "\"";
     a.clear();
     b.clear();
