@@ -66,11 +66,16 @@ VTermScreenCell Blank(const VTermLineInfo& info) {
 }
 
 // A selective erase leaves the protected cells; the others it erases are unprotected.
+// (A plain erase is a fill: each row that scrolls in at the foot is one.)
 void EraseRow(Row& row, int from, int to, bool selective, const VTermScreenCell& blank) {
-  for (int column = from; column < to; ++column) {
-    if (!selective || !row.guarded[column]) row.cells[column] = blank;
+  if (!selective) {
+    std::fill(row.cells.begin() + from, row.cells.begin() + to, blank);
+    std::fill(row.guarded.begin() + from, row.guarded.begin() + to, false);
+    return;
   }
-  if (!selective) std::fill(row.guarded.begin() + from, row.guarded.begin() + to, false);
+  for (int column = from; column < to; ++column) {
+    if (!row.guarded[column]) row.cells[column] = blank;
+  }
 }
 
 int Erase(VTermRect rect, int selective, void*) {
