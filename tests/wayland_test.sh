@@ -170,8 +170,8 @@ expect_picture() {
 }
 
 # As shows, the cursor put to rest first: moved while the window was still growing to a new
-# layout, it may have been over no window, where sway shows its own cursor until the next
-# motion.
+# layout, or left where another window closed before the window grew over its place, it
+# may have been over no window, where sway shows its own cursor until the next motion.
 shows_at_rest() {
   pointer_to $kRest
   shows "$@"
@@ -258,16 +258,26 @@ full_screen_is() {
 
 # Another shelf's window takes the focus, beside the window's on its workspace. (sway 1.7,
 # giving the focus to a window on a workspace not shown, shows that workspace only at
-# its next change.)
+# its next change.) Its status is kept where it ran.
 cover_shelf() {
-  (cd "$root/cover" && as_user env SDL_AUDIODRIVER=dummy "$tomerack" --window) \
+  rm -f "$root/cover/status"
+  (cd "$root/cover" && as_user env SDL_AUDIODRIVER=dummy LSAN_OPTIONS="$lsan_options" \
+    sh -c '"$0" --window; echo $? >status' "$tomerack") \
     </dev/null >"$root/cover/stdout" 2>"$root/cover/stderr" &
   cover_pid=$!
   poll focus_is_in "$root/cover" || fail "the other shelf's window did not take the focus"
 }
 
+# The other shelf's TomeRack is ended as a session's end ends it, by SIGTERM, while the
+# compositor still talks to its window: it closes the window and ends with status 0.
 end_cover() {
-  stop_tree "$cover_pid"
+  local pid
+  for pid in $(pgrep -x tomerack); do
+    [[ $(readlink "/proc/$pid/cwd") != "$root/cover" ]] || kill "$pid"
+  done
+  poll test -s "$root/cover/status" || fail "the other shelf's TomeRack did not end on SIGTERM"
+  [[ $(<"$root/cover/status") == 0 ]] ||
+    fail "the other shelf's TomeRack ended with status $(<"$root/cover/status") on SIGTERM"
   wait "$cover_pid" 2>/dev/null || true
   cover_pid=
 }
@@ -308,9 +318,10 @@ start_pointer
 # D-Bus library, which SDL loads: a leak with SDL's code on its stack is SDL's. The
 # stacks are unwound in full, since the system's libraries keep no frame pointers.
 printf 'leak:libSDL2-2.0.so\nleak:libdbus-1.so\n' >"$root/lsan.supp"
+lsan_options="suppressions=$root/lsan.supp:fast_unwind_on_malloc=0"
 start_window() {
-  (cd "$root/window" && as_user env SDL_AUDIODRIVER=dummy \
-    LSAN_OPTIONS="suppressions=$root/lsan.supp:fast_unwind_on_malloc=0" "$tomerack" "$@") \
+  (cd "$root/window" && as_user env SDL_AUDIODRIVER=dummy LSAN_OPTIONS="$lsan_options" \
+    "$tomerack" "$@") \
     </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
   window_pid=$!
 }
@@ -332,12 +343,12 @@ expect_picture shelf
 cover_shelf
 start_second
 end_cover
-expect_picture shelf
+expect_picture shelf shows_at_rest
 cover_shelf
 token=$(as_user "$activation_token") || fail "the compositor gave no activation token"
 start_second XDG_ACTIVATION_TOKEN="$token"
 end_cover
-expect_picture shelf
+expect_picture shelf shows_at_rest
 click $kFirstBook
 expect_picture console-held
 type_keys x

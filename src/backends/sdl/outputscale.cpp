@@ -39,6 +39,12 @@ struct Output {
 
 // Each output at a fixed address: its listeners are handed it.
 std::vector<std::unique_ptr<Output>> outputs;
+// The compositor tells each surface of the program, SDL's window too, the outputs it
+// enters by every binding the program holds, ours included, and SDL's listener reads the
+// output it is given without asking whether it is still there: an event still queued for
+// SDL names a binding destroyed since as no output at all, and SDL would crash on it.
+// So no binding of ours is destroyed before SDL's window: a withdrawn output waits here.
+std::vector<std::unique_ptr<Output>> withdrawn;
 zxdg_output_manager_v1* manager = nullptr;
 bool changed = false;
 
@@ -160,7 +166,7 @@ void WithdrawOutputGlobal(uint32_t name) {
   auto gone = std::find_if(outputs.begin(), outputs.end(),
                            [name](const auto& output) { return output->name == name; });
   if (gone == outputs.end()) return;
-  Free(**gone);
+  withdrawn.push_back(std::move(*gone));
   outputs.erase(gone);
   changed = true;
 }
@@ -171,7 +177,9 @@ void FollowOutputsOf(wl_surface* surface) {
 
 void CloseOutputs() {
   for (auto& output : outputs) Free(*output);
+  for (auto& output : withdrawn) Free(*output);
   outputs.clear();
+  withdrawn.clear();
   if (manager != nullptr) zxdg_output_manager_v1_destroy(manager);
   manager = nullptr;
   changed = false;

@@ -18,6 +18,7 @@ bool BindOutputGlobal(wl_registry* registry, uint32_t name, const char* interfac
 void WithdrawOutputGlobal(uint32_t name);
 // Follows the outputs the surface enters and leaves.
 void FollowOutputsOf(wl_surface* surface);
+// Destroys every binding, withdrawn outputs' too: only once SDL's window is gone.
 void CloseOutputs();
 
 // The outputs' pixels to a unit of the surface: the largest of the outputs it is on (the

@@ -202,13 +202,14 @@ bool Open(const Options& options) {
 // SDL_Quit is left to the end of the process. SDL ends its waits by an event sent to the
 // window on a second connection to the X server, and the server may take the last one
 // after the window is gone; SDL_Quit would then read the server's BadWindow on closing
-// that connection, and Xlib would end the program with status 1.
+// that connection, and Xlib would end the program with status 1. The compositor's
+// objects of the area go after SDL's window, whose events name our outputs (outputscale).
 void Close() {
   CloseSound();
   CloseServerScaling();
-  CloseCompositorScaling();
   if (window != nullptr) SDL_DestroyWindow(window);
   window = nullptr;
+  CloseCompositorScaling();
 }
 
 void Invalidate() {

@@ -106,6 +106,7 @@ int64_t FrameDue();
 // compositor lacks what it takes, with the reason as SDL's error.
 bool OpenCompositorScaling(SDL_Window* window);
 bool CompositorScales();
+// After SDL's window is destroyed (outputscale.h).
 void CloseCompositorScaling();
 // Sends the picture's bands `sent` (or the whole picture) to the compositor, for a window
 // of that size in its units, the area placed by `scaling` in the pixels of the outputs the
