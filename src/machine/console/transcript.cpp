@@ -85,12 +85,15 @@ void LinePushedOff(int columns, const VTermScreenCell* cells) {
   char* text = end;  // after the last character that is not a blank
   for (int column = 0; column < columns && column < kTextColumns; ++column) {
     const VTermScreenCell& cell = cells[column];
-    if (cell.chars[0] == kWideRest) continue;
-    if (cell.chars[0] == 0) {
-      *end++ = ' ';
+    const uint32_t first = cell.chars[0];
+    // Most cells hold one ASCII character or none.
+    if (first < 0x80 && (first == 0 || cell.chars[1] == 0)) {
+      *end++ = first == 0 ? ' ' : static_cast<char>(first);
+      if (first > ' ') text = end;
       continue;
     }
-    end = PutCharacter(end, cell.chars[0]);
+    if (first == kWideRest) continue;
+    end = PutCharacter(end, first);
     for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
       end = PutCharacter(end, cell.chars[i]);
     }
