@@ -98,8 +98,12 @@ TEST_F(TerminalTest, ReverseVideoSwapsEveryCellsColours) {
 }
 
 // The rows tmux (Debian's, 80 x 25) shows for a stream, its trailing blanks left out.
+// Each stream has a server of its own: tmux's kill-server returns before the server has gone,
+// and a client started then on the same socket finds a server on its way out.
 std::vector<std::string> AsTmuxShowsIt(const std::string& stream) {
-  const std::string socket = "tomerack-terminal-test-" + std::to_string(getpid());
+  static int streams = 0;
+  const std::string socket = "tomerack-terminal-test-" + std::to_string(getpid()) + "-" +
+                             std::to_string(++streams);
   const std::filesystem::path file = std::filesystem::temp_directory_path() / (socket + ".stream");
   std::ofstream(file, std::ios::binary) << stream;
   const std::string tmux = "tmux -L " + socket + " -f /dev/null ";
