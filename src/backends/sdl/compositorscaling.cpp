@@ -264,7 +264,7 @@ bool OpenCompositorScaling(SDL_Window* window) {
   if (c.compositor == nullptr || c.subcompositor == nullptr || c.shm == nullptr) {
     SDL_SetError("the compositor offers no %s",
                  c.shm == nullptr ? "shared-memory buffers (wl_shm)" : "subsurfaces");
-    CloseCompositorScaling();
+    // What is bound so far, outputs too, goes with Close(), after SDL's window.
     return false;
   }
   c.area = wl_compositor_create_surface(c.compositor);
