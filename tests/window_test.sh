@@ -4,10 +4,11 @@
 # screenshots (ImageMagick): each picture the window must show is the one tomerack-sim
 # gives for the same input, scaled by the window's whole factor, the clock panel aside.
 #
-#   window_test.sh TOMERACK TOMERACK-SIM SCENARIO [SUSPEND-SHIM]
+#   window_test.sh TOMERACK TOMERACK-SIM SCENARIO [SUSPEND-SHIM [LAUNCH-MESSAGES]]
 #
 # The shim, a library preloaded into the window, makes it see a machine suspended for
-# the seconds the test writes into a file.
+# the seconds the test writes into a file. LAUNCH-MESSAGES prints the launch feedback's
+# messages on the display (tests/x11).
 #
 # A scenario is written once, as steps; the headless runner plays them first and takes
 # a shot at every "expect", then the window plays them and must show each shot in turn.
@@ -17,6 +18,7 @@ tomerack=$(realpath "$1")
 sim=$(realpath "$2")
 scenario=$3
 suspend_shim=${4:+$(realpath "$4")}
+launch_messages=${5:+$(realpath "$5")}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../scripts/xvfb.sh"
 source "$here/window_lib.sh"
@@ -30,6 +32,8 @@ window_pid=
 window_id=
 # The window manager, for the scenarios that need one.
 window_manager_pid=
+# The reader of launch messages, for the scenario that reads them.
+messages_pid=
 # More options for a sanitizer build's runtime, for one scenario.
 sanitizer_options=
 # The command-line options of both the window and the runner, for one scenario.
@@ -53,6 +57,7 @@ cleanup() {
   local status=$?
   stop_window
   [[ -z $window_manager_pid ]] || kill "$window_manager_pid" 2>/dev/null || true
+  [[ -z $messages_pid ]] || kill "$messages_pid" 2>/dev/null || true
   xvfb_stop
   remove_root_unless "$status"
 }
@@ -721,6 +726,53 @@ end_cover() {
   kill "$cover_pid"
 }
 
+# Started by a launcher that shows feedback for it, the window carries the launch's ID and
+# completes the launch once it shows; a second start's launch is completed as well by the
+# window it brings forward. Neither ID reaches a book's command.
+readonly kFirstLaunch=tomerack-test-first
+readonly kSecondLaunch=tomerack-test-second
+readonly kEnvironmentCommand='{ printenv DESKTOP_STARTUP_ID; printenv XDG_ACTIVATION_TOKEN; echo ran; } >environment'
+
+launch_feedback() {
+  [[ -n $launch_messages ]] || fail "no reader of launch messages given"
+  start_window_manager
+  "$launch_messages" >"$root/launches" 2>&1 &
+  messages_pid=$!
+  poll grep -qx listening "$root/launches" || fail "the launch messages' reader did not start"
+  seed_first_book window "$kEnvironmentCommand"
+  seed_first_book sim "$kEnvironmentCommand"
+  step move $kRest
+  step expect shelf
+  step window check_launch "$kFirstLaunch"
+  step window cover_shelf
+  step window DESKTOP_STARTUP_ID=$kSecondLaunch start_second
+  step window "poll shelf_in_front || fail 'the shelf was not brought forward'"
+  step window check_launch "$kSecondLaunch"
+  step window end_cover
+  step click $kFirstBook
+  step wait 10
+  step move $kRest
+  step expect next-run
+  step window check_book_environment
+  step quit
+  play env DESKTOP_STARTUP_ID=$kFirstLaunch
+}
+
+# The launch of ID was completed, and the window carries the first start's.
+check_launch() {
+  poll grep -qxF "remove: ID=$1" "$root/launches" ||
+    fail "no completion of the launch $1 among the messages: $(cat "$root/launches")"
+  local carried
+  carried=$(xprop -id "$window_id" _NET_STARTUP_ID)
+  [[ $carried == "_NET_STARTUP_ID(UTF8_STRING) = \"$kFirstLaunch\"" ]] ||
+    fail "the window carries '$carried'"
+}
+
+check_book_environment() {
+  [[ $(cat environment) == ran ]] ||
+    fail "the book's command saw a launch's ID: $(cat environment)"
+}
+
 # Keys typed at the open shelf, which reads none, are no command line once the stars
 # have ended the program.
 typeahead() {
@@ -777,10 +829,10 @@ cd "$root/window"
 case $scenario in
   first_start | configure | launch | relock | typeahead | suspend | console | console_keys | \
     console_mouse | console_paste | interrupt | gui | close_during_command | keys | screen_saver | \
-    full_screen_start | fill | unmanaged | integer | second_start) ;;
+    full_screen_start | fill | unmanaged | integer | second_start | launch_feedback) ;;
   *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM" \
-       "first_start|configure|launch|relock|typeahead|suspend|console|console_keys|console_mouse|console_paste|interrupt|gui|close_during_command|keys|screen_saver|full_screen_start|fill|unmanaged|integer|second_start" \
-       "[SUSPEND-SHIM]" >&2
+       "first_start|configure|launch|relock|typeahead|suspend|console|console_keys|console_mouse|console_paste|interrupt|gui|close_during_command|keys|screen_saver|full_screen_start|fill|unmanaged|integer|second_start|launch_feedback" \
+       "[SUSPEND-SHIM [LAUNCH-MESSAGES]]" >&2
      exit 2 ;;
 esac
 # A common laptop screen, of no whole factor of 640 x 480.

@@ -2,9 +2,10 @@
 // One window per shelf: the window carries a property naming its shelf directory (the
 // machine, and the directory's device and inode, so that any path to it names it alike),
 // and a second start for that directory finds the window on the display by it and has
-// it brought forward, in place of a second window. The display is the user's own: a
-// client that can set properties on it can do as much to the windows themselves. Where
-// the window is no X one, the second start knocks at the hold's door (comeforward.cpp).
+// it brought forward, in place of a second window, and its own launch ends there. The
+// display is the user's own: a client that can set properties on it can do as much to
+// the windows themselves. Where the window is no X one, the second start knocks at the
+// hold's door (comeforward.cpp).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <sys/stat.h>
@@ -111,7 +112,10 @@ bool BringShelfForward() {
   if (display != nullptr) {
     const Atom property = XInternAtom(display, kShelfProperty, False);
     window = FindShelf(display, DefaultRootWindow(display), kDepth, property, shelf);
-    if (window != 0) Activate(display, window);
+    if (window != 0) {
+      Activate(display, window);
+      EndLaunchOn(display);
+    }
     XCloseDisplay(display);
   }
   return window != 0 || KnockForShelf();

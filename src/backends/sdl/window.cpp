@@ -92,7 +92,9 @@ bool MakeWindow(bool fullScreen) {
   SetIcon();
   MarkShelf(window);
   AnswerSecondStarts(window);
+  MarkLaunch(window);
   SDL_ShowWindow(window);
+  EndLaunch(window);
   SDL_ClearError();
   if (OpenServerScaling(window) || OpenCompositorScaling(window)) return true;
   // Where neither the server nor the compositor scales, the compositor's reason comes

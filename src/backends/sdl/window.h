@@ -62,6 +62,11 @@ void ComeForward();
 // Knocks, as a second start, handing on what its launcher gave it; true when the window
 // answered.
 bool KnockForShelf();
+// A launcher's feedback for the program's start (launchfeedback.cpp). Before the window
+// shows, it carries the launch's ID, on X; once it shows, the launch is complete there,
+// and the ID leaves the environment.
+void MarkLaunch(SDL_Window* window);
+void EndLaunch(SDL_Window* window);
 // Asks the compositor for the focus, by a launcher's token or else by one of the window's
 // own (activation.cpp); false where it is no Wayland window or the compositor has no
 // activation.

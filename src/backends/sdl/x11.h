@@ -12,5 +12,8 @@ namespace sdl {
 bool OnX11(SDL_Window* window, Display*& display, Window& x11);
 // Whether a window manager runs on the display (_NET_SUPPORTING_WM_CHECK).
 bool HasWindowManager(Display* display);
+// Completes the launch a launcher gave the program, on the display: a second start's, on
+// the display of the window it brought forward (launchfeedback.cpp).
+void EndLaunchOn(Display* display);
 
 }  // namespace sdl
