@@ -22,8 +22,8 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # The Wayland test runs the window under a headless sway, types with wtype, clicks through
 # sway's cursor on a virtual pointer of its own (tests/wayland) and takes its
 # pictures with grim; the kiosk test runs the session under a headless cage, then in
-# cage's window on Xvfb.
-test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
+# cage's window on Xvfb. The scripts find and end their own processes with procps.
+test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev procps
   xvfb xdotool imagemagick faketime openbox x11-apps x11-utils x11-xserver-utils suckless-tools
   desktop-file-utils appstream mandoc dpkg-dev file lintian tmux xclip
   sway grim wtype cage)
@@ -32,7 +32,7 @@ test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev
 # Its resources are read back by icoutils and binutils' objdump (the window's icon by
 # xprop of x11-utils), its zip by unzip; openbox manages the windows of a book's program.
 windows=("${build[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool imagemagick
-  icoutils binutils unzip x11-utils openbox)
+  icoutils binutils unzip x11-utils openbox procps)
 # The benchmarks measure rofi beside the window, under the same Xvfb, and count system
 # calls with strace; the console's throughput beside tmux's and xterm's; under sway the
 # window on Wayland beside it on Xwayland.

@@ -5,9 +5,12 @@
 #                     DISPLAY; its log goes to DIR/xvfb.log
 #   xvfb_stop         ends it
 #
-# A display counts as free when it has neither a lock nor a socket. Scripts starting at
-# once take turns (flock) from the choice until their server is ready: two servers
-# trying one display would fail each other, the loser removing the winner's lock.
+# A display counts as free when it has neither a lock nor a socket, in the file system
+# or in the abstract namespace, where Xlib looks first: a server on its way out removes
+# its files before it lets go of the abstract socket, and a new server on the display
+# would be left without one, Xlib's connections going to the old server. Scripts
+# starting at once take turns (flock) from the choice until their server is ready: two
+# servers trying one display would fail each other, the loser removing the winner's lock.
 
 # The server's screen: room for the window at twice its size.
 XVFB_SCREEN=1280x1024x24
@@ -31,6 +34,7 @@ xvfb_choose() {
   local dir=$1 display ready
   for display in $(seq 50 99); do
     [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
+    grep -q "@/tmp/.X11-unix/X$display\$" /proc/net/unix && continue
     ready="$dir/xvfb-ready"
     : >"$ready"
     Xvfb ":$display" -nolisten tcp -screen 0 "$XVFB_SCREEN" -displayfd 3 \
@@ -43,7 +47,7 @@ xvfb_choose() {
         export DISPLAY=":$display"
         return 0
       fi
-      kill -0 "$xvfb_pid" 2>/dev/null || break
+      xvfb_running || break
       sleep 0.05
     done
     xvfb_stop
@@ -54,7 +58,13 @@ xvfb_choose() {
 
 xvfb_stop() {
   [[ -n $xvfb_pid ]] || return 0
-  kill "$xvfb_pid" 2>/dev/null || true
+  ! xvfb_running || kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
+}
+
+# Whether the server is still this shell's child: once it has ended, the shell has reaped
+# it, and its number may be another process's, which no signal must reach.
+xvfb_running() {
+  (($(ps -o ppid= -p "$xvfb_pid" 2>/dev/null || echo 0) == $$))
 }

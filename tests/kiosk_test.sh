@@ -56,7 +56,7 @@ window_id=
 
 cleanup() {
   local status=$?
-  [[ -z $session ]] || pkill -P "$session" 2>/dev/null || true
+  ! own_child "$session" || pkill -P "$session" 2>/dev/null || true
   xvfb_stop
   remove_root_unless "$status"
 }

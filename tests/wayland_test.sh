@@ -67,7 +67,7 @@ as_user() {
 
 # What runs under runuser, by the process started: runuser itself stays its parent.
 stop_tree() {
-  [[ -n $1 ]] || return 0
+  own_child "$1" || return 0
   pkill -P "$1" 2>/dev/null || kill "$1" 2>/dev/null || true
 }
 

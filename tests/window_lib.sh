@@ -61,6 +61,17 @@ remove_root_unless() {
   fi
 }
 
+# Whether PID is still a child of this shell: once a child has ended, the shell has reaped
+# it, and its number may be another process's, which no signal of the test must reach.
+own_child() {
+  [[ -n $1 ]] && (($(ps -o ppid= -p "$1" 2>/dev/null || echo 0) == $$))
+}
+
+# Ends the process PID, where it is still a child of this shell.
+stop_child() {
+  ! own_child "$1" || kill "$1" 2>/dev/null || true
+}
+
 # Polls COMMAND... until it succeeds; false after the patience has run out.
 poll() {
   local deadline=$((SECONDS + kPatience))

@@ -43,7 +43,7 @@ window_options=(--window)
 
 # The window's process group: the program and what the test runs it under (faketime).
 stop_window() {
-  [[ -n $window_pid ]] || return 0
+  own_child "$window_pid" || return 0
   kill -- "-$window_pid" 2>/dev/null || true
   for _ in $(seq 20); do
     kill -0 "$window_pid" 2>/dev/null || break
@@ -56,8 +56,8 @@ stop_window() {
 cleanup() {
   local status=$?
   stop_window
-  [[ -z $window_manager_pid ]] || kill "$window_manager_pid" 2>/dev/null || true
-  [[ -z $messages_pid ]] || kill "$messages_pid" 2>/dev/null || true
+  stop_child "$window_manager_pid"
+  stop_child "$messages_pid"
   xvfb_stop
   remove_root_unless "$status"
 }

@@ -8,7 +8,7 @@
 cleanup() {
   local status=$?
   wine_stop
-  [[ -z ${window_manager_pid:-} ]] || kill "$window_manager_pid" 2>/dev/null || true
+  stop_child "${window_manager_pid:-}"
   xvfb_stop
   remove_root_unless "$status"
 }

@@ -40,7 +40,8 @@ void PointerAt(int x, int y, int& screenX, int& screenY);
 
 void CloseSound();
 
-// The window manager's frame around the window, in pixels; none where it tells none.
+// The window manager's frame around the window, in pixels: none without a manager, a
+// usual one where the manager tells none in time.
 struct WindowFrame {
   int top = 0;
   int left = 0;

@@ -19,6 +19,10 @@ constexpr int kAnswerSteps = 50;
 constexpr int kAnswerStepMs = 10;
 // left, right, top, bottom
 constexpr long kExtents = 4;
+// The frame taken where a manager runs but tells none in time (a loaded machine, or a
+// manager that does not answer the request): as large as the usual managers' frames,
+// so that the window rather fits than runs off the screen.
+constexpr WindowFrame kUntoldFrame{.top = 40, .left = 8, .bottom = 8, .right = 8};
 
 bool ReadExtents(Display* display, Window window, Atom extents, WindowFrame& frame) {
   Atom type = 0;
@@ -58,7 +62,7 @@ WindowFrame FrameOf(SDL_Window* window) {
     if (ReadExtents(display, x11, extents, frame)) return frame;
     SDL_Delay(kAnswerStepMs);
   }
-  return {};
+  return kUntoldFrame;
 }
 
 }  // namespace sdl
