@@ -125,10 +125,20 @@ shows() {
   picture_shows "$1" "$2" grim_shows -g "$kArea"
 }
 
+# As shows, the pointer put to rest first, where each of the kiosk's pictures has it, by way
+# of the point beside it: a motion that came while TomeRack's surface was not yet under the
+# pointer reached no one, and a move to where the pointer is makes none.
+shows_at_rest() {
+  local x=${kRest% *} y=${kRest#* }
+  pointer_to $((x + 1)) "$y"
+  pointer_to "$x" "$y"
+  shows "$@"
+}
+
 expect_picture() {
   local wanted="$root/expected/$1.png" seen="$root/expected/$1.kiosk.png"
   text_mode_as_shown "$wanted" "$kScale"
-  poll shows "$wanted" "$seen" ||
+  poll shows_at_rest "$wanted" "$seen" ||
     fail "the kiosk does not show '$1' after ${kPatience} s: ${differing_pixels:-all}" \
       "pixels differ (expected $wanted, shown $seen)"
 }
