@@ -5,12 +5,14 @@
 #                     DISPLAY; its log goes to DIR/xvfb.log
 #   xvfb_stop         ends it
 #
-# A display counts as free when it has neither a lock nor a socket, in the file system
-# or in the abstract namespace, where Xlib looks first: a server on its way out removes
-# its files before it lets go of the abstract socket, and a new server on the display
-# would be left without one, Xlib's connections going to the old server. Scripts
-# starting at once take turns (flock) from the choice until their server is ready: two
-# servers trying one display would fail each other, the loser removing the winner's lock.
+# A display counts as free when it has neither a lock nor a socket, in the file system or
+# in the abstract namespace, where Xlib looks first. Scripts starting at once take turns
+# (flock) from the choice until their server is ready: two servers trying one display
+# would fail each other, the loser removing the winner's lock.
+#
+# The server never resets (-noreset): by default it does when its last client goes, and
+# a client that connects meanwhile is refused, as the window was while a poll's xdotool
+# had just gone.
 
 # The server's screen: room for the window at twice its size.
 XVFB_SCREEN=1280x1024x24
@@ -37,7 +39,7 @@ xvfb_choose() {
     grep -q "@/tmp/.X11-unix/X$display\$" /proc/net/unix && continue
     ready="$dir/xvfb-ready"
     : >"$ready"
-    Xvfb ":$display" -nolisten tcp -screen 0 "$XVFB_SCREEN" -displayfd 3 \
+    Xvfb ":$display" -nolisten tcp -noreset -screen 0 "$XVFB_SCREEN" -displayfd 3 \
       3>"$ready" 9>&- >>"$dir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     # Xvfb writes the display's number once it accepts connections, or ends when the
