@@ -4,6 +4,7 @@
 // is no token, and no door stays open beyond its hold.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +73,28 @@ TEST_F(DoorTest, KnocksBringTheirTokensToTheHolder) {
   for (const std::string& token : tokens) EXPECT_TRUE(host::KnockAtHolder(token)) << token;
   EXPECT_EQ(Heard(), tokens);
   host::ReleaseHold(hold);
+}
+
+// A folder so deep that the door's path would not fit a socket's address.
+TEST_F(DoorTest, ADeepFolderStillHasADoorForItsUserAlone) {
+  const fs::path deep = dir_ / "run" / std::string(100, 'd');
+  fs::create_directory(deep);
+  fs::permissions(deep, fs::perms::owner_all);
+  ::setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
+  host::File hold;
+  ASSERT_EQ(host::HoldDirectory(hold), host::Failure::None);
+  std::vector<fs::path> doors;
+  for (const auto& entry : fs::directory_iterator(deep / "tomerack")) {
+    if (entry.path().extension() == ".door") doors.push_back(entry.path());
+  }
+  ASSERT_EQ(doors.size(), 1u);
+  EXPECT_GT(doors[0].string().size(), sizeof(sockaddr_un::sun_path));
+  EXPECT_EQ(fs::status(doors[0]).permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(host::KnockAtHolder("token"));
+  EXPECT_EQ(Heard(), std::vector<std::string>{"token"});
+  host::ReleaseHold(hold);
+  EXPECT_FALSE(fs::exists(doors[0])) << "the door goes with its hold";
 }
 
 TEST_F(DoorTest, WhatIsNoTokenIsNotAnswered) {

@@ -102,8 +102,8 @@ TEST_F(TerminalTest, ReverseVideoSwapsEveryCellsColours) {
 // and a client started then on the same socket finds a server on its way out.
 std::vector<std::string> AsTmuxShowsIt(const std::string& stream) {
   static int streams = 0;
-  const std::string socket = "tomerack-terminal-test-" + std::to_string(getpid()) + "-" +
-                             std::to_string(++streams);
+  const std::string socket =
+      "tomerack-terminal-test-" + std::to_string(getpid()) + "-" + std::to_string(++streams);
   const std::filesystem::path file = std::filesystem::temp_directory_path() / (socket + ".stream");
   std::ofstream(file, std::ios::binary) << stream;
   const std::string tmux = "tmux -L " + socket + " -f /dev/null ";

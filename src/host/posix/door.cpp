@@ -4,6 +4,7 @@
 // sends the activation token, nothing for none, and closes its side; the holder answers
 // it and says so with one byte. Only the user's own processes are answered, and only the
 // user's own holder is believed.
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -43,14 +44,41 @@ struct Door {
 };
 Door door;
 
-bool Address(const std::string& lockName, sockaddr_un& address) {
-  const std::string name = lockName + kDoorSuffix;
-  address = {};
-  address.sun_family = AF_UNIX;
-  if (lockName.empty() || name.size() >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
-  return true;
-}
+// The door's socket address. A door whose name does not fit one is named through a
+// descriptor of its folder (/proc/self/fd/N/...), which the kernel resolves to the same
+// file: a deep home or state folder would otherwise leave the hold without a door.
+class Address {
+ public:
+  explicit Address(const std::string& lockName) {
+    address_.sun_family = AF_UNIX;
+    std::string name = lockName + kDoorSuffix;
+    const size_t slash = name.rfind('/');
+    if (lockName.empty() || slash == std::string::npos) return;
+    if (name.size() >= sizeof address_.sun_path) {
+      folder_ = ::open(name.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (folder_ < 0) return;
+      name = "/proc/self/fd/" + std::to_string(folder_) + name.substr(slash);
+      if (name.size() >= sizeof address_.sun_path) return;
+    }
+    std::memcpy(address_.sun_path, name.c_str(), name.size() + 1);
+    named_ = true;
+  }
+  ~Address() {
+    if (folder_ >= 0) ::close(folder_);
+  }
+  Address(const Address&) = delete;
+  Address& operator=(const Address&) = delete;
+
+  bool Named() const { return named_; }
+  const char* Path() const { return address_.sun_path; }
+  const sockaddr* Socket() const { return reinterpret_cast<const sockaddr*>(&address_); }
+  static constexpr socklen_t kSize = sizeof(sockaddr_un);
+
+ private:
+  sockaddr_un address_{};
+  int folder_ = -1;
+  bool named_ = false;
+};
 
 bool SameUser(int socket) {
   ucred peer{};
@@ -116,14 +144,14 @@ void AnswerKnocks(Answer given) {
 
 // A door of the same name is one a holder killed before it closed it.
 void OpenDoor(const std::string& lockName) {
-  sockaddr_un address;
-  if (answer == nullptr || door.socket >= 0 || !Address(lockName, address)) return;
+  const Address address(lockName);
+  if (answer == nullptr || door.socket >= 0 || !address.Named()) return;
   const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (socket < 0) return;
-  ::unlink(address.sun_path);
-  if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-      ::chmod(address.sun_path, kOwnerOnly) != 0 || ::listen(socket, kWaiting) != 0) {
-    ::unlink(address.sun_path);
+  ::unlink(address.Path());
+  if (::bind(socket, address.Socket(), Address::kSize) != 0 ||
+      ::chmod(address.Path(), kOwnerOnly) != 0 || ::listen(socket, kWaiting) != 0) {
+    ::unlink(address.Path());
     ::close(socket);
     return;
   }
@@ -134,9 +162,9 @@ void OpenDoor(const std::string& lockName) {
 
 // Shut, the socket ends the thread's wait for a knock.
 void CloseDoor(const std::string& lockName) {
-  sockaddr_un address;
-  if (door.socket < 0 || lockName != door.lockName || !Address(lockName, address)) return;
-  ::unlink(address.sun_path);
+  if (door.socket < 0 || lockName != door.lockName) return;
+  const Address address(lockName);
+  if (address.Named()) ::unlink(address.Path());
   ::shutdown(door.socket, SHUT_RDWR);
   door.answering.join();
   ::close(door.socket);
@@ -144,18 +172,17 @@ void CloseDoor(const std::string& lockName) {
 }
 
 bool KnockAtHolder(const std::string& token) {
-  sockaddr_un address;
-  if (!Address(LockName(), address)) return false;
+  const Address address(LockName());
+  if (!address.Named()) return false;
   const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (socket < 0) return false;
   char reply = 0;
-  const bool answered =
-      ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-      SameUser(socket) &&
-      ::send(socket, token.data(), token.size(), MSG_NOSIGNAL) ==
-          static_cast<ssize_t>(token.size()) &&
-      ::shutdown(socket, SHUT_WR) == 0 && Readable(socket) && ::recv(socket, &reply, 1, 0) == 1 &&
-      reply == kAnswered;
+  const bool answered = ::connect(socket, address.Socket(), Address::kSize) == 0 &&
+                        SameUser(socket) &&
+                        ::send(socket, token.data(), token.size(), MSG_NOSIGNAL) ==
+                            static_cast<ssize_t>(token.size()) &&
+                        ::shutdown(socket, SHUT_WR) == 0 && Readable(socket) &&
+                        ::recv(socket, &reply, 1, 0) == 1 && reply == kAnswered;
   ::close(socket);
   return answered;
 }
