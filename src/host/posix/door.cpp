@@ -51,10 +51,11 @@ class Address {
  public:
   explicit Address(const std::string& lockName) {
     address_.sun_family = AF_UNIX;
+    if (lockName.empty()) return;
     std::string name = lockName + kDoorSuffix;
-    const size_t slash = name.rfind('/');
-    if (lockName.empty() || slash == std::string::npos) return;
     if (name.size() >= sizeof address_.sun_path) {
+      const size_t slash = name.rfind('/');
+      if (slash == std::string::npos) return;
       folder_ = ::open(name.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
       if (folder_ < 0) return;
       name = "/proc/self/fd/" + std::to_string(folder_) + name.substr(slash);
