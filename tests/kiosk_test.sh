@@ -126,8 +126,9 @@ shows() {
 }
 
 # As shows, the pointer put to rest first, where each of the kiosk's pictures has it, by way
-# of the point beside it: a motion that came while TomeRack's surface was not yet under the
-# pointer reached no one, and a move to where the pointer is makes none.
+# of the point beside it: cage, reconfiguring its X11 output on a loaded machine, may put
+# the pointer elsewhere (it was seen at the corner after the gate), and a move to where
+# the pointer already is makes no motion.
 shows_at_rest() {
   local x=${kRest% *} y=${kRest#* }
   pointer_to $((x + 1)) "$y"
