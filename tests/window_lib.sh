@@ -162,9 +162,11 @@ text_mode_as_shown() {
 steps=()
 step() { steps+=("$*"); }
 
-# The runner's script of the steps, its shots in the folder $1.
+# The runner's script of the steps, its shots in the folder $1. The runner's clock starts
+# at the host's time, or at sim_start (MM-DD-YYYY HH:MM:SS) where a scenario sets it.
+sim_start=
 sim_script() {
-  echo "clock $(date '+%m-%d-%Y %H:%M:%S')"
+  echo "clock ${sim_start:-$(date '+%m-%d-%Y %H:%M:%S')}"
   local line verb rest
   for line in "${steps[@]}"; do
     read -r verb rest <<<"$line"

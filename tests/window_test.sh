@@ -791,8 +791,12 @@ check_nothing_ran() {
 
 # The machine sleeps with the shelf open: on waking, the relock's time has passed, and the
 # screen is blank. Only the clock that counts suspended time knows it; the shim moves it.
+# The runner's wall clock moves on by the wait where the window's does not: it starts at
+# noon of the day, so that its calendar shows the window's day even just before midnight
+# (the clock panel, which shows the time, is left out of the comparison).
 suspend() {
   [[ -n $suspend_shim ]] || fail "no suspend shim given"
+  sim_start="$(date '+%m-%d-%Y') 12:00:00"
   step move $kRest
   step expect shelf
   step window echo 181 \>"$root/slept"
