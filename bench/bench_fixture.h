@@ -31,7 +31,7 @@ class BenchShelf {
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     dir_ = pattern;
     std::filesystem::current_path(dir_);
-    ShelfFile shelf(platform::FileAccess::Write);
+    ShelfFile shelf(machine::FileAccess::Write);
     for (int slot = 1; slot <= kSlots; ++slot) shelf.WriteRecord(NameRecord(slot), title);
     shelf.WriteRecord(DriveRecord(1), "C");
     std::string directory = dir_.relative_path().string();
@@ -48,7 +48,7 @@ class BenchShelf {
   BenchShelf& operator=(const BenchShelf&) = delete;
 
   void SetAccessCode(const std::string& code) {
-    ShelfFile shelf(platform::FileAccess::Write);
+    ShelfFile shelf(machine::FileAccess::Write);
     shelf.WriteRecord(kAccessCodeRecord, code);
     shelf.Close();
   }
@@ -60,7 +60,7 @@ class BenchShelf {
 
 // The machine at power-on and what the program's start sets before its gate start.
 inline void StartOfRun() {
-  platform::PowerOn();
+  machine::PowerOn();
   sim::SetClock(7, 4, 1996, 9, 0, 0);
   LOADMONTHTABLE();
   StartYear = 1996;

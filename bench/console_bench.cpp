@@ -16,14 +16,14 @@
 
 namespace {
 
-using platform::console::HostProcess;
+using machine::console::HostProcess;
 
 constexpr auto kPatience = std::chrono::seconds(10);
 
 void BM_CommandFirstInstruction(benchmark::State& state) {
   for (auto _ : state) {
-    auto command = std::make_unique<HostProcess>("printf x; exec sleep 10", platform::kTextModeRows,
-                                                 platform::kTextColumns);
+    auto command = std::make_unique<HostProcess>("printf x; exec sleep 10", machine::kTextModeRows,
+                                                 machine::kTextColumns);
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (command->TakeOutput().empty() && command->Await(deadline)) {
     }
@@ -37,7 +37,7 @@ BENCHMARK(BM_CommandFirstInstruction)->Unit(benchmark::kMicrosecond);
 
 void BM_CommandStartToEnd(benchmark::State& state) {
   for (auto _ : state) {
-    HostProcess command("true", platform::kTextModeRows, platform::kTextColumns);
+    HostProcess command("true", machine::kTextModeRows, machine::kTextColumns);
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (!command.Ended()) {
       command.TakeOutput();
@@ -51,7 +51,7 @@ BENCHMARK(BM_CommandStartToEnd)->Unit(benchmark::kMicrosecond);
 void BM_TerminalDrawsAMegabyte(benchmark::State& state) {
   std::string lines;
   while (lines.size() < (1 << 20)) lines.append(79, 'x').append("\r\n");
-  for (auto _ : state) platform::console::Feed(lines);
+  for (auto _ : state) machine::console::Feed(lines);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
 }
 BENCHMARK(BM_TerminalDrawsAMegabyte)->Unit(benchmark::kMillisecond);
@@ -64,7 +64,7 @@ void BM_TerminalDrawsAMegabyteOfYes(benchmark::State& state) {
   while (lines.size() < (1 << 20)) lines.append("y\r\n");
   for (auto _ : state) {
     for (size_t at = 0; at < lines.size(); at += kRead) {
-      platform::console::Feed(std::string_view(lines).substr(at, kRead));
+      machine::console::Feed(std::string_view(lines).substr(at, kRead));
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
@@ -80,7 +80,7 @@ void BM_TerminalDrawsAMegabyteOfRandom(benchmark::State& state) {
   for (char& c : bytes) c = static_cast<char>(random());
   for (auto _ : state) {
     for (size_t at = 0; at < bytes.size(); at += kRead) {
-      platform::console::Feed(std::string_view(bytes).substr(at, kRead));
+      machine::console::Feed(std::string_view(bytes).substr(at, kRead));
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));

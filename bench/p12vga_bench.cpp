@@ -16,7 +16,7 @@
 namespace {
 
 void DrawRoom() {
-  platform::SetMode(platform::ScreenMode::A);
+  machine::SetMode(machine::ScreenMode::A);
   CALENDAR(StartYear, StartMonth);
   DRAWSHELF();
 }
@@ -42,13 +42,13 @@ constexpr int kWallY = 100;
 void BM_WallFill(benchmark::State& state) {
   StartOfRun();
   DrawRoom();
-  platform::Paint(kWallX, kWallY, 0, kWood);
-  const auto unfilled = platform::screen.pixels;
+  machine::Paint(kWallX, kWallY, 0, kWood);
+  const auto unfilled = machine::screen.pixels;
   for (auto _ : state) {
     state.PauseTiming();
-    platform::screen.pixels = unfilled;
+    machine::screen.pixels = unfilled;
     state.ResumeTiming();
-    platform::Paint(kWallX, kWallY, kWall, kWood);
+    machine::Paint(kWallX, kWallY, kWall, kWood);
   }
 }
 BENCHMARK(BM_WallFill)->Unit(benchmark::kMicrosecond);

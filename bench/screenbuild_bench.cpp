@@ -19,10 +19,10 @@ namespace {
 // The drawing steps of GATESTART, in its order, without the timer, the code's record
 // and the gate loop.
 void BuildScreen() {
-  platform::ClearScreen();
-  platform::SetMode(platform::ScreenMode::A);
-  platform::SetPalette(6, 17, 10, 7);
-  platform::SetPalette(13, 0, 0, 21);
+  machine::ClearScreen();
+  machine::SetMode(machine::ScreenMode::A);
+  machine::SetPalette(6, 17, 10, 7);
+  machine::SetPalette(13, 0, 0, 21);
   CALENDAR(StartYear, StartMonth);
   DRAWSHELF();
   BOOKTITLES();
@@ -34,10 +34,10 @@ void BuildScreen() {
 
 // One memcpy of the 640 x 480 screen's memory.
 void BM_ScreenCopy(benchmark::State& state) {
-  static decltype(platform::screen.pixels) copy;
+  static decltype(machine::screen.pixels) copy;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(platform::screen.pixels.data());
-    std::memcpy(copy.data(), platform::screen.pixels.data(), copy.size());
+    benchmark::DoNotOptimize(machine::screen.pixels.data());
+    std::memcpy(copy.data(), machine::screen.pixels.data(), copy.size());
     benchmark::DoNotOptimize(copy.data());
     benchmark::ClobberMemory();
   }
@@ -55,7 +55,7 @@ void BM_ScreenBuild(benchmark::State& state) {
   StartOfRun();
   for (auto _ : state) {
     state.PauseTiming();
-    platform::ResetScreen();
+    machine::ResetScreen();
     state.ResumeTiming();
     BuildScreen();
   }
@@ -79,7 +79,7 @@ void BM_GateStart(benchmark::State& state) {
   StartOfRun();
   for (auto _ : state) {
     state.PauseTiming();
-    platform::ResetScreen();
+    machine::ResetScreen();
     state.ResumeTiming();
     UpToTheGate(GATESTART);
   }
@@ -90,9 +90,9 @@ BENCHMARK(BM_GateStart)->Unit(benchmark::kMicrosecond);
 // pointer hidden, the screen blanked, the keys typed ahead dropped, the gate start. Arg:
 // the length of every title.
 void RelockWithTheKey() {
-  platform::MouseHide();
-  platform::ClearScreen();
-  platform::DropKeys();
+  machine::MouseHide();
+  machine::ClearScreen();
+  machine::DropKeys();
   GATESTART();
 }
 

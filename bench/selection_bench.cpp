@@ -18,11 +18,11 @@ constexpr int32_t kRelockSeconds = 180;
 
 // The pass of SELECTIONLOOP as it runs while the shelf waits, before it sleeps.
 void Pass() {
-  platform::CheckPoint();
+  machine::CheckPoint();
   int16_t x, y;
-  platform::MousePosition(x, y);
-  const int16_t left = platform::MousePresses(platform::Button::Left);
-  platform::MousePresses(platform::Button::Right);
+  machine::MousePosition(x, y);
+  const int16_t left = machine::MousePresses(machine::Button::Left);
+  machine::MousePresses(machine::Button::Right);
   benchmark::DoNotOptimize(x + y + left);
   ShowRoomClock();
 }
@@ -30,12 +30,12 @@ void Pass() {
 // Arg 0: the clock shows the same second as on the pass before; 1: the next second.
 void BM_SelectionLoopPass(benchmark::State& state) {
   StartOfRun();
-  platform::SetMode(platform::ScreenMode::A);
+  machine::SetMode(machine::ScreenMode::A);
   CALENDAR(StartYear, StartMonth);
   DRAWSHELF();
-  platform::TimerEnable();
-  platform::TimerArm(kRelockSeconds, RELOCK);
-  platform::MouseShow();
+  machine::TimerEnable();
+  machine::TimerArm(kRelockSeconds, RELOCK);
+  machine::MouseShow();
   const bool ticking = state.range(0) != 0;
   int second = 0;
   for (auto _ : state) {

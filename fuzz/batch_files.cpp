@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteFile(kBatchFileName, data, size);
   hostCommands.clear();
   programRuns = 0;
-  const platform::command::Hooks hooks{NoProgram, RecordHostCommand};
-  fuzz::Check(platform::command::Interpret(kBatchFileName, hooks),
+  const machine::command::Hooks hooks{NoProgram, RecordHostCommand};
+  fuzz::Check(machine::command::Interpret(kBatchFileName, hooks),
               "the session ended without a closed window");
   const std::string text(reinterpret_cast<const char*>(data), size);
   const size_t mostLines = LineCount(text) * kMaxBatchStarts;

@@ -20,7 +20,7 @@ constexpr std::string_view kFreshTerminal =
     "c";
 constexpr size_t kLongestRead = 64;
 
-platform::Picture picture;
+machine::Picture picture;
 
 }  // namespace
 
@@ -33,17 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const size_t read = 1 + data[0] % kLongestRead;
   std::string_view output(reinterpret_cast<const char*>(data + 1), size - 1);
-  platform::console::Feed(kFreshTerminal);
+  machine::console::Feed(kFreshTerminal);
   while (!output.empty()) {
     const size_t n = std::min(read, output.size());
-    platform::console::Feed(output.substr(0, n));
+    machine::console::Feed(output.substr(0, n));
     output.remove_prefix(n);
   }
-  const platform::Screen& screen = platform::screen;
-  fuzz::Check(screen.mode == platform::ScreenMode::C, "the console left the text mode");
-  fuzz::Check(screen.row >= 1 && screen.row <= platform::kTextModeRows && screen.column >= 1 &&
-                  screen.column <= platform::kTextColumns,
+  const machine::Screen& screen = machine::screen;
+  fuzz::Check(screen.mode == machine::ScreenMode::C, "the console left the text mode");
+  fuzz::Check(screen.row >= 1 && screen.row <= machine::kTextModeRows && screen.column >= 1 &&
+                  screen.column <= machine::kTextColumns,
               "the cursor left the screen");
-  platform::RenderScreen(screen, true, picture);
+  machine::RenderScreen(screen, true, picture);
   return 0;
 }

@@ -30,7 +30,7 @@ bool Imported(const std::string& json) {
     Import(kJsonName);
     return true;
   } catch (const UsageError&) {
-  } catch (const platform::ProgramError& error) {
+  } catch (const machine::ProgramError& error) {
     fuzz::Check(error.message == "Bad record length", "refused with a file error");
   }
   return false;

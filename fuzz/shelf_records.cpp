@@ -36,7 +36,7 @@ void CheckRecord(ShelfFile& shelf, const std::string& file, int record) {
     const std::string text = shelf.ReadRecord(record);
     fuzz::Check(!expected.bad, "a bad length read as a text");
     fuzz::Check(text == expected.text, "a record read other than its bytes");
-  } catch (const platform::ProgramError& error) {
+  } catch (const machine::ProgramError& error) {
     fuzz::Check(expected.bad, "a good record refused");
     fuzz::Check(error.message == kBadRecordLength, "refused with another message");
   }
@@ -45,10 +45,10 @@ void CheckRecord(ShelfFile& shelf, const std::string& file, int record) {
 // A slot as the book titles and the launch read it: the name in one opening, then drive,
 // directory and command in another.
 void CheckSlot(const std::string& file, int slot) {
-  ShelfFile names(platform::FileAccess::Read);
+  ShelfFile names(machine::FileAccess::Read);
   CheckRecord(names, file, NameRecord(slot));
   names.Close();
-  ShelfFile launch(platform::FileAccess::Read);
+  ShelfFile launch(machine::FileAccess::Read);
   for (int record : {DriveRecord(slot), DirectoryRecord(slot), CommandRecord(slot)}) {
     CheckRecord(launch, file, record);
   }
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteFile(kShelfFileName, data, size);
   const std::string file(reinterpret_cast<const char*>(data), size);
   {
-    ShelfFile shelf(platform::FileAccess::Read);
+    ShelfFile shelf(machine::FileAccess::Read);
     for (int record = 1; record <= kLastRecord; ++record) CheckRecord(shelf, file, record);
     // Past the last record in use the file reads as empty texts.
     CheckRecord(shelf, file, kLastRecord + 1);

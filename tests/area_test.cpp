@@ -5,7 +5,7 @@
 
 #include "video/screen.h"
 
-namespace platform {
+namespace machine {
 namespace {
 
 TEST(AreaTest, FillsTheLargest43PictureAndWholeKeepsWholeFactors) {
@@ -63,4 +63,4 @@ TEST(AreaTest, APointOfTheWindowIsTheScreenPixelUnderIt) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace machine

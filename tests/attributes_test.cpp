@@ -12,12 +12,12 @@
 
 namespace {
 
-using platform::screen;
-using platform::console::Feed;
+using machine::screen;
+using machine::console::Feed;
 
 // The attribute of the first cell after the sequence and a character.
 uint8_t AttributeOf(const std::string& sgr) {
-  if (screen.palette[15] != platform::Rgb6{63, 63, 63}) platform::ResetScreen();
+  if (screen.palette[15] != machine::Rgb6{63, 63, 63}) machine::ResetScreen();
   Feed("\x1b[0m\x1b[2J\x1b[H" + sgr + "X");
   return screen.cells[0].attribute;
 }
@@ -72,11 +72,11 @@ TEST(Attributes, EmphasisTakesTheLinuxConsolesColours) {
 
 TEST(Attributes, TheConsolesTextModeHasSixteenBackgrounds) {
   AttributeOf("\x1b[107m");
-  EXPECT_EQ(screen.mode, platform::ScreenMode::C);
+  EXPECT_EQ(screen.mode, machine::ScreenMode::C);
   EXPECT_TRUE(screen.brightBackgrounds);
   // A mode set gives the attribute's bit 7 back to blinking.
-  platform::SetMode(platform::ScreenMode::A);
-  platform::SetMode(platform::ScreenMode::C);
+  machine::SetMode(machine::ScreenMode::A);
+  machine::SetMode(machine::ScreenMode::C);
   EXPECT_FALSE(screen.brightBackgrounds);
 }
 

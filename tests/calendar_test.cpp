@@ -109,7 +109,7 @@ TEST_F(CalendarTest, TitleIsCentredBetweenTheBars) {
                              {1996, 8, 63}, {1996, 5, 64}, {1996, 7, 64}};
   for (const TitleCase& c : cases) {
     SetUp();
-    platform::SetTextColour(3);
+    machine::SetTextColour(3);
     Draw(c.year, c.month, 1);
     std::string name(MonthTable[c.month].name, 9);
     name.erase(name.find_last_not_of(' ') + 1);
@@ -173,7 +173,7 @@ TEST_F(CalendarTest, TodayIsYellowWhereverItFalls) {
 TEST_F(CalendarTest, RelockDueIsTakenBeforeThePanelIsDrawn) {
   Fill('.');
   RelockDue();
-  EXPECT_THROW(Draw(2023, 12, 1), platform::TimerEvent);
+  EXPECT_THROW(Draw(2023, 12, 1), machine::TimerEvent);
   EXPECT_EQ(Text(1, 56, 24), std::string(24, '.'));
 }
 

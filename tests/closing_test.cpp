@@ -19,7 +19,7 @@ class ClosingScreenTest : public SessionTest {
       const int x0 = (column - 1 + static_cast<int>(i)) * 8, y0 = (row - 1) * 14;
       for (int r = 0; r < 14; ++r) {
         for (int c = 0; c < 8; ++c) {
-          const bool ink = platform::kGlyphs8x14[static_cast<uint8_t>(text[i])][r] & (0x80 >> c);
+          const bool ink = machine::kGlyphs8x14[static_cast<uint8_t>(text[i])][r] & (0x80 >> c);
           if (probe::Pixel(dump, x0 + c, y0 + r) != (ink ? colour : 0)) return false;
         }
       }
@@ -35,8 +35,8 @@ TEST_F(ClosingScreenTest, ThanksStandOnBlue) {
   Run(std::string(kOpenClosing) + "dump page\n");
   const std::string page = FileBytes("page");
   ASSERT_EQ(page.size(), 640u * 350);
-  EXPECT_EQ(platform::screen.mode, platform::ScreenMode::B);
-  EXPECT_EQ(platform::screen.palette[0], (platform::Rgb6{0, 0, 42}));
+  EXPECT_EQ(machine::screen.mode, machine::ScreenMode::B);
+  EXPECT_EQ(machine::screen.palette[0], (machine::Rgb6{0, 0, 42}));
   EXPECT_TRUE(ShowsText(page, 2, 20, "Thank You Very Much!", 7));
   EXPECT_TRUE(
       ShowsText(page, 3, 1, "I'f you like my program or have any suggestion on changes", 7));
@@ -52,18 +52,18 @@ TEST_F(ClosingScreenTest, ClockRunsOnRow21) {
 TEST_F(ClosingScreenTest, OnlyEscRestarts) {
   Run(std::string(kOpenClosing) + "key Enter\ntype q\nkey F5\n" + kStars + "wait 1\n");
   EXPECT_EQ(output_.find("restart"), std::string::npos) << output_;
-  EXPECT_EQ(platform::screen.mode, platform::ScreenMode::B);
+  EXPECT_EQ(machine::screen.mode, machine::ScreenMode::B);
 
   Run(std::string(kOpenClosing) + "key Esc\nwait 1\n");
   EXPECT_NE(output_.find("restart\nrun starts"), std::string::npos) << output_;
-  EXPECT_EQ(platform::screen.mode, platform::ScreenMode::A);
+  EXPECT_EQ(machine::screen.mode, machine::ScreenMode::A);
 }
 
 TEST_F(ClosingScreenTest, RelockLeavesItPlainBlueThenBringsTheGate) {
   Run(std::string(kOpenClosing) + "wait 180\ndump blank\nkey x\nwait 1\n");
   EXPECT_TRUE(FileBytes("blank") == std::string(640 * 350, '\0'));
   EXPECT_EQ(output_.find("restart"), std::string::npos) << output_;
-  EXPECT_EQ(platform::screen.mode, platform::ScreenMode::A);
+  EXPECT_EQ(machine::screen.mode, machine::ScreenMode::A);
 }
 
 }  // namespace

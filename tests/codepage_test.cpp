@@ -5,9 +5,9 @@
 
 namespace {
 
-using platform::GlyphByte;
-using platform::TextToUtf8;
-using platform::Utf8ToText;
+using machine::GlyphByte;
+using machine::TextToUtf8;
+using machine::Utf8ToText;
 
 TEST(CodePage, EveryTextRoundTripsThroughUtf8) {
   std::string bytes;
@@ -59,8 +59,8 @@ TEST(CodePage, GlyphsShowPicturesAndASubstitute) {
   EXPECT_EQ(GlyphByte(U'\u2302'), 127);
   EXPECT_EQ(GlyphByte(U'\u2588'), 219);
   EXPECT_EQ(GlyphByte(U'A'), 'A');
-  EXPECT_EQ(GlyphByte(U'\u4E00'), platform::kNoGlyph);  // a CJK ideograph: nothing close
-  EXPECT_EQ(GlyphByte(U'\U0001F600'), platform::kNoGlyph);
+  EXPECT_EQ(GlyphByte(U'\u4E00'), machine::kNoGlyph);  // a CJK ideograph: nothing close
+  EXPECT_EQ(GlyphByte(U'\U0001F600'), machine::kNoGlyph);
 }
 
 TEST(CodePage, CharactersWithoutAGlyphShowACloseOne) {

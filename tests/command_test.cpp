@@ -19,10 +19,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::command::Hooks;
-using platform::command::Interpret;
-using platform::command::RunHostCommand;
-using platform::command::TakeCommandLine;
+using machine::command::Hooks;
+using machine::command::Interpret;
+using machine::command::RunHostCommand;
+using machine::command::TakeCommandLine;
 
 // What the recorders saw: the host command lines, and the directory of each program run.
 std::vector<std::string> hostLines;
@@ -40,7 +40,7 @@ constexpr Hooks kRecorders{RecordProgram, RecordHost};
 constexpr Hooks kRealShell{RecordProgram, RunHostCommand};
 
 void Stuff(std::string_view keys) {
-  for (const char c : keys) platform::AddKey({static_cast<uint8_t>(c), 0});
+  for (const char c : keys) machine::AddKey({static_cast<uint8_t>(c), 0});
 }
 
 // A host directory as DOS names it, without drive and leading backslash.
@@ -67,14 +67,14 @@ class CommandTest : public ScratchDirTest {
  protected:
   void SetUp() override {
     ScratchDirTest::SetUp();
-    platform::PowerOn();
+    machine::PowerOn();
     hostLines.clear();
     programRuns.clear();
     home_ = fs::canonical(dir_);
   }
   void TearDown() override {
     ScratchDirTest::TearDown();
-    platform::PowerOn();
+    machine::PowerOn();
   }
 
   // A directory below the home in DOS's form, without the leading backslash.
@@ -240,7 +240,7 @@ TEST_F(CommandTest, LaunchBatchRunsTheBookAndComesBack) {
 
 // The lines a launch writes for a book's command, handed over as it hands them.
 void HandOver(const std::string& command, const std::string& homeDir) {
-  platform::LaunchBatch batch("QUIRDEX.BAT");
+  machine::LaunchBatch batch("QUIRDEX.BAT");
   batch.WriteLine("@C:");
   batch.WriteLine("@CD" + homeDir);
   batch.WriteCommand("@" + command);
@@ -318,21 +318,21 @@ TEST_F(CommandTest, NextCommandLineWaitsUntilTheBatchEnds) {
 
 TEST_F(CommandTest, CommandLineTakenFromTheBufferAsKeystuffLeavesIt) {
   const std::string keys = "QUIRDEX.BAT\r";
-  platform::Poke(platform::kKeyboardHead, 30);
-  platform::Poke(platform::kKeyboardTail, 54);
+  machine::Poke(machine::kKeyboardHead, 30);
+  machine::Poke(machine::kKeyboardTail, 54);
   for (size_t i = 0; i < keys.size(); ++i) {
-    platform::Poke(static_cast<uint32_t>(0x041E + 2 * i), static_cast<uint8_t>(keys[i]));
+    machine::Poke(static_cast<uint32_t>(0x041E + 2 * i), static_cast<uint8_t>(keys[i]));
   }
   std::string line;
   ASSERT_TRUE(TakeCommandLine(line));
   EXPECT_EQ(line, "QUIRDEX.BAT");
-  EXPECT_FALSE(platform::KeyWaiting());
+  EXPECT_FALSE(machine::KeyWaiting());
   EXPECT_FALSE(TakeCommandLine(line));
 }
 
 TEST_F(CommandTest, KeysWithoutCarriageReturnAreNoCommandLine) {
   Stuff("A");
-  platform::AddKey({0, 0x48});
+  machine::AddKey({0, 0x48});
   Stuff("\rB\rDIR");
   std::string line;
   ASSERT_TRUE(TakeCommandLine(line));
@@ -340,7 +340,7 @@ TEST_F(CommandTest, KeysWithoutCarriageReturnAreNoCommandLine) {
   ASSERT_TRUE(TakeCommandLine(line));
   EXPECT_EQ(line, "B");
   EXPECT_FALSE(TakeCommandLine(line));
-  EXPECT_FALSE(platform::KeyWaiting());
+  EXPECT_FALSE(machine::KeyWaiting());
 }
 
 // The program as the launch leaves it: QUIRDEX.BAT written and its name in the buffer.
@@ -353,14 +353,14 @@ void LaunchOnFirstRun() {
   const std::string homeDir = std::string("\\").append(DosForm(fs::current_path()));
   PutFileBytes("QUIRDEX.BAT", LaunchBatch("C", DosForm(bookDirectory), "touch marker", homeDir));
   Stuff("QUIRDEX.BAT\r");
-  if (closeWindowAfterLaunch) platform::Quit();
+  if (closeWindowAfterLaunch) machine::Quit();
 }
 
 TEST_F(CommandTest, SessionRunsTheLaunchAndEndsWhenNoCommandLineWaits) {
   bookDirectory = home_ / "Games";
   fs::create_directory(bookDirectory);
   closeWindowAfterLaunch = false;
-  EXPECT_EQ(platform::Session(LaunchOnFirstRun), 0);
+  EXPECT_EQ(machine::Session(LaunchOnFirstRun), 0);
   EXPECT_TRUE(fs::exists(bookDirectory / "marker"));
   EXPECT_EQ(programRuns, (std::vector<fs::path>{home_, home_}));
 }
@@ -369,7 +369,7 @@ TEST_F(CommandTest, ClosedWindowEndsTheSessionWhateverTheBufferHolds) {
   bookDirectory = home_ / "Games";
   fs::create_directory(bookDirectory);
   closeWindowAfterLaunch = true;
-  EXPECT_EQ(platform::Session(LaunchOnFirstRun), 0);
+  EXPECT_EQ(machine::Session(LaunchOnFirstRun), 0);
   EXPECT_FALSE(fs::exists(bookDirectory / "marker"));
   EXPECT_EQ(programRuns.size(), 1u);
 }

@@ -154,14 +154,14 @@ TEST_F(ConfigEditTest, RelockDuringAnAnswerAbandonsTheSlot) {
   Run(kEnterEditor + std::string(kBook1) + Answer("N") + Answer("D") + Answer("X") +
       "wait 2\ntype PART\nwait 180\nkey Enter\nwait 1\ndump blank\n");
   EXPECT_EQ(FileBytes("blank"), std::string(640 * 480, '\0'));
-  EXPECT_FALSE(platform::mouse.visible);
+  EXPECT_FALSE(machine::mouse.visible);
   EXPECT_EQ(FromRecord3(FileBytes("QUIRDEX.ODF")), FromRecord3(image_));
 }
 
 struct TargetCase {
   const char* name;
   const char* click;
-  platform::ScreenMode mode;  // the screen the click leads to
+  machine::ScreenMode mode;  // the screen the click leads to
   bool restarts;
 };
 
@@ -170,22 +170,22 @@ class EditorTargetTest : public SessionTest, public testing::WithParamInterface<
 TEST_P(EditorTargetTest, PressLeadsWhereItsTargetSays) {
   const TargetCase& c = GetParam();
   Run(kEnterEditor + std::string("dump before\n") + c.click + "\nwait 2\ndump after\n");
-  EXPECT_EQ(platform::screen.mode, c.mode);
+  EXPECT_EQ(machine::screen.mode, c.mode);
   EXPECT_EQ(output_.find("restart") != std::string::npos, c.restarts) << output_;
-  if (c.mode == platform::ScreenMode::A && !c.restarts) {
+  if (c.mode == machine::ScreenMode::A && !c.restarts) {
     EXPECT_TRUE(SameMonitor(FileBytes("before"), FileBytes("after")));
-    EXPECT_TRUE(platform::mouse.visible);
+    EXPECT_TRUE(machine::mouse.visible);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, EditorTargetTest,
-    testing::Values(TargetCase{"CfgBookIsNone", "click 40 100", platform::ScreenMode::A, false},
-                    TargetCase{"GapBetweenSpinesIsNone", "click 21 40", platform::ScreenMode::A,
+    testing::Values(TargetCase{"CfgBookIsNone", "click 40 100", machine::ScreenMode::A, false},
+                    TargetCase{"GapBetweenSpinesIsNone", "click 21 40", machine::ScreenMode::A,
                                false},
-                    TargetCase{"HelpBook", "click 20 100", platform::ScreenMode::C, false},
-                    TargetCase{"Signature", "click 100 430", platform::ScreenMode::B, false},
-                    TargetCase{"StarsRestart", "click 440 310", platform::ScreenMode::A, true}),
+                    TargetCase{"HelpBook", "click 20 100", machine::ScreenMode::C, false},
+                    TargetCase{"Signature", "click 100 430", machine::ScreenMode::B, false},
+                    TargetCase{"StarsRestart", "click 440 310", machine::ScreenMode::A, true}),
     [](const testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,9 +11,9 @@
 
 namespace {
 
-using platform::console::kAlt;
-using platform::console::kCtrl;
-using platform::console::kShift;
+using machine::console::kAlt;
+using machine::console::kCtrl;
+using machine::console::kShift;
 
 std::string sent;
 
@@ -24,22 +24,22 @@ void Record(std::string_view bytes) {
 class ConsoleKeysTest : public testing::Test {
  protected:
   void SetUp() override {
-    platform::console::ConnectTerminal(Record);
-    platform::console::Feed(
+    machine::console::ConnectTerminal(Record);
+    machine::console::Feed(
         "\x1b"
         "c");
     sent.clear();
   }
-  void TearDown() override { platform::console::ConnectTerminal(nullptr); }
+  void TearDown() override { machine::console::ConnectTerminal(nullptr); }
 
   static std::string Key(std::string_view name, int modifiers) {
     sent.clear();
-    EXPECT_TRUE(platform::console::SendKey(name, modifiers)) << name;
+    EXPECT_TRUE(machine::console::SendKey(name, modifiers)) << name;
     return sent;
   }
   static std::string Character(char32_t character, int modifiers) {
     sent.clear();
-    platform::console::SendCharacter(character, modifiers);
+    machine::console::SendCharacter(character, modifiers);
     return sent;
   }
 };
@@ -148,10 +148,10 @@ TEST_F(ConsoleKeysTest, CharactersWithCtrlAndAltSendXtermsBytes) {
 }
 
 TEST_F(ConsoleKeysTest, CursorKeysFollowTheApplicationsMode) {
-  platform::console::Feed("\x1b[?1h");
+  machine::console::Feed("\x1b[?1h");
   EXPECT_EQ(Key("Up", 0), "\x1bOA");
   EXPECT_EQ(Key("Home", 0), "\x1bOH");
-  platform::console::Feed("\x1b[?1l");
+  machine::console::Feed("\x1b[?1l");
   EXPECT_EQ(Key("Up", 0), "\x1b[A");
 }
 

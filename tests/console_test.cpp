@@ -289,12 +289,11 @@ TEST_F(ConsoleTest, CodePage437DirectoryAndCommandReachTheHostAsUtf8) {
 
 TEST_F(ConsoleTest, InterpretersOwnLinesAppearOnTheConsole) {
   testing::internal::CaptureStdout();
-  platform::command::Interpret("CD no-such-directory",
-                               {nullptr, platform::command::RunHostCommand});
+  machine::command::Interpret("CD no-such-directory", {nullptr, machine::command::RunHostCommand});
   testing::internal::GetCapturedStdout();
-  ASSERT_EQ(platform::screen.mode, platform::ScreenMode::C);
-  EXPECT_EQ(TextDump{std::string(reinterpret_cast<const char*>(platform::screen.cells.data()),
-                                 sizeof(platform::screen.cells))}
+  ASSERT_EQ(machine::screen.mode, machine::ScreenMode::C);
+  EXPECT_EQ(TextDump{std::string(reinterpret_cast<const char*>(machine::screen.cells.data()),
+                                 sizeof(machine::screen.cells))}
                 .Row(1),
             "Invalid directory");
 }
@@ -306,10 +305,10 @@ void Record(std::string_view bytes) {
 }
 
 TEST(ConsoleKeys, KeysAreSentAsATerminalSendsThem) {
-  using platform::console::kAlt;
-  using platform::console::kCtrl;
-  using platform::console::kShift;
-  platform::console::ConnectTerminal(Record);
+  using machine::console::kAlt;
+  using machine::console::kCtrl;
+  using machine::console::kShift;
+  machine::console::ConnectTerminal(Record);
   const struct {
     const char* name;
     int modifiers;
@@ -342,7 +341,7 @@ TEST(ConsoleKeys, KeysAreSentAsATerminalSendsThem) {
   for (const auto& key : named) {
     SCOPED_TRACE(key.name);
     sent.clear();
-    EXPECT_TRUE(platform::console::SendKey(key.name, key.modifiers));
+    EXPECT_TRUE(machine::console::SendKey(key.name, key.modifiers));
     EXPECT_EQ(sent, key.bytes);
   }
   const struct {
@@ -357,11 +356,11 @@ TEST(ConsoleKeys, KeysAreSentAsATerminalSendsThem) {
   for (const auto& key : characters) {
     SCOPED_TRACE(static_cast<int>(key.character));
     sent.clear();
-    platform::console::SendCharacter(key.character, key.modifiers);
+    machine::console::SendCharacter(key.character, key.modifiers);
     EXPECT_EQ(sent, key.bytes);
   }
-  EXPECT_FALSE(platform::console::SendKey("NoSuchKey", 0));
-  platform::console::ConnectTerminal(nullptr);
+  EXPECT_FALSE(machine::console::SendKey("NoSuchKey", 0));
+  machine::console::ConnectTerminal(nullptr);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 namespace {
 
-using platform::console::Corrected;
-using platform::console::ResetCorrections;
+using machine::console::Corrected;
+using machine::console::ResetCorrections;
 
 TEST(Corrections, WhatTheyHandOnIsTheSameWhereverTheOutputIsCut) {
   const std::string stream =

@@ -9,7 +9,7 @@
 
 namespace {
 
-using platform::console::CsiGuard;
+using machine::console::CsiGuard;
 
 // "1;2;...;n" and a final byte after ESC [.
 std::string Numbered(int n, const std::string& leader, char final) {

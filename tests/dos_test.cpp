@@ -21,9 +21,9 @@
 #include "scratch_dir.h"
 
 namespace fs = std::filesystem;
-using platform::FileAccess;
-using platform::RandomFile;
-using platform::TextFile;
+using machine::FileAccess;
+using machine::RandomFile;
+using machine::TextFile;
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST_F(CurrentDirectoryTest, GivesTheHostDirectoryInDosForm) {
   std::replace(expected.begin(), expected.end(), '/', '\\');
 
   std::string path;
-  ASSERT_TRUE(platform::CurrentDirectory(0, path));
+  ASSERT_TRUE(machine::CurrentDirectory(0, path));
   EXPECT_EQ(path, expected);
 }
 
@@ -62,16 +62,16 @@ TEST_F(CurrentDirectoryTest, KnowsOnlyTheCurrentDriveAndDriveC) {
   } cases[] = {{0, true}, {3, true}, {1, false}, {2, false}, {4, false}, {26, false}};
   for (const auto& c : cases) {
     std::string path;
-    EXPECT_EQ(platform::CurrentDirectory(c.drive, path), c.known) << "drive " << c.drive;
+    EXPECT_EQ(machine::CurrentDirectory(c.drive, path), c.known) << "drive " << c.drive;
   }
 }
 
 TEST_F(CurrentDirectoryTest, RootOfDriveCIsTheEmptyPath) {
   fs::current_path("/");
   std::string path = "stale";
-  ASSERT_TRUE(platform::CurrentDirectory(0, path));
+  ASSERT_TRUE(machine::CurrentDirectory(0, path));
   EXPECT_EQ(path, "");
-  EXPECT_EQ(platform::CurrentDrive(), platform::kDriveC);
+  EXPECT_EQ(machine::CurrentDrive(), machine::kDriveC);
 }
 
 // Makes and enters a directory whose DOS form is exactly length bytes long.
@@ -90,11 +90,11 @@ TEST_F(CurrentDirectoryTest, FitsRecordTwoOrFails) {
   const struct {
     size_t length;
     bool fits;
-  } cases[] = {{platform::kMaxDirectory, true}, {platform::kMaxDirectory + 1, false}};
+  } cases[] = {{machine::kMaxDirectory, true}, {machine::kMaxDirectory + 1, false}};
   for (const auto& c : cases) {
     EnterDirectoryOfLength(dir_, c.length);
     std::string path;
-    EXPECT_EQ(platform::CurrentDirectory(0, path), c.fits) << c.length << " bytes";
+    EXPECT_EQ(machine::CurrentDirectory(0, path), c.fits) << c.length << " bytes";
     if (c.fits) {
       EXPECT_EQ(path.size(), c.length);
     }
@@ -102,7 +102,7 @@ TEST_F(CurrentDirectoryTest, FitsRecordTwoOrFails) {
 }
 
 TEST_F(CurrentDirectoryTest, HostNamesAreCodePage437OrAFault) {
-  using platform::DirectoryFault;
+  using machine::DirectoryFault;
   const struct {
     const char* name;
     const char* dosName;  // the last name of the path, or nothing for a fault
@@ -120,7 +120,7 @@ TEST_F(CurrentDirectoryTest, HostNamesAreCodePage437OrAFault) {
     fs::current_path(c.name);
     std::string path = "stale";
     DirectoryFault fault;
-    EXPECT_EQ(platform::CurrentDirectory(0, path, fault), c.dosName != nullptr);
+    EXPECT_EQ(machine::CurrentDirectory(0, path, fault), c.dosName != nullptr);
     EXPECT_EQ(fault, c.fault);
     if (c.dosName) {
       EXPECT_EQ(path.substr(path.rfind('\\') + 1), c.dosName);

@@ -11,7 +11,7 @@
 
 #include "video/screen.h"
 
-namespace platform {
+namespace machine {
 namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
@@ -233,4 +233,4 @@ TEST_F(DrawTest, FillPaintsExactlyTheAreaThePictureShowedBeforeIt) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace machine

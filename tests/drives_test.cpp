@@ -11,30 +11,30 @@
 namespace {
 
 char CurrentLetter() {
-  return static_cast<char>('A' + platform::CurrentDrive());
+  return static_cast<char>('A' + machine::CurrentDrive());
 }
 
 // A letter of no drive: a POSIX host has C alone, Windows seldom all 26.
 char MissingLetter() {
   for (char letter = 'Z'; letter >= 'A'; --letter) {
-    if (!platform::DriveExists(letter)) return letter;
+    if (!machine::DriveExists(letter)) return letter;
   }
   return 0;
 }
 
 TEST(Drives, TheCurrentOneExistsAndAMissingOneDoesNot) {
   const char current = CurrentLetter();
-  EXPECT_TRUE(platform::DriveExists(current));
-  EXPECT_TRUE(platform::DriveExists(static_cast<char>(current - 'A' + 'a')));
+  EXPECT_TRUE(machine::DriveExists(current));
+  EXPECT_TRUE(machine::DriveExists(static_cast<char>(current - 'A' + 'a')));
   const char missing = MissingLetter();
   ASSERT_NE(missing, 0);
-  EXPECT_FALSE(platform::DriveExists(missing));
-  EXPECT_FALSE(platform::DriveExists('1'));
+  EXPECT_FALSE(machine::DriveExists(missing));
+  EXPECT_FALSE(machine::DriveExists('1'));
 }
 
 TEST(Drives, DirectoriesAreLookedForOnTheDriveNamed) {
   std::string here;
-  ASSERT_TRUE(platform::CurrentDirectory(0, here));
+  ASSERT_TRUE(machine::CurrentDirectory(0, here));
   const std::string current(1, CurrentLetter());
   struct Case {
     std::string path;
@@ -48,7 +48,7 @@ TEST(Drives, DirectoriesAreLookedForOnTheDriveNamed) {
       {current + ":\\" + here + "\\NO-SUCH-FOLDER", false},
       {std::string(1, MissingLetter()) + ":\\" + here, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::DirectoryExists(c.path), c.exists) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(machine::DirectoryExists(c.path), c.exists) << c.path;
 }
 
 }  // namespace

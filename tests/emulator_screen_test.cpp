@@ -21,8 +21,8 @@
 
 namespace {
 
-using platform::kTextColumns;
-using platform::kTextModeRows;
+using machine::kTextColumns;
+using machine::kTextModeRows;
 
 // Each stream starts on the first screen, reset, any sequence left open cancelled.
 constexpr std::string_view kFresh =
@@ -113,7 +113,7 @@ class Reference {
       if (cells[column].chars[0] == 0xFFFFFFFF) continue;
       if (cells[column].chars[0] == 0) line.push_back(' ');
       for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cells[column].chars[i] != 0; ++i) {
-        platform::AppendUtf8(line, cells[column].chars[i]);
+        machine::AppendUtf8(line, cells[column].chars[i]);
       }
     }
     line.erase(line.find_last_not_of(' ') + 1);
@@ -147,8 +147,8 @@ std::string FirstDifference(const Reference& reference) {
   for (int row = 0; row < kTextModeRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
       const VTermScreenCell want = reference.Cell(row, column);
-      VTermScreenCell got = platform::console::ScreenRow(row)[column];
-      got.attrs.reverse ^= platform::console::ScreenReversed() ? 1 : 0;
+      VTermScreenCell got = machine::console::ScreenRow(row)[column];
+      got.attrs.reverse ^= machine::console::ScreenReversed() ? 1 : 0;
       bool same = SameColour(want.fg, got.fg) && SameColour(want.bg, got.bg);
       for (int i = 0; same && i < VTERM_MAX_CHARS_PER_CELL; ++i) {
         same = want.chars[i] == got.chars[i];
@@ -188,14 +188,14 @@ std::string FirstOtherLine(const std::string& got, const std::string& want) {
 void Compare(size_t piece) {
   // Both emulators go through every stream, as what one leaves the next starts from.
   Reference reference;
-  VTerm* ours = platform::console::Emulator();
+  VTerm* ours = machine::console::Emulator();
   for (const Stream& stream : Streams()) {
     SCOPED_TRACE(stream.name);
     const std::string written = StandardOutput([&] {
       vterm_input_write(ours, kFresh.data(), kFresh.size());
       reference.Write(kFresh);
       reference.ForgetPushedOff();
-      platform::console::ScreenCleared();
+      machine::console::ScreenCleared();
       for (size_t at = 0; at < stream.bytes.size(); at += piece) {
         const std::string_view part = std::string_view(stream.bytes).substr(at, piece);
         vterm_input_write(ours, part.data(), part.size());

@@ -20,7 +20,7 @@
 #include "video/screen.h"
 
 namespace fs = std::filesystem;
-using platform::FileAccess;
+using machine::FileAccess;
 
 namespace {
 
@@ -260,7 +260,7 @@ TEST_F(FaultTest, FullDiskWhileASlotIsStoredKeepsWhatWasWrittenBeforeIt) {
     const std::string report = ChildReport([&] {
       LimitFileSize(c.limit);
       const std::string errors = Session(script);
-      const std::string screen(platform::screen.pixels.begin(), platform::screen.pixels.end());
+      const std::string screen(machine::screen.pixels.begin(), machine::screen.pixels.end());
       return errors + (ScreenShows(screen, "Disk full") ? "shown" : "not shown");
     });
     // The file-size limit's reason: the program cannot know it stands for a full disk.
@@ -282,7 +282,7 @@ class HeldElsewhere {
     child_ = ::fork();
     if (child_ == 0) {
       ::close(release_[1]);
-      platform::RandomFile file(kShelfFileName, access);
+      machine::RandomFile file(kShelfFileName, access);
       char byte = 1;
       if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
       while (::read(release_[0], &byte, 1) > 0) {
@@ -359,7 +359,7 @@ bool IsAVersion(const std::string& text, int record) {
 TEST_F(FaultTest, RacingWritersAndAReaderNeverSeeATornRecord) {
   constexpr int kRounds = 300;
   constexpr int kRacedSlots = 3;
-  platform::RandomFile(kShelfFileName, FileAccess::Write).Close();
+  machine::RandomFile(kShelfFileName, FileAccess::Write).Close();
   std::vector<pid_t> writers;
   for (const char writer : {'A', 'B'}) {
     const pid_t child = ::fork();

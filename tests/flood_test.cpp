@@ -14,8 +14,8 @@
 
 namespace {
 
-using platform::screen;
-using platform::console::Feed;
+using machine::screen;
+using machine::console::Feed;
 
 // Fewer bytes than the shortest run of lines that skips the emulator.
 constexpr size_t kPiece = 7;
@@ -32,14 +32,14 @@ struct Seen {
 };
 
 Seen Shown(const std::string& stream, size_t piece) {
-  platform::ResetScreen();
+  machine::ResetScreen();
   Feed(
       "\x1b"
       "c");
   Seen seen;
   seen.transcript = StandardOutput([&] {
     for (size_t at = 0; at < stream.size(); at += piece) Feed(stream.substr(at, piece));
-    platform::console::WriteShownText();
+    machine::console::WriteShownText();
   });
   for (const auto& cell : screen.cells) {
     seen.cells += static_cast<char>(cell.character);

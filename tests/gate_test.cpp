@@ -31,20 +31,20 @@ TEST_F(GateTest, OneLetterCodeOpensOnItsOwnCaseOnly) {
 
   Run(std::string("type abc\nkey Left\nwait 1\n") + kStars + "wait 1\n");
   EXPECT_NE(output_.find("script over"), std::string::npos) << output_;
-  EXPECT_FALSE(platform::mouse.visible);
+  EXPECT_FALSE(machine::mouse.visible);
 }
 
 TEST_F(GateTest, PressAtTheGateDoesNotActOnceTheCodeIsTyped) {
   PutFileBytes("QUIRDEX.ODF", ShelfImage({{3, "A"}}));
   Run(std::string(kStars) + "wait 1\nkey A\nwait 1\n");
   EXPECT_NE(output_.find("script over"), std::string::npos) << output_;
-  EXPECT_TRUE(platform::mouse.visible);
+  EXPECT_TRUE(machine::mouse.visible);
 }
 
 TEST_F(GateTest, RelockBlanksTheScreenAndAKeyBringsBackTheGate) {
   PutFileBytes("QUIRDEX.ODF", ShelfImage({{3, "A"}}));
   Run("dump gate\nkey A\nclick 600 100\nwait 179\ndump shelf\nwait 1\ndump blank\n");
-  EXPECT_FALSE(platform::mouse.visible);
+  EXPECT_FALSE(machine::mouse.visible);
   const std::string blank(640 * 480, '\0');
   EXPECT_TRUE(FileBytes("blank") == blank);
   EXPECT_TRUE(FileBytes("shelf") != blank);
@@ -74,15 +74,15 @@ TEST_F(GateTest, ManyRelocksLeaveTheStateOfTheFirstGateStart) {
 
 TEST_F(GateTest, RelockWhileTheShelfFileIsOpenClosesIt) {
   PutFileBytes("QUIRDEX.ODF", ShelfImage({{4, "EDITOR"}}));
-  platform::PowerOn();
+  machine::PowerOn();
   sim::ResetClock();
-  platform::SetMode(platform::ScreenMode::A);
-  platform::SetTextColour(6);
-  platform::TimerEnable();
-  platform::TimerArm(180, RELOCK);
+  machine::SetMode(machine::ScreenMode::A);
+  machine::SetTextColour(6);
+  machine::TimerEnable();
+  machine::TimerArm(180, RELOCK);
   sim::Advance(200);
   const size_t before = OpenDescriptors();
-  EXPECT_THROW(BOOKTITLES(), platform::TimerEvent);
+  EXPECT_THROW(BOOKTITLES(), machine::TimerEvent);
   EXPECT_EQ(OpenDescriptors(), before);
 }
 

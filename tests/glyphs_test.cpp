@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace platform {
+namespace machine {
 namespace {
 
 // One glyph table as rows of bits, so that both heights take the same checks.
@@ -124,4 +124,4 @@ TEST(Glyphs, AsciiStrokesStandWhereTheyBelong) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace machine

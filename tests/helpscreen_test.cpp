@@ -11,14 +11,14 @@ const std::string kOpenHelp = std::string("wait 1\n") + kHelp + "wait 1\n";
 class HelpScreenTest : public SessionTest {
  protected:
   // The cell at (row, column) of a text mode dump.
-  static platform::TextCell Cell(const std::string& dump, int row, int column) {
+  static machine::TextCell Cell(const std::string& dump, int row, int column) {
     const size_t at = 2 * static_cast<size_t>((row - 1) * 80 + column - 1);
     return {static_cast<uint8_t>(dump.at(at)), static_cast<uint8_t>(dump.at(at + 1))};
   }
   static void ExpectText(const std::string& dump, int row, int column, const std::string& text,
                          uint8_t attribute) {
     for (size_t i = 0; i < text.size(); ++i) {
-      const platform::TextCell cell = Cell(dump, row, column + static_cast<int>(i));
+      const machine::TextCell cell = Cell(dump, row, column + static_cast<int>(i));
       EXPECT_EQ(cell.character, static_cast<uint8_t>(text[i])) << row << "," << column + i;
       EXPECT_EQ(cell.attribute, attribute) << row << "," << column + i;
     }
@@ -48,7 +48,7 @@ TEST_F(HelpScreenTest, OnlyEscRestarts) {
 
   Run(std::string(kOpenHelp) + "key Esc\nwait 1\n");
   EXPECT_NE(output_.find("restart\nrun starts"), std::string::npos) << output_;
-  EXPECT_EQ(platform::screen.mode, platform::ScreenMode::A);
+  EXPECT_EQ(machine::screen.mode, machine::ScreenMode::A);
 }
 
 TEST_F(HelpScreenTest, RelockTakesThePageOver) {
@@ -57,7 +57,7 @@ TEST_F(HelpScreenTest, RelockTakesThePageOver) {
   for (int cell = 0; cell < 80 * 25; ++cell) blank += std::string("\x20\x00", 2);
   EXPECT_TRUE(FileBytes("blank") == blank);
   EXPECT_EQ(output_.find("restart"), std::string::npos) << output_;
-  EXPECT_EQ(platform::screen.mode, platform::ScreenMode::A);
+  EXPECT_EQ(machine::screen.mode, machine::ScreenMode::A);
 }
 
 }  // namespace

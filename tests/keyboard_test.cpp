@@ -12,25 +12,25 @@ namespace {
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::PowerOn(); }
+  void SetUp() override { machine::PowerOn(); }
 };
 
 TEST_F(KeyboardTest, SixteenSlotsHoldFifteenKeys) {
-  for (int i = 0; i < 15; ++i) EXPECT_TRUE(platform::AddKey({static_cast<uint8_t>('a' + i), 0}));
-  EXPECT_FALSE(platform::AddKey({'z', 0}));
+  for (int i = 0; i < 15; ++i) EXPECT_TRUE(machine::AddKey({static_cast<uint8_t>('a' + i), 0}));
+  EXPECT_FALSE(machine::AddKey({'z', 0}));
   for (int i = 0; i < 15; ++i)
-    EXPECT_EQ(platform::Inkey(), std::string(1, static_cast<char>('a' + i)));
-  EXPECT_EQ(platform::Inkey(), "");
+    EXPECT_EQ(machine::Inkey(), std::string(1, static_cast<char>('a' + i)));
+  EXPECT_EQ(machine::Inkey(), "");
 }
 
 TEST_F(KeyboardTest, HeadAndTailWrapAroundTheSlots) {
   for (int round = 0; round < 40; ++round) {
     const auto letter = static_cast<uint8_t>('a' + round % 26);
-    ASSERT_TRUE(platform::AddKey({letter, 0x10}));
-    ASSERT_TRUE(platform::AddKey({letter, 0x10}));
-    EXPECT_EQ(platform::Inkey(), std::string(1, static_cast<char>(letter)));
-    platform::Inkey();
-    const uint16_t head = platform::PeekWord(platform::kKeyboardHead);
+    ASSERT_TRUE(machine::AddKey({letter, 0x10}));
+    ASSERT_TRUE(machine::AddKey({letter, 0x10}));
+    EXPECT_EQ(machine::Inkey(), std::string(1, static_cast<char>(letter)));
+    machine::Inkey();
+    const uint16_t head = machine::PeekWord(machine::kKeyboardHead);
     EXPECT_GE(head, 30);
     EXPECT_LT(head, 62);
     EXPECT_EQ(head % 2, 0);
@@ -39,19 +39,19 @@ TEST_F(KeyboardTest, HeadAndTailWrapAroundTheSlots) {
 
 TEST_F(KeyboardTest, InkeyGivesExtendedKeysAsZeroAndScanCode) {
   struct Case {
-    platform::Key key;
+    machine::Key key;
     std::string text;
   } cases[] = {
-      {*platform::KeyByName("Left"), std::string{'\0', '\x4B'}},
-      {*platform::KeyByName("F12"), std::string{'\0', '\x86'}},
+      {*machine::KeyByName("Left"), std::string{'\0', '\x4B'}},
+      {*machine::KeyByName("F12"), std::string{'\0', '\x86'}},
       {{0xE0, 0x48}, std::string{'\0', '\x48'}},  // the grey Up key
       {{0xE0, 0}, "\xE0"},                        // Alt+224
-      {*platform::KeyByName("Esc"), "\x1B"},
-      {platform::KeyOfCharacter('A'), "A"},
+      {*machine::KeyByName("Esc"), "\x1B"},
+      {machine::KeyOfCharacter('A'), "A"},
   };
   for (const Case& c : cases) {
-    platform::AddKey(c.key);
-    EXPECT_EQ(platform::Inkey(), c.text);
+    machine::AddKey(c.key);
+    EXPECT_EQ(machine::Inkey(), c.text);
   }
 }
 
@@ -68,14 +68,14 @@ TEST_F(KeyboardTest, AltAndKeypadDigitsGiveOneCharacterOnRelease) {
       {{}, ""},
   };
   for (const Case& c : cases) {
-    platform::AltDown();
+    machine::AltDown();
     for (int d : c.digits) {
-      platform::AltKeypadDigit(d);
-      EXPECT_FALSE(platform::KeyWaiting());
+      machine::AltKeypadDigit(d);
+      EXPECT_FALSE(machine::KeyWaiting());
     }
-    platform::AltUp();
-    EXPECT_EQ(platform::Inkey(), c.text);
-    EXPECT_FALSE(platform::KeyWaiting());
+    machine::AltUp();
+    EXPECT_EQ(machine::Inkey(), c.text);
+    EXPECT_FALSE(machine::KeyWaiting());
   }
 }
 
@@ -83,18 +83,18 @@ TEST_F(KeyboardTest, AltAndKeypadDigitsGiveOneCharacterOnRelease) {
 TEST_F(KeyboardTest, IsOneKeyHoldsForWhatTheKeysGiveAndNothingElse) {
   std::vector<std::string> given;
   for (int number = 0; number < 256; ++number) {
-    platform::AltDown();
-    for (const char digit : std::to_string(number)) platform::AltKeypadDigit(digit - '0');
-    platform::AltUp();
-    given.push_back(platform::Inkey());
+    machine::AltDown();
+    for (const char digit : std::to_string(number)) machine::AltKeypadDigit(digit - '0');
+    machine::AltUp();
+    given.push_back(machine::Inkey());
   }
   for (const char* name : {"Enter", "Esc", "Tab", "Left", "Del", "F1", "F12", "Ctrl+Home"}) {
-    platform::AddKey(*platform::KeyByName(name));
-    given.push_back(platform::Inkey());
+    machine::AddKey(*machine::KeyByName(name));
+    given.push_back(machine::Inkey());
   }
-  platform::AddKey(platform::KeyOfCharacter('q'));
-  given.push_back(platform::Inkey());
-  for (const std::string& text : given) EXPECT_TRUE(platform::IsOneKey(text)) << text.size();
+  machine::AddKey(machine::KeyOfCharacter('q'));
+  given.push_back(machine::Inkey());
+  for (const std::string& text : given) EXPECT_TRUE(machine::IsOneKey(text)) << text.size();
 
   const std::string noKey[] = {"",
                                "ab",
@@ -103,7 +103,7 @@ TEST_F(KeyboardTest, IsOneKeyHoldsForWhatTheKeysGiveAndNothingElse) {
                                std::string{'\0', '\x3B', '\n'},
                                std::string{'\0', '\xFF'},
                                std::string{'A', '\x3B'}};
-  for (const std::string& text : noKey) EXPECT_FALSE(platform::IsOneKey(text)) << text;
+  for (const std::string& text : noKey) EXPECT_FALSE(machine::IsOneKey(text)) << text;
 }
 
 // Alt as the modifier state alone spells a code as the Alt key does; an Alt key held with
@@ -125,31 +125,31 @@ TEST_F(KeyboardTest, AltAsModifierStateSpellsCodesAsTheKeyDoes) {
   };
   for (const Case& c : cases) {
     for (const int step : c.steps) {
-      EXPECT_FALSE(platform::KeyWaiting()) << c.what;
+      EXPECT_FALSE(machine::KeyWaiting()) << c.what;
       switch (step) {
         case kKeyDown:
-          platform::AltDown();
+          machine::AltDown();
           break;
         case kKeyUp:
-          platform::AltUp();
+          machine::AltUp();
           break;
         case kStateHeld:
         case kStateFree:
-          platform::FollowAltModifier(step == kStateHeld);
+          machine::FollowAltModifier(step == kStateHeld);
           break;
         default:
-          platform::AltKeypadDigit(step - 10);
+          machine::AltKeypadDigit(step - 10);
       }
     }
-    EXPECT_EQ(platform::Inkey(), c.text) << c.what;
-    EXPECT_FALSE(platform::KeyWaiting()) << c.what;
+    EXPECT_EQ(machine::Inkey(), c.text) << c.what;
+    EXPECT_FALSE(machine::KeyWaiting()) << c.what;
   }
 }
 
 TEST_F(KeyboardTest, KeypadDigitsWithoutAltAreNotCollected) {
-  platform::AltKeypadDigit(6);
-  platform::AltUp();
-  EXPECT_FALSE(platform::KeyWaiting());
+  machine::AltKeypadDigit(6);
+  machine::AltUp();
+  EXPECT_FALSE(machine::KeyWaiting());
 }
 
 TEST(KeystuffTest, WritesLowBytesAndCharactersOnly) {
@@ -163,19 +163,19 @@ TEST(KeystuffTest, WritesLowBytesAndCharactersOnly) {
       {"", 32, "\r"},
   };
   for (const Case& c : cases) {
-    platform::PowerOn();
-    platform::Poke(0x041F, 0x77);  // a scan byte KEYSTUFF must leave alone
-    platform::Poke(0x041B, 0x00);
+    machine::PowerOn();
+    machine::Poke(0x041F, 0x77);  // a scan byte KEYSTUFF must leave alone
+    machine::Poke(0x041B, 0x00);
     KEYSTUFF(c.text);
-    EXPECT_EQ(platform::Peek(0x041A), 30);
-    EXPECT_EQ(platform::Peek(0x041C), c.tail);
-    EXPECT_EQ(platform::Peek(0x041F), 0x77);
+    EXPECT_EQ(machine::Peek(0x041A), 30);
+    EXPECT_EQ(machine::Peek(0x041C), c.tail);
+    EXPECT_EQ(machine::Peek(0x041F), 0x77);
     for (size_t i = 0; i < c.keys.size(); ++i) {
-      EXPECT_EQ(platform::Peek(static_cast<uint32_t>(0x041E + 2 * i)),
+      EXPECT_EQ(machine::Peek(static_cast<uint32_t>(0x041E + 2 * i)),
                 static_cast<uint8_t>(c.keys[i]));
     }
     std::string read;
-    for (std::string key; !(key = platform::Inkey()).empty();) read += key;
+    for (std::string key; !(key = machine::Inkey()).empty();) read += key;
     EXPECT_EQ(read, c.keys);
   }
 }

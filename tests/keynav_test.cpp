@@ -43,7 +43,7 @@ class KeyNavTest : public SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
-    platform::UseKeys(true);
+    machine::UseKeys(true);
     // Two books of the letter G on the top shelf, an empty slot between the first two.
     PutFileBytes("QUIRDEX.ODF", ShelfImage({{4, "ALPHA"},
                                             {5, "C"},
@@ -59,7 +59,7 @@ class KeyNavTest : public SessionTest {
                                             {203, "ls --color=never -l"}}));
   }
   void TearDown() override {
-    platform::UseKeys(false);
+    machine::UseKeys(false);
     SessionTest::TearDown();
   }
 
@@ -143,7 +143,7 @@ TEST_F(KeyNavTest, F1AndEnterOnHelpOpenTheHelpPage) {
   for (const char* keys : {"key F1\n", "key Tab\nkey Enter\n"}) {
     SCOPED_TRACE(keys);
     Run(std::string("wait 1\n") + keys + "wait 1\n");
-    EXPECT_EQ(platform::screen.mode, platform::ScreenMode::C);
+    EXPECT_EQ(machine::screen.mode, machine::ScreenMode::C);
   }
 }
 

@@ -232,18 +232,18 @@ TEST_F(LaunchTest, HomeRecordsChangedSinceTheStartRefuseTheBook) {
   const std::string games = DosDir(dir_ / "games");
   PutFileBytes("QUIRDEX.ODF",
                ShelfImage({{1, "C"}, {2, "\\elsewhere"}, {5, "C"}, {6, games}, {7, "touch ran"}}));
-  platform::PowerOn();
+  machine::PowerOn();
   sim::ResetClock();
   sim::LoadScript({});
-  platform::SetMode(platform::ScreenMode::A);
+  machine::SetMode(machine::ScreenMode::A);
   // The monitor's light blue everywhere, as the messages are drawn on it.
-  platform::FilledBox(0, 0, 639, 479, probe::kMonitorBlue);
+  machine::FilledBox(0, 0, 639, 479, probe::kMonitorBlue);
   HomeDrive = "C";
   HomeDir = HomeDirRecord();
   HomeRefusal = nullptr;
   EXPECT_THROW(LAUNCH(1), sim::ScriptOver);
   EXPECT_FALSE(fs::exists("QUIRDEX.BAT"));
-  const std::string screen(platform::screen.pixels.begin(), platform::screen.pixels.end());
+  const std::string screen(machine::screen.pixels.begin(), machine::screen.pixels.end());
   EXPECT_TRUE(probe::ShowsMessage(screen, 269, 273, " changed since"));
 }
 

@@ -12,12 +12,12 @@ namespace {
 // Keys for the buffer: a key's name ("Home", "Ctrl+Left") or a text typed as its characters.
 void Press(const std::vector<std::string>& keys) {
   for (const std::string& key : keys) {
-    if (const auto named = platform::KeyByName(key)) {
-      ASSERT_TRUE(platform::AddKey(*named)) << key;
+    if (const auto named = machine::KeyByName(key)) {
+      ASSERT_TRUE(machine::AddKey(*named)) << key;
       continue;
     }
     for (char c : key)
-      ASSERT_TRUE(platform::AddKey(platform::KeyOfCharacter(static_cast<uint8_t>(c))));
+      ASSERT_TRUE(machine::AddKey(machine::KeyOfCharacter(static_cast<uint8_t>(c))));
   }
 }
 
@@ -30,7 +30,7 @@ class LcpiTest : public TextScreenTest {
  protected:
   // The answer LCPI gives at (10, 5) in colour 9 for the keys and Enter.
   static std::string Answer(const std::vector<std::string>& keys,
-                            platform::Echo echo = platform::Echo::Characters) {
+                            machine::Echo echo = machine::Echo::Characters) {
     PressLine(keys);
     std::string answer = "unset";
     LCPI(10, 5, 9, answer, echo);
@@ -111,7 +111,7 @@ TEST_F(LcpiTest, EditorKeysShapeTheLine) {
   for (const EditCase& c : cases) {
     SetUp();
     PressLine(c.keys);
-    EXPECT_EQ(platform::InputLine(platform::Echo::Characters), c.line)
+    EXPECT_EQ(machine::InputLine(machine::Echo::Characters), c.line)
         << ::testing::PrintToString(c.keys);
   }
 }
@@ -121,10 +121,10 @@ TEST_F(LcpiTest, PromptsAndEchoesInTheColourAndLeavesTheCursorBehindTheLine) {
   EXPECT_EQ(Answer({"  Hi  "}), "Hi");
   EXPECT_EQ(Text(10, 4, 10), ".?   Hi  .");
   for (int column = 5; column < 13; ++column) EXPECT_EQ(Foreground(10, column), 9);
-  EXPECT_EQ(platform::screen.row, 10);
-  EXPECT_EQ(platform::screen.column, 13);
-  EXPECT_EQ(platform::screen.foreground, 9);
-  EXPECT_FALSE(platform::screen.typingCursor);
+  EXPECT_EQ(machine::screen.row, 10);
+  EXPECT_EQ(machine::screen.column, 13);
+  EXPECT_EQ(machine::screen.foreground, 9);
+  EXPECT_FALSE(machine::screen.typingCursor);
 }
 
 TEST_F(LcpiTest, EditedLineShowsAsItStands) {
@@ -134,23 +134,23 @@ TEST_F(LcpiTest, EditedLineShowsAsItStands) {
 }
 
 TEST_F(LcpiTest, LineWrapsPastColumn80AndTheCursorEndsOnItsLastRow) {
-  platform::Locate(3, 75);
+  machine::Locate(3, 75);
   PressLine({"abcdefghij"});
-  EXPECT_EQ(platform::InputLine(platform::Echo::Characters), "abcdefghij");
+  EXPECT_EQ(machine::InputLine(machine::Echo::Characters), "abcdefghij");
   EXPECT_EQ(Text(3, 75, 10), "abcdefghij");
-  EXPECT_EQ(platform::screen.row, 4);
-  EXPECT_EQ(platform::screen.column, 5);
+  EXPECT_EQ(machine::screen.row, 4);
+  EXPECT_EQ(machine::screen.column, 5);
 }
 
 TEST_F(LcpiTest, LineRunningOffTheLastRowScrollsTheGrid) {
   Fill('.');
-  platform::Locate(25, 75);
+  machine::Locate(25, 75);
   PressLine({"abcdefghij"});
-  EXPECT_EQ(platform::InputLine(platform::Echo::Characters), "abcdefghij");
+  EXPECT_EQ(machine::InputLine(machine::Echo::Characters), "abcdefghij");
   EXPECT_EQ(Text(24, 69, 16), "......abcdefghij");
   EXPECT_EQ(Text(25, 5, 76), std::string(76, ' '));
-  EXPECT_EQ(platform::screen.row, 25);
-  EXPECT_EQ(platform::screen.column, 5);
+  EXPECT_EQ(machine::screen.row, 25);
+  EXPECT_EQ(machine::screen.column, 5);
 }
 
 TEST_F(LcpiTest, RefusedLineIsAskedAgainTwoRowsBelow) {
@@ -161,13 +161,13 @@ TEST_F(LcpiTest, RefusedLineIsAskedAgainTwoRowsBelow) {
   EXPECT_EQ(Text(12, 1, 5), "? ok.");
   EXPECT_EQ(Foreground(11, 1), 9);
   EXPECT_EQ(Foreground(12, 1), 9);
-  EXPECT_EQ(platform::screen.row, 12);
-  EXPECT_EQ(platform::screen.column, 5);
+  EXPECT_EQ(machine::screen.row, 12);
+  EXPECT_EQ(machine::screen.column, 5);
 }
 
 TEST_F(LcpiTest, AsterisksStandForEveryCharacter) {
   Fill('.');
-  EXPECT_EQ(Answer({"a b", "Left", "X"}, platform::Echo::Asterisks), "a X");
+  EXPECT_EQ(Answer({"a b", "Left", "X"}, machine::Echo::Asterisks), "a X");
   EXPECT_EQ(Text(10, 5, 6), "? ***.");
 }
 
@@ -187,7 +187,7 @@ TEST_F(LcpiTest, RelockFallingDueWhileTypingWaitsForTheLine) {
   std::string answer;
   EXPECT_NO_THROW(LCPI(10, 5, 9, answer));
   EXPECT_EQ(answer, "ab");
-  EXPECT_THROW(platform::CheckPoint(), platform::TimerEvent);
+  EXPECT_THROW(machine::CheckPoint(), machine::TimerEvent);
 }
 
 }  // namespace

@@ -62,28 +62,28 @@ constexpr LayoutCase kLayoutCases[] = {
 TEST_F(PixelFont, EachLayoutPlacesTheGlyphWhereItsModeSays) {
   // The half blocks tell which way the glyph's rows and columns were turned.
   for (int r = 0; r < 16; ++r) {
-    ASSERT_EQ(platform::kGlyphs8x16[0xDB][r], 0xFF);
-    ASSERT_EQ(platform::kGlyphs8x16[0xDF][r], r < 7 ? 0xFF : 0x00);
-    ASSERT_EQ(platform::kGlyphs8x16[0xDD][r], 0xF0);
+    ASSERT_EQ(machine::kGlyphs8x16[0xDB][r], 0xFF);
+    ASSERT_EQ(machine::kGlyphs8x16[0xDF][r], r < 7 ? 0xFF : 0x00);
+    ASSERT_EQ(machine::kGlyphs8x16[0xDD][r], 0xF0);
   }
   for (const LayoutCase& t : kLayoutCases) {
     SCOPED_TRACE("mode " + std::to_string(t.mode));
-    platform::ClearScreen();
+    machine::ClearScreen();
     Draw(kFullBlock, t.mode);
     const auto block = FootprintOf(kInk);
     EXPECT_EQ(block.box, t.block);
     EXPECT_EQ(block.pixels, t.pixels);
 
-    platform::ClearScreen();
+    machine::ClearScreen();
     Draw(kUpperHalf, t.mode);
     EXPECT_EQ(FootprintOf(kInk).box, t.upperHalf);
 
-    platform::ClearScreen();
+    machine::ClearScreen();
     Draw(kLeftHalf, t.mode);
     EXPECT_EQ(FootprintOf(kInk).box, t.leftHalf);
 
     // A blank sets nothing but takes its place.
-    platform::ClearScreen();
+    machine::ClearScreen();
     Draw(std::string(" ") + kFullBlock, t.mode);
     const auto second = FootprintOf(kInk);
     const Rect moved{
@@ -95,19 +95,19 @@ TEST_F(PixelFont, EachLayoutPlacesTheGlyphWhereItsModeSays) {
 }
 
 TEST_F(PixelFont, SetsOnlyInkAndKeepsThePictureUnder) {
-  platform::FilledBox(280, 180, 340, 240, kRed);
+  machine::FilledBox(280, 180, 340, 240, kRed);
   P12VGA("A", kAnchorX, kAnchorY, 0, kLeftToRight);
-  const auto once = platform::screen.pixels;
+  const auto once = machine::screen.pixels;
   P12VGA("A", kAnchorX, kAnchorY, 0, kLeftToRight);
-  EXPECT_EQ(platform::screen.pixels, once) << "drawing again changes nothing";
+  EXPECT_EQ(machine::screen.pixels, once) << "drawing again changes nothing";
 
   // The scratch cell still holds the "A" as the print left it.
   int ink = 0;
   for (int c = 0; c < 8; ++c) {
     for (int r = 0; r < 16; ++r) {
-      const bool inked = platform::Point(c, r) != 0;
+      const bool inked = machine::Point(c, r) != 0;
       ink += inked;
-      EXPECT_EQ(platform::Point(kAnchorX + 8 + c, kAnchorY + r), inked ? 0 : kRed)
+      EXPECT_EQ(machine::Point(kAnchorX + 8 + c, kAnchorY + r), inked ? 0 : kRed)
           << "glyph pixel " << c << ", " << r;
     }
   }
@@ -117,23 +117,23 @@ TEST_F(PixelFont, SetsOnlyInkAndKeepsThePictureUnder) {
 }
 
 TEST_F(PixelFont, EmptyTextLeavesEvenTheScratchCell) {
-  platform::FilledBox(0, 0, 7, 15, kRed);
-  const auto before = platform::screen.pixels;
+  machine::FilledBox(0, 0, 7, 15, kRed);
+  const auto before = machine::screen.pixels;
   P12VGA("", kAnchorX, kAnchorY, kInk, kLeftToRight);
-  EXPECT_EQ(platform::screen.pixels, before);
+  EXPECT_EQ(machine::screen.pixels, before);
 }
 
 TEST_F(PixelFont, ModeOutsideTheTableDrawsNothingYetPrintsEveryCharacter) {
   // The last character as a plain print shows it, at row 10, column 10.
-  platform::Locate(10, 10);
-  platform::Print("B", false);
+  machine::Locate(10, 10);
+  machine::Print("B", false);
   for (const int16_t mode : {0, 13, -1, 1000}) {
     SCOPED_TRACE("mode " + std::to_string(mode));
-    platform::FilledBox(0, 0, 7, 15, kRed);
+    machine::FilledBox(0, 0, 7, 15, kRed);
     Draw("AB", mode);
     for (int c = 0; c < 8; ++c) {
       for (int r = 0; r < 16; ++r) {
-        ASSERT_EQ(platform::Point(c, r), platform::Point(72 + c, 144 + r)) << c << ", " << r;
+        ASSERT_EQ(machine::Point(c, r), machine::Point(72 + c, 144 + r)) << c << ", " << r;
       }
     }
     NoInkAnywhere();
@@ -141,7 +141,7 @@ TEST_F(PixelFont, ModeOutsideTheTableDrawsNothingYetPrintsEveryCharacter) {
 }
 
 TEST_F(PixelFont, TextColourZeroInForceDrawsNothing) {
-  platform::SetTextColour(0);
+  machine::SetTextColour(0);
   Draw(kFullBlock, kLeftToRight);
   Draw(kFullBlock, kUpwards);
   NoInkAnywhere();
@@ -155,7 +155,7 @@ TEST_F(PixelFont, InkOffTheScreenIsClipped) {
   EXPECT_EQ(f.pixels, 8 * 10);
 
   // Nine letters upwards from a top-row anchor: the ninth covers y -1 to 6.
-  platform::ClearScreen();
+  machine::ClearScreen();
   P12VGA(std::string(9, '\xDB'), 22, 70, kInk, kUpwards);
   f = FootprintOf(kInk);
   EXPECT_EQ(f.box, (Rect{22, 0, 37, 70}));
@@ -170,12 +170,12 @@ TEST_F(PixelFont, PromptAnchorStartsEightPixelsRight) {
 void NoHandler() {}
 
 TEST_F(PixelFont, DrawsToTheEndThoughARelockIsDue) {
-  platform::TimerEnable();
-  platform::TimerArm(1, NoHandler);
+  machine::TimerEnable();
+  machine::TimerArm(1, NoHandler);
   sim::Advance(2);
   EXPECT_NO_THROW(Draw(std::string(20, '\xDB'), kLeftToRight));
   EXPECT_EQ(FootprintOf(kInk).box.x2, kAnchorX + 8 * 20 + 7);
-  EXPECT_THROW(platform::CheckPoint(), platform::TimerEvent);
+  EXPECT_THROW(machine::CheckPoint(), machine::TimerEvent);
 }
 
 // Pixels x 0-7, y 0-15 after CORNERFIX: the left edge x 1-5 from y 1 and the top rail
@@ -185,15 +185,15 @@ bool RepairedCornerIsWood(int x, int y) {
 }
 
 TEST_F(PixelFont, CornerfixRepairsTheScratchCellAndDrawsTheLeftEdge) {
-  platform::FilledBox(1, 1, 640, 3, kWood);
-  platform::SetTextColour(kWood);
+  machine::FilledBox(1, 1, 640, 3, kWood);
+  machine::SetTextColour(kWood);
   P12VGA("HELP", 16, 112, kYellow, kUpwards);
-  EXPECT_EQ(platform::Point(3, 200), 0) << "no left edge before";
+  EXPECT_EQ(machine::Point(3, 200), 0) << "no left edge before";
 
   CORNERFIX();
   for (int x = 0; x < 8; ++x) {
     for (int y = 0; y < 16; ++y) {
-      EXPECT_EQ(platform::Point(x, y), RepairedCornerIsWood(x, y) ? kWood : 0) << x << ", " << y;
+      EXPECT_EQ(machine::Point(x, y), RepairedCornerIsWood(x, y) ? kWood : 0) << x << ", " << y;
     }
   }
   EXPECT_TRUE(RegionIs({1, 1, 5, 470}, kWood));
@@ -208,15 +208,15 @@ TEST_F(PixelFont, CornerfixRepairsTheScratchCellAndDrawsTheLeftEdge) {
 }
 
 TEST_F(PixelFont, RelockCanTakeCornerfixBetweenItsSteps) {
-  platform::FilledBox(1, 1, 640, 3, kWood);
+  machine::FilledBox(1, 1, 640, 3, kWood);
   P12VGA("H", 16, 112, kYellow, kUpwards);
-  platform::TimerEnable();
-  platform::TimerArm(1, NoHandler);
+  machine::TimerEnable();
+  machine::TimerArm(1, NoHandler);
   sim::Advance(2);
-  EXPECT_THROW(CORNERFIX(), platform::TimerEvent);
+  EXPECT_THROW(CORNERFIX(), machine::TimerEvent);
   EXPECT_TRUE(RegionIs({0, 0, 7, 15}, 0)) << "the scratch cell is wiped";
   EXPECT_TRUE(RegionIs({8, 1, 9, 3}, kWood)) << "the rail beside it stands";
-  EXPECT_EQ(platform::Point(3, 200), 0) << "the left edge is not drawn yet";
+  EXPECT_EQ(machine::Point(3, 200), 0) << "the left edge is not drawn yet";
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ inline Footprint FootprintOf(int attribute, Rect region = {0, 0, 639, 479}) {
   Footprint f;
   for (int y = region.y1; y <= region.y2; ++y) {
     for (int x = region.x1; x <= region.x2; ++x) {
-      if (platform::Point(x, y) != attribute) continue;
+      if (machine::Point(x, y) != attribute) continue;
       ++f.pixels;
       f.box.x1 = static_cast<int16_t>(std::min<int>(f.box.x1, x));
       f.box.y1 = static_cast<int16_t>(std::min<int>(f.box.y1, y));
@@ -41,7 +41,7 @@ inline Footprint FootprintOf(int attribute, Rect region = {0, 0, 639, 479}) {
 inline testing::AssertionResult RegionIs(const Rect& r, int attribute) {
   for (int y = r.y1; y <= r.y2; ++y) {
     for (int x = r.x1; x <= r.x2; ++x) {
-      if (const int got = platform::Point(x, y); got != attribute) {
+      if (const int got = machine::Point(x, y); got != attribute) {
         return testing::AssertionFailure()
                << "(" << x << ", " << y << ") is " << got << ", not " << attribute;
       }
@@ -54,11 +54,11 @@ inline testing::AssertionResult RegionIs(const Rect& r, int attribute) {
 class GraphicsScreen : public testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetTimer();
-    platform::ResetScreen();
-    platform::SetMode(platform::ScreenMode::A);
+    machine::ResetTimer();
+    machine::ResetScreen();
+    machine::SetMode(machine::ScreenMode::A);
   }
-  void TearDown() override { platform::ResetTimer(); }
+  void TearDown() override { machine::ResetTimer(); }
 };
 
 }  // namespace picture_test

@@ -5,7 +5,7 @@
 
 #include "scratch_dir.h"
 
-namespace platform {
+namespace machine {
 namespace {
 
 using PngTest = ScratchDirTest;
@@ -52,4 +52,4 @@ TEST_F(PngTest, UnwritablePathIsReported) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace machine

@@ -3,7 +3,7 @@
 
 #include "present/render.h"
 
-namespace platform {
+namespace machine {
 namespace {
 
 constexpr uint32_t kGround = 0xFF123456;
@@ -42,4 +42,4 @@ TEST(Pointer, ArrowIsClippedAtThePictureEdges) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace machine

@@ -167,7 +167,7 @@ class QuirdexAppsTest : public ScratchDirTest {
   }
 
   std::string Record(int record) {
-    ShelfFile shelf(platform::FileAccess::Read);
+    ShelfFile shelf(machine::FileAccess::Read);
     const std::string text = shelf.ReadRecord(record);
     shelf.Close();
     return text;
@@ -248,7 +248,7 @@ TEST_F(QuirdexAppsTest, AddFindsItsSlotAndItsEntry) {
   EXPECT_NE(byPath.err.find("3 letters"), std::string::npos) << byPath.err;
 
   {
-    ShelfFile shelf(platform::FileAccess::Write);
+    ShelfFile shelf(machine::FileAccess::Write);
     for (int slot = 1; slot <= kSlots; ++slot) shelf.WriteRecord(CommandRecord(slot), "x");
     shelf.Close();
   }

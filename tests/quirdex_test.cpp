@@ -21,7 +21,7 @@
 #include "shelffile/shelffile.h"
 
 namespace fs = std::filesystem;
-using platform::FileAccess;
+using machine::FileAccess;
 
 namespace {
 

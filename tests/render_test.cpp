@@ -9,7 +9,7 @@
 
 #include "video/glyphs.h"
 
-namespace platform {
+namespace machine {
 namespace {
 
 constexpr uint32_t kBlack = 0xFF000000;
@@ -294,4 +294,4 @@ TEST_F(RenderTest, PresentsRenderOnlyWhatChangedInTheTextMode) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace machine

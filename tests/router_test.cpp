@@ -18,7 +18,7 @@ namespace {
 // What Inkey reads after the keys routed, until the buffer is empty.
 std::string Read() {
   std::string read;
-  for (std::string key = platform::Inkey(); !key.empty(); key = platform::Inkey()) read += key;
+  for (std::string key = machine::Inkey(); !key.empty(); key = machine::Inkey()) read += key;
   return read;
 }
 
@@ -30,11 +30,11 @@ struct RouteCase {
 
 class RouterTest : public ::testing::TestWithParam<RouteCase> {
  protected:
-  void SetUp() override { platform::PowerOn(); }
+  void SetUp() override { machine::PowerOn(); }
 };
 
 TEST_P(RouterTest, KeysGoIntoTheBufferAsTheBiosPutsThem) {
-  ASSERT_FALSE(platform::KeysToConsole());
+  ASSERT_FALSE(machine::KeysToConsole());
   GetParam().route();
   EXPECT_EQ(Read(), GetParam().read);
 }
@@ -42,27 +42,26 @@ TEST_P(RouterTest, KeysGoIntoTheBufferAsTheBiosPutsThem) {
 INSTANTIATE_TEST_SUITE_P(
     , RouterTest,
     ::testing::Values(
-        RouteCase{"NamedKey", [] { platform::RouteNamedKey("Enter"); }, "\r"},
-        RouteCase{"ExtendedKey", [] { platform::RouteNamedKey("F1"); }, std::string("\0;", 2)},
-        RouteCase{"UnknownNameGivesNothing", [] { platform::RouteNamedKey("Hyper"); }, ""},
-        RouteCase{"Character", [] { platform::RouteCharacter(U'a'); }, "a"},
-        RouteCase{"CharacterOfTheCodePage", [] { platform::RouteCharacter(U'\u00e9'); }, "\x82"},
-        RouteCase{"ControlCharacterGivesNothing", [] { platform::RouteCharacter(U'\t'); }, ""},
-        RouteCase{"CharacterOutsideTheCodePage", [] { platform::RouteCharacter(U'\u20ac'); }, ""},
-        RouteCase{"Text", [] { platform::RouteText("ab\xc3\xa9"); }, "ab\x82"},
-        RouteCase{
-            "TextWithCtrlOrAltStillTyped",
-            [] { platform::RouteText("x", platform::console::kCtrl | platform::console::kAlt); },
-            "x"},
+        RouteCase{"NamedKey", [] { machine::RouteNamedKey("Enter"); }, "\r"},
+        RouteCase{"ExtendedKey", [] { machine::RouteNamedKey("F1"); }, std::string("\0;", 2)},
+        RouteCase{"UnknownNameGivesNothing", [] { machine::RouteNamedKey("Hyper"); }, ""},
+        RouteCase{"Character", [] { machine::RouteCharacter(U'a'); }, "a"},
+        RouteCase{"CharacterOfTheCodePage", [] { machine::RouteCharacter(U'\u00e9'); }, "\x82"},
+        RouteCase{"ControlCharacterGivesNothing", [] { machine::RouteCharacter(U'\t'); }, ""},
+        RouteCase{"CharacterOutsideTheCodePage", [] { machine::RouteCharacter(U'\u20ac'); }, ""},
+        RouteCase{"Text", [] { machine::RouteText("ab\xc3\xa9"); }, "ab\x82"},
+        RouteCase{"TextWithCtrlOrAltStillTyped",
+                  [] { machine::RouteText("x", machine::console::kCtrl | machine::console::kAlt); },
+                  "x"},
         RouteCase{"DigitsWithAltHeldAreTheKeypadCode",
                   [] {
-                    platform::AltDown();
-                    platform::RouteText("6a5");
-                    platform::AltUp();
+                    machine::AltDown();
+                    machine::RouteText("6a5");
+                    machine::AltUp();
                   },
                   "a"},
-        RouteCase{"TextByte", [] { platform::RouteTextByte(0x82); }, "\x82"},
-        RouteCase{"AltCode", [] { platform::RouteAltCode("065"); }, "A"}),
+        RouteCase{"TextByte", [] { machine::RouteTextByte(0x82); }, "\x82"},
+        RouteCase{"AltCode", [] { machine::RouteAltCode("065"); }, "A"}),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -50,7 +50,7 @@ template <typename Body>
 std::string ErrorOf(Body body) {
   try {
     body();
-  } catch (const platform::ProgramError& error) {
+  } catch (const machine::ProgramError& error) {
     return error.message;
   } catch (...) {
     return "unexpected exception";
@@ -122,7 +122,7 @@ inline void PutFileBytes(const std::filesystem::path& name, const std::string& b
 
 // Record r of the shelf file in the current directory, read in an opening of its own.
 inline std::string ReadShelfRecord(int32_t record) {
-  ShelfFile file(platform::FileAccess::Read);
+  ShelfFile file(machine::FileAccess::Read);
   std::string text = file.ReadRecord(record);
   file.Close();
   return text;

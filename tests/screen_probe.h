@@ -20,7 +20,7 @@ inline int Pixel(const std::string& dump, int x, int y) {
 }
 
 inline bool Ink(char c, int column, int row) {
-  return (platform::kGlyphs8x16[static_cast<uint8_t>(c)][row] & (0x80 >> column)) != 0;
+  return (machine::kGlyphs8x16[static_cast<uint8_t>(c)][row] & (0x80 >> column)) != 0;
 }
 
 // The cells from (row, column) on show text as a print draws it: ink in colour, the

@@ -8,7 +8,7 @@
 
 #include "video/glyphs.h"
 
-namespace platform {
+namespace machine {
 namespace {
 
 class ScreenTest : public testing::Test {
@@ -388,4 +388,4 @@ TEST_F(ScreenTest, ChangesAreCounted) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace machine

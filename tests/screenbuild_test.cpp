@@ -28,8 +28,8 @@
 
 namespace {
 
-using platform::Screen;
-using platform::screen;
+using machine::Screen;
+using machine::screen;
 
 // What a drawing leaves in the screen's memory. The count of changes is left aside: it
 // only tells a backend that there is something new to present.
@@ -37,7 +37,7 @@ testing::AssertionResult SameScreen(const Screen& quick, const Screen& stepwise)
   for (size_t at = 0; at < quick.pixels.size(); ++at) {
     if (quick.pixels[at] != stepwise.pixels[at]) {
       return testing::AssertionFailure()
-             << "pixel (" << at % platform::kScreenWidth << ", " << at / platform::kScreenWidth
+             << "pixel (" << at % machine::kScreenWidth << ", " << at / machine::kScreenWidth
              << ") is " << int{quick.pixels[at]} << ", drawn step by step "
              << int{stepwise.pixels[at]};
     }
@@ -64,7 +64,7 @@ testing::AssertionResult DrawnAlike(Quick quick, Stepwise stepwise) {
 }
 
 void TitlesStepwise() {
-  ShelfFile shelf(platform::FileAccess::Read);
+  ShelfFile shelf(machine::FileAccess::Read);
   for (int slot = 1; slot <= kSlots; ++slot) {
     const Spine& s = SpineTable[slot];
     stepwise::P12VGA(shelf.ReadRecord(NameRecord(slot)), s.anchorX, s.anchorY, 0, kUpwards);
@@ -75,10 +75,10 @@ void TitlesStepwise() {
 // The drawing steps of the gate start in its order, with either P12VGA and DRAWSHELF.
 template <typename Font, typename Scene, typename Titles>
 void BuildScreen(int16_t year, int16_t month, Font font, Scene scene, Titles titles) {
-  platform::ClearScreen();
-  platform::SetMode(platform::ScreenMode::A);
-  platform::SetPalette(kWood, 17, 10, 7);
-  platform::SetPalette(kWall, 0, 0, 21);
+  machine::ClearScreen();
+  machine::SetMode(machine::ScreenMode::A);
+  machine::SetPalette(kWood, 17, 10, 7);
+  machine::SetPalette(kWall, 0, 0, 21);
   CALENDAR(year, month);
   scene();
   titles();
@@ -140,12 +140,12 @@ class ScreenBuild : public ScratchDirTest, public testing::WithParamInterface<Sh
  protected:
   void SetUp() override {
     ScratchDirTest::SetUp();
-    platform::ResetTimer();
-    platform::ResetScreen();
+    machine::ResetTimer();
+    machine::ResetScreen();
     LOADMONTHTABLE();
     const Names names = GetParam().names();
     if (names.empty()) return;
-    ShelfFile shelf(platform::FileAccess::Write);
+    ShelfFile shelf(machine::FileAccess::Write);
     for (int slot = 1; slot <= kSlots; ++slot) shelf.WriteRecord(NameRecord(slot), names[slot - 1]);
     shelf.Close();
   }
@@ -161,9 +161,9 @@ TEST_P(ScreenBuild, EqualsTheStepwiseDrawingInEveryMonth) {
       SCOPED_TRACE(std::to_string(month) + "/" + std::to_string(year));
       sim::SetClock(month, 1 + (month * 5 + year) % 28, year, 9, 0, 0);
       if (build % 2 == 0) {
-        platform::ResetScreen();
+        machine::ResetScreen();
       } else {
-        platform::SetTextColour(build % 32);
+        machine::SetTextColour(build % 32);
       }
       const auto quick = [&] { BuildScreen(year, month, P12VGA, DRAWSHELF, BOOKTITLES); };
       const auto stepwise = [&] {
@@ -193,15 +193,15 @@ void Scatter(std::mt19937& random) {
 }
 
 void Calendar(int16_t month, int colour) {
-  platform::ClearScreen();
-  platform::SetTextColour(colour);
+  machine::ClearScreen();
+  machine::SetTextColour(colour);
   CALENDAR(1996, month);
 }
 
 // The calendar with one pixel of another attribute.
 void Marked(int x, int y) {
   Calendar(7, 15);
-  platform::PSet(x, y, 5);
+  machine::PSet(x, y, 5);
 }
 
 // Screens the room is kept for and screens it cannot be kept for; each scene drawn twice
@@ -213,7 +213,7 @@ TEST_F(QuickDrawing, SceneEqualsTheStepwiseSceneOnAnyScreen) {
     void (*draw)(std::mt19937&);
   };
   const Start starts[] = {
-      {"blank, no calendar", [](std::mt19937&) { platform::ClearScreen(); }},
+      {"blank, no calendar", [](std::mt19937&) { machine::ClearScreen(); }},
       {"the calendar", [](std::mt19937&) { Calendar(7, 15); }},
       {"another month", [](std::mt19937&) { Calendar(2, 15); }},
       {"the calendar, colour 0 in force", [](std::mt19937&) { Calendar(3, 0); }},
@@ -265,11 +265,11 @@ TEST_F(QuickDrawing, PixelFontEqualsTheStepwiseFontInEveryLayout) {
   const std::string texts[] = {"Wg\xDB ", everyByte, "A"};
   // The 640 x 350 mode's scratch cell is 14 rows high: there the font always goes step by
   // step, and one anchor shows it.
-  const std::pair<platform::ScreenMode, std::span<const Anchor>> screens[] = {
-      {platform::ScreenMode::A, kAnchors}, {platform::ScreenMode::B, std::span(kAnchors, 1)}};
+  const std::pair<machine::ScreenMode, std::span<const Anchor>> screens[] = {
+      {machine::ScreenMode::A, kAnchors}, {machine::ScreenMode::B, std::span(kAnchors, 1)}};
   std::mt19937 random(12);
   for (const auto& [mode, anchors] : screens) {
-    platform::SetMode(mode);
+    machine::SetMode(mode);
     // Each case draws over the one before, a picture with ink of every colour.
     Scatter(random);
     for (int16_t layout = 0; layout <= 13; ++layout) {
@@ -279,7 +279,7 @@ TEST_F(QuickDrawing, PixelFontEqualsTheStepwiseFontInEveryLayout) {
             SCOPED_TRACE("layout " + std::to_string(layout) + " at " + std::to_string(at.x) + ", " +
                          std::to_string(at.y) + ", " + std::to_string(text.size()) +
                          " characters, colour " + std::to_string(inForce) + " in force");
-            platform::SetTextColour(inForce);
+            machine::SetTextColour(inForce);
             const int16_t colour = static_cast<int16_t>(random() % 16);
             ASSERT_TRUE(DrawnAlike([&] { P12VGA(text, at.x, at.y, colour, layout); },
                                    [&] { stepwise::P12VGA(text, at.x, at.y, colour, layout); }));

@@ -37,7 +37,7 @@ class SessionHoldTest : public SessionTest {
     if (other == 0) {
       ::close(done[1]);
       fs::current_path(holder);
-      const platform::DirectoryHold hold;
+      const machine::DirectoryHold hold;
       char byte = hold.Held() ? 'y' : 'n';
       if (::write(ready[1], &byte, 1) != 1 || ::read(done[0], &byte, 1) < 0) ::_exit(1);
       ::_exit(0);
@@ -81,7 +81,7 @@ TEST_F(SessionHoldTest, CopiesInOtherDirectoriesAndAfterADeadOneRun) {
   // A copy killed while it held the directory leaves no lock behind.
   const pid_t dead = ::fork();
   if (dead == 0) {
-    const platform::DirectoryHold hold;
+    const machine::DirectoryHold hold;
     ::_exit(hold.Held() ? 0 : 1);
   }
   int status = 0;
@@ -182,7 +182,7 @@ TEST_F(SessionHoldTest, DirectoryThatCannotBeReadIsHeldAllTheSame) {
     ::setenv("HOME", home.c_str(), 1);
     ::unsetenv("XDG_RUNTIME_DIR");
     ::unsetenv("XDG_STATE_HOME");
-    const platform::DirectoryHold hold;
+    const machine::DirectoryHold hold;
     char byte = hold.Held() ? 'y' : 'n';
     if (::write(answers[1], &byte, 1) != 1 || ::read(done[0], &byte, 1) < 0) ::_exit(1);
     ::_exit(0);

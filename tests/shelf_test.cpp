@@ -36,8 +36,8 @@ class ShelfScene : public picture_test::GraphicsScreen {
  protected:
   void SetUp() override {
     GraphicsScreen::SetUp();
-    platform::SetPalette(kWood, 17, 10, 7);
-    platform::SetPalette(kWall, 0, 0, 21);
+    machine::SetPalette(kWood, 17, 10, 7);
+    machine::SetPalette(kWall, 0, 0, 21);
     LOADMONTHTABLE();
     CALENDAR(1996, 7);
     DRAWSHELF();
@@ -156,7 +156,7 @@ constexpr Probe kScene[] = {
 
 TEST_F(ShelfScene, EveryProbeHasItsAttribute) {
   for (const Probe& p : kScene) {
-    EXPECT_EQ(platform::Point(p.x, p.y), p.attribute) << p.what << " at " << p.x << ", " << p.y;
+    EXPECT_EQ(machine::Point(p.x, p.y), p.attribute) << p.what << " at " << p.x << ", " << p.y;
   }
 }
 
@@ -247,7 +247,7 @@ class BookTitles : public ShelfScene {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     std::filesystem::current_path(dir_);
-    before_ = platform::screen.pixels;
+    before_ = machine::screen.pixels;
   }
   void TearDown() override {
     std::filesystem::current_path(home_);
@@ -256,7 +256,7 @@ class BookTitles : public ShelfScene {
   }
 
   static void WriteNames(const std::vector<std::pair<int, std::string>>& names) {
-    ShelfFile shelf(platform::FileAccess::Write);
+    ShelfFile shelf(machine::FileAccess::Write);
     for (const auto& [slot, name] : names) shelf.WriteRecord(NameRecord(slot), name);
     shelf.Close();
   }
@@ -266,9 +266,9 @@ class BookTitles : public ShelfScene {
     int changed = 0;
     for (int y = region.y1; y <= region.y2; ++y) {
       for (int x = region.x1; x <= region.x2; ++x) {
-        const size_t at = static_cast<size_t>(y) * platform::kScreenWidth + x;
-        if (platform::screen.pixels[at] == before_[at]) continue;
-        EXPECT_EQ(platform::screen.pixels[at], kBlack) << "names are black, at " << x << ", " << y;
+        const size_t at = static_cast<size_t>(y) * machine::kScreenWidth + x;
+        if (machine::screen.pixels[at] == before_[at]) continue;
+        EXPECT_EQ(machine::screen.pixels[at], kBlack) << "names are black, at " << x << ", " << y;
         ++changed;
       }
     }
@@ -276,7 +276,7 @@ class BookTitles : public ShelfScene {
   }
 
   std::filesystem::path home_, dir_;
-  decltype(platform::screen.pixels) before_;
+  decltype(machine::screen.pixels) before_;
 };
 
 TEST_F(BookTitles, NamesStandOnTheirSpinesAndEmptySlotsStayBlank) {
@@ -294,7 +294,7 @@ TEST_F(BookTitles, NamesStandOnTheirSpinesAndEmptySlotsStayBlank) {
 
 TEST_F(BookTitles, WithoutAShelfFileTheShelfIsBlank) {
   BOOKTITLES();
-  EXPECT_EQ(platform::screen.pixels, before_);
+  EXPECT_EQ(machine::screen.pixels, before_);
   EXPECT_TRUE(std::filesystem::exists(kShelfFileName)) << "the open creates it";
 }
 
@@ -302,10 +302,10 @@ void NoHandler() {}
 
 TEST_F(BookTitles, RelockAbandonsTheTitlesWithTheFileClosed) {
   WriteNames({{1, "A"}});
-  platform::TimerEnable();
-  platform::TimerArm(1, NoHandler);
+  machine::TimerEnable();
+  machine::TimerArm(1, NoHandler);
   sim::Advance(2);
-  EXPECT_THROW(BOOKTITLES(), platform::TimerEvent);
+  EXPECT_THROW(BOOKTITLES(), machine::TimerEvent);
   // An opening for reading left behind would refuse this one.
   EXPECT_NO_THROW(WriteNames({{2, "B"}}));
 }

@@ -11,7 +11,7 @@
 #include "scratch_dir.h"
 
 namespace fs = std::filesystem;
-using platform::FileAccess;
+using machine::FileAccess;
 
 namespace {
 

@@ -44,7 +44,7 @@ TEST_F(ShowtimeTest, GreetingAndHourFollowTheTimeOfDay) {
     const int textColumn = c.greeting[0] == ' ' ? kColumn + 1 : kColumn;
     EXPECT_EQ(Foreground(kRow, textColumn), c.greetingColour) << at;
     EXPECT_EQ(Foreground(kRow + 1, kColumn + 1), 7) << at;
-    EXPECT_EQ(platform::screen.foreground, 7) << at;
+    EXPECT_EQ(machine::screen.foreground, 7) << at;
   }
 }
 
@@ -60,7 +60,7 @@ TEST_F(ShowtimeTest, ShorterTextsLeaveNoStaleCells) {
 TEST_F(ShowtimeTest, RelockDueDoesNotInterruptTheClock) {
   RelockDue();
   EXPECT_NO_THROW(SHOWTIME(kRow, kColumn, 7, 5, 4, 8));
-  EXPECT_THROW(platform::CheckPoint(), platform::TimerEvent);
+  EXPECT_THROW(machine::CheckPoint(), machine::TimerEvent);
 }
 
 }  // namespace

@@ -16,22 +16,22 @@
 
 namespace {
 
-using platform::screen;
-using platform::console::Feed;
+using machine::screen;
+using machine::console::Feed;
 
 class TerminalTest : public testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetScreen();
+    machine::ResetScreen();
     Feed(
         "\x1b"
         "c");
   }
   // The characters of a row's first n cells.
-  static std::string Row(int row, int n = platform::kTextColumns) {
+  static std::string Row(int row, int n = machine::kTextColumns) {
     std::string text;
     for (int column = 0; column < n; ++column) {
-      text += static_cast<char>(screen.cells[row * platform::kTextColumns + column].character);
+      text += static_cast<char>(screen.cells[row * machine::kTextColumns + column].character);
     }
     return text;
   }

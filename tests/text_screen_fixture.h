@@ -18,22 +18,21 @@
 class TextScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::PowerOn();
+    machine::PowerOn();
     sim::ResetClock();
     sim::LoadScript({});
   }
 
-  static const platform::TextCell& Cell(int row, int column) {
-    return platform::screen
-        .cells[static_cast<size_t>(row - 1) * platform::kTextColumns + column - 1];
+  static const machine::TextCell& Cell(int row, int column) {
+    return machine::screen.cells[static_cast<size_t>(row - 1) * machine::kTextColumns + column - 1];
   }
 
   // The characters of n cells from (row, column) on, wrapping at column 80.
   static std::string Text(int row, int column, size_t n) {
     std::string text;
     for (size_t i = 0; i < n; ++i) {
-      const int cell = (row - 1) * platform::kTextColumns + column - 1 + static_cast<int>(i);
-      text += static_cast<char>(platform::screen.cells[static_cast<size_t>(cell)].character);
+      const int cell = (row - 1) * machine::kTextColumns + column - 1 + static_cast<int>(i);
+      text += static_cast<char>(machine::screen.cells[static_cast<size_t>(cell)].character);
     }
     return text;
   }
@@ -42,14 +41,13 @@ class TextScreenTest : public ::testing::Test {
 
   // Fills every cell with a character, to see which cells a routine writes.
   static void Fill(char c) {
-    for (platform::TextCell& cell : platform::screen.cells)
-      cell.character = static_cast<uint8_t>(c);
+    for (machine::TextCell& cell : machine::screen.cells) cell.character = static_cast<uint8_t>(c);
   }
 
   // The relock timer armed, with its period already over: the next check point takes it.
   static void RelockDue() {
-    platform::TimerEnable();
-    platform::TimerArm(180, [] {});
+    machine::TimerEnable();
+    machine::TimerArm(180, [] {});
     sim::Advance(181);
   }
 };

@@ -18,35 +18,35 @@ class TimerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sim::ResetClock();
-    platform::ResetTimer();
+    machine::ResetTimer();
     relocks = 0;
   }
   // A check point; true when it took the timer's event (and ran its handler).
   static bool Taken() {
     try {
-      platform::CheckPoint();
-    } catch (const platform::TimerEvent&) {
-      platform::TakeTimerEvent()();
+      machine::CheckPoint();
+    } catch (const machine::TimerEvent&) {
+      machine::TakeTimerEvent()();
       return true;
     }
     return false;
   }
   static bool EnableDelivers() {
     try {
-      platform::TimerEnable();
-    } catch (const platform::TimerEvent&) {
+      machine::TimerEnable();
+    } catch (const machine::TimerEvent&) {
       return true;
     }
     return false;
   }
   static void StartRelockTimer() {
-    platform::TimerEnable();
-    platform::TimerArm(180, CountRelock);
+    machine::TimerEnable();
+    machine::TimerArm(180, CountRelock);
   }
 };
 
 TEST_F(TimerTest, PeriodOfThreeMinutesIs3276Ticks) {
-  EXPECT_EQ(platform::TicksOfSeconds(180), 3276);
+  EXPECT_EQ(machine::TicksOfSeconds(180), 3276);
   StartRelockTimer();
   // 3276 ticks at 1193182 / 65536 per second are 179.934 seconds.
   sim::Advance(179.93);
@@ -58,8 +58,8 @@ TEST_F(TimerTest, PeriodOfThreeMinutesIs3276Ticks) {
 
 TEST_F(TimerTest, DueTimeIsTheFirstMicrosecondOfThePeriodEnd) {
   StartRelockTimer();
-  const int64_t due = platform::TimerDue();
-  sim::Advance((due - 1 - platform::Now()) / 1e6);
+  const int64_t due = machine::TimerDue();
+  sim::Advance((due - 1 - machine::Now()) / 1e6);
   EXPECT_FALSE(Taken());
   sim::Advance(1e-6);
   EXPECT_TRUE(Taken());
@@ -68,7 +68,7 @@ TEST_F(TimerTest, DueTimeIsTheFirstMicrosecondOfThePeriodEnd) {
 TEST_F(TimerTest, OffUntilEnabledAndArmed) {
   sim::Advance(1000);
   EXPECT_FALSE(Taken());
-  EXPECT_EQ(platform::TimerDue(), -1);
+  EXPECT_EQ(machine::TimerDue(), -1);
 }
 
 TEST_F(TimerTest, HeldTimerRemembersPeriodEndsAsOne) {
@@ -78,7 +78,7 @@ TEST_F(TimerTest, HeldTimerRemembersPeriodEndsAsOne) {
   // Held while the handler runs: two more period ends pass, remembered as one.
   sim::Advance(400);
   EXPECT_FALSE(Taken());
-  EXPECT_EQ(platform::TimerDue(), -1);
+  EXPECT_EQ(machine::TimerDue(), -1);
   EXPECT_TRUE(EnableDelivers());
   EXPECT_FALSE(EnableDelivers());
 }
@@ -89,7 +89,7 @@ TEST_F(TimerTest, EnableWithNothingRememberedDeliversNothing) {
   EXPECT_TRUE(Taken());
   sim::Advance(100);
   EXPECT_FALSE(EnableDelivers());
-  platform::TimerArm(180, CountRelock);
+  machine::TimerArm(180, CountRelock);
   sim::Advance(179);
   EXPECT_FALSE(Taken());
 }
@@ -97,7 +97,7 @@ TEST_F(TimerTest, EnableWithNothingRememberedDeliversNothing) {
 TEST_F(TimerTest, ArmingRestartsTheCount) {
   StartRelockTimer();
   sim::Advance(170);
-  platform::TimerArm(180, CountRelock);
+  machine::TimerArm(180, CountRelock);
   sim::Advance(170);
   EXPECT_FALSE(Taken());
   sim::Advance(10);
@@ -109,9 +109,9 @@ TEST_F(TimerTest, MonthsOfRunningKeepTheNextPeriodEndInReach) {
   sim::Advance(400.0 * 86400);
   EXPECT_TRUE(Taken());
   EXPECT_FALSE(EnableDelivers());
-  const int64_t due = platform::TimerDue();
-  EXPECT_GT(due, platform::Now());
-  EXPECT_LE(due, platform::Now() + 180'000'000);
+  const int64_t due = machine::TimerDue();
+  EXPECT_GT(due, machine::Now());
+  EXPECT_LE(due, machine::Now() + 180'000'000);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(TypeAheadTest, KeysTypedAheadNeitherLeaveTheBlankScreenNorOpenTheGate) {
       kStars + "wait 1\n");
   EXPECT_EQ(FileBytes("blank"), std::string(640 * 480, '\0'));
   EXPECT_TRUE(probe::ShowsMessage(FileBytes("gate"), 269, 242, " Enter Access"));
-  EXPECT_FALSE(platform::mouse.visible);
+  EXPECT_FALSE(machine::mouse.visible);
   EXPECT_NE(output_.find("script over"), std::string::npos) << output_;
 }
 

@@ -43,7 +43,7 @@ TEST(UserShelfDirectory, FollowsTheXdgRules) {
   for (const Case& c : cases) {
     const Variable config("XDG_CONFIG_HOME", c.config);
     const Variable home("HOME", c.home);
-    EXPECT_EQ(platform::UserShelfDirectory(), c.expected)
+    EXPECT_EQ(machine::UserShelfDirectory(), c.expected)
         << (c.config ? c.config : "(unset)") << " " << (c.home ? c.home : "(unset)");
   }
 }
@@ -67,11 +67,11 @@ TEST_F(MakeDirectoriesTest, MakesWhatIsMissingForItsOwnerAlone) {
                                            std::filesystem::perms::others_read);
   const std::string shelf = (dir_ / "home/.config/tomerack").string();
   std::string reason;
-  ASSERT_TRUE(platform::MakeDirectories(shelf, reason)) << reason;
+  ASSERT_TRUE(machine::MakeDirectories(shelf, reason)) << reason;
   EXPECT_EQ(Standing("home"), "744") << "a directory that stood is left as it was";
   EXPECT_EQ(Standing("home/.config"), "700");
   EXPECT_EQ(Standing("home/.config/tomerack"), "700");
-  EXPECT_TRUE(platform::MakeDirectories(shelf + "/", reason)) << "a second start: " << reason;
+  EXPECT_TRUE(machine::MakeDirectories(shelf + "/", reason)) << "a second start: " << reason;
 }
 
 TEST_F(MakeDirectoriesTest, RefusesWhatStandsInTheWayWithTheReason) {
@@ -87,7 +87,7 @@ TEST_F(MakeDirectoriesTest, RefusesWhatStandsInTheWayWithTheReason) {
   for (const Case& c : cases) {
     PutFileBytes(c.file, "");
     std::string reason;
-    EXPECT_FALSE(platform::MakeDirectories((dir_ / c.path).string(), reason)) << c.path;
+    EXPECT_FALSE(machine::MakeDirectories((dir_ / c.path).string(), reason)) << c.path;
     EXPECT_EQ(reason, c.reason) << c.path;
     std::filesystem::remove(c.file);
   }
@@ -97,7 +97,7 @@ TEST_F(MakeDirectoriesTest, RefusesADirectoryItMayNotWriteWithTheReason) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write every directory";
   ::chmod(dir_.c_str(), 0500);
   std::string reason;
-  EXPECT_FALSE(platform::MakeDirectories((dir_ / "config/tomerack").string(), reason));
+  EXPECT_FALSE(machine::MakeDirectories((dir_ / "config/tomerack").string(), reason));
   EXPECT_EQ(reason, "Permission denied");
   ::chmod(dir_.c_str(), 0700);
 }

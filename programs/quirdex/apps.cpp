@@ -21,7 +21,7 @@ constexpr char kLineBreaks[] = "\r\n";
 // field for one that code page 437 cannot write or a record cannot hold.
 std::string RecordText(const Application& app, const char* field, const std::string& text) {
   std::string bytes;
-  if (!platform::Utf8ToText(text, bytes))
+  if (!machine::Utf8ToText(text, bytes))
     throw UsageError{app.id + ": " + field + ": a character code page 437 cannot write"};
   if (bytes.find_first_of(kLineBreaks) != std::string::npos)
     throw UsageError{app.id + ": " + field + ": a line break, where every field is one line"};
@@ -37,7 +37,7 @@ std::string RecordText(const Application& app, const char* field, const std::str
 // write the translation.
 std::string BookName(const Application& app) {
   std::string bytes;
-  if (platform::Utf8ToText(app.name, bytes)) return bytes;
+  if (machine::Utf8ToText(app.name, bytes)) return bytes;
   return RecordText(app, "name", app.plainName);
 }
 
@@ -57,7 +57,7 @@ BookSlot BookOf(const Application& app) {
 // The slot asked for, or the first without a book; a UsageError for one that holds a
 // book unless force replaces it.
 int ChosenSlot(int slot, bool force) {
-  ShelfFile shelf(platform::FileAccess::Read, shelfName);
+  ShelfFile shelf(machine::FileAccess::Read, shelfName);
   shelf.ReadAhead(NameRecord(1), CommandRecord(kSlots));
   std::vector<BookSlot> books;
   for (int k = 1; k <= kSlots; ++k) books.push_back(ReadSlot(shelf, k));

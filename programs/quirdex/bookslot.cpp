@@ -12,7 +12,7 @@ BookSlot ReadSlot(ShelfFile& shelf, int slot) {
 }
 
 void CheckRecordText(const std::string& text) {
-  if (text.size() > kMaxRecordText) platform::Fail("Bad record length");
+  if (text.size() > kMaxRecordText) machine::Fail("Bad record length");
 }
 
 void RequireRecordRoom(const std::string& text, const std::string& where) {
@@ -23,7 +23,7 @@ void RequireRecordRoom(const std::string& text, const std::string& where) {
 
 void StoreSlot(int slot, const BookSlot& fields) {
   for (const SlotField& field : kSlotFields) CheckRecordText(fields.*field.text);
-  ShelfFile shelf(platform::FileAccess::Write, shelfName);
+  ShelfFile shelf(machine::FileAccess::Write, shelfName);
   for (const SlotField& field : kSlotFields)
     shelf.WriteRecord(field.record(slot), fields.*field.text);
   shelf.Close();

@@ -74,7 +74,7 @@ std::string Quoted(const std::string& text) {
 std::string DrivesHere() {
   std::string letters;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    if (platform::DriveExists(letter)) letters.push_back(letter);
+    if (machine::DriveExists(letter)) letters.push_back(letter);
   }
   if (letters.size() == 1) return "only " + letters + " is";
   std::string list = "the drives are ";
@@ -95,12 +95,12 @@ std::string OnItsDrive(const std::string& drive, const std::string& directory) {
 std::string HostFault(int record, const std::array<std::optional<std::string>, 4>& slot) {
   if (!slot[1] || !slot[2] || !slot[3]) return "";
   const std::string& drive = *slot[1];
-  const bool namesADrive = drive.empty() || (drive.size() == 1 && platform::DriveExists(drive[0]));
+  const bool namesADrive = drive.empty() || (drive.size() == 1 && machine::DriveExists(drive[0]));
   if (record % 4 == 1 && !namesADrive)
     return Quoted(drive) + " is no drive of this machine (" + DrivesHere() + ")";
   // Without a drive of its own the book is looked for on the current one.
   const std::string& on = namesADrive ? drive : std::string();
-  if (record % 4 == 2 && !platform::DirectoryExists(OnItsDrive(on, *slot[2]))) {
+  if (record % 4 == 2 && !machine::DirectoryExists(OnItsDrive(on, *slot[2]))) {
     return Quoted(*slot[2]) + " does not exist on this machine";
   }
   const std::optional<std::string> directory = HostDirectory(on, *slot[2]);
@@ -119,7 +119,7 @@ int Check() {
     std::cout << where << ": " << what << '\n';
     ++faults;
   };
-  ShelfFile shelf(platform::FileAccess::Read, shelfName);
+  ShelfFile shelf(machine::FileAccess::Read, shelfName);
   if (const int64_t length = ShelfLength(); length > kMaxFileLength) {
     report(shelfName, std::to_string(length) + " bytes, longer than " +
                           std::to_string(kLastRecord) + " records");
@@ -130,7 +130,7 @@ int Check() {
   for (int record = 1; record <= kLastRecord; ++record) {
     try {
       texts[record] = shelf.ReadRecord(record);
-    } catch (const platform::ProgramError& error) {
+    } catch (const machine::ProgramError& error) {
       unread[record] = error.message;
     }
   }

@@ -32,7 +32,7 @@ std::optional<std::string> ReadLine() {
 }
 
 void StoreCode(const std::string& code) {
-  ShelfFile shelf(platform::FileAccess::Write, shelfName);
+  ShelfFile shelf(machine::FileAccess::Write, shelfName);
   shelf.WriteRecord(kAccessCodeRecord, code);
   shelf.Close();
 }
@@ -45,7 +45,7 @@ void ClearCode() {
 
 void SetCode() {
   const std::optional<std::string> line = ReadLine();
-  if (!line) platform::Fail("the input ended before Enter: the access code is left as it was");
+  if (!line) machine::Fail("the input ended before Enter: the access code is left as it was");
   const std::string code = TextOfTyped(*line, "the access code");
   if (!OpensTheGate(code)) {
     throw UsageError{"One key only: the access code is one character, or a key such as F1"};

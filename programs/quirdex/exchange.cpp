@@ -55,7 +55,7 @@ constexpr std::string_view kDeleteEscape = "\\u007f";
 OrderedJson SlotJson(int slot, const ShelfImage& image) {
   OrderedJson entry{{kSlotKey, slot}};
   for (const SlotField& field : kSlotFields) {
-    entry[field.label] = platform::TextToUtf8(image.texts[field.record(slot)]);
+    entry[field.label] = machine::TextToUtf8(image.texts[field.record(slot)]);
   }
   return entry;
 }
@@ -64,7 +64,7 @@ OrderedJson JsonOfImage(const ShelfImage& image, bool includeCode) {
   OrderedJson doc{{kLengthKey, image.length}};
   for (const NamedRecord& named : kNamedRecords) {
     if (named.record == kAccessCodeRecord && !includeCode) continue;
-    doc[named.key] = platform::TextToUtf8(image.texts[named.record]);
+    doc[named.key] = machine::TextToUtf8(image.texts[named.record]);
   }
   doc[kSlotsKey] = OrderedJson::array();
   for (int slot = 1; slot <= kSlots; ++slot) {
@@ -77,7 +77,7 @@ OrderedJson JsonOfImage(const ShelfImage& image, bool includeCode) {
   for (int record = 1; record <= kLastRecord; ++record) {
     if (record == kAccessCodeRecord && !includeCode) continue;
     if (!image.leftovers[record].empty()) {
-      doc[kLeftoverKey][std::to_string(record)] = platform::TextToUtf8(image.leftovers[record]);
+      doc[kLeftoverKey][std::to_string(record)] = machine::TextToUtf8(image.leftovers[record]);
     }
   }
   return doc;
@@ -108,7 +108,7 @@ std::string Text(const Json& value, const std::string& where) {
   std::string text;
   if (rawBytes) {
     text = BytesOfLatin(characters, where);
-  } else if (!platform::Utf8ToText(characters, text)) {
+  } else if (!machine::Utf8ToText(characters, text)) {
     RefuseJson(where + ": a character that code page 437 cannot write");
   }
   RequireRecordRoom(text, where);

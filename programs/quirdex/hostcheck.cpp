@@ -10,9 +10,9 @@
 
 namespace {
 
-using platform::command::Entry;
-using platform::command::FindEntry;
-using platform::command::SameName;
+using machine::command::Entry;
+using machine::command::FindEntry;
+using machine::command::SameName;
 
 constexpr std::string_view kBlanks = " \t";
 // What the interpreter runs itself, before any host command; CD's argument may follow its
@@ -45,8 +45,7 @@ bool IsBatchFile(const std::string& directory, std::string_view word) {
 std::optional<std::string> HostDirectory(const std::string& drive, const std::string& directory) {
   // The launch changes to the drive, then to "\" and the directory.
   std::string target;
-  if (!platform::command::FindDirectoryOnDrive(drive.empty() ? '\0' : drive[0], directory,
-                                               target)) {
+  if (!machine::command::FindDirectoryOnDrive(drive.empty() ? '\0' : drive[0], directory, target)) {
     return std::nullopt;
   }
   return target;
@@ -56,7 +55,7 @@ bool CommandFound(const std::string& command, const std::string& hostDirectory) 
   const size_t start = command.find_first_not_of(kBlanks);
   if (start == std::string::npos) return true;
   const std::string word =
-      platform::TextToUtf8(command.substr(start, command.find_first_of(kBlanks, start) - start));
+      machine::TextToUtf8(command.substr(start, command.find_first_of(kBlanks, start) - start));
   return IsInterpreterCommand(word) || IsBatchFile(hostDirectory, word) ||
          host::ShellRuns(word, hostDirectory);
 }

@@ -16,7 +16,7 @@ namespace {
 constexpr char kAccessError[] = "Path/File access error";
 
 // The bytes of the record behind its text; the text itself comes through ShelfFile.
-std::string LeftBehind(platform::RandomFile& raw, int record, size_t textLength) {
+std::string LeftBehind(machine::RandomFile& raw, int record, size_t textLength) {
   std::string bytes(kRecordSize, '\0');
   raw.Read(RecordStart(record), reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
   bytes.erase(0, kLengthBytes + textLength);
@@ -29,14 +29,14 @@ std::string LeftBehind(platform::RandomFile& raw, int record, size_t textLength)
 int64_t ShelfLength() {
   std::error_code failed;
   const auto length = std::filesystem::file_size(host::PathOf(shelfName), failed);
-  if (failed) platform::Fail(kAccessError);
+  if (failed) machine::Fail(kAccessError);
   return static_cast<int64_t>(length);
 }
 
 ShelfImage ReadImage() {
   RequireShelf();
-  ShelfFile shelf(platform::FileAccess::Read, shelfName);
-  platform::RandomFile raw(shelfName, platform::FileAccess::Read);
+  ShelfFile shelf(machine::FileAccess::Read, shelfName);
+  machine::RandomFile raw(shelfName, machine::FileAccess::Read);
   ShelfImage image;
   image.length = ShelfLength();
   if (image.length > kMaxFileLength) {

@@ -12,7 +12,7 @@ std::string BytesOfLatin(std::string_view utf8, const std::string& where) {
   std::string bytes;
   for (size_t at = 0; at < utf8.size();) {
     char32_t character;
-    if (!platform::NextUtf8(utf8, at, character) || character > kLastByte) {
+    if (!machine::NextUtf8(utf8, at, character) || character > kLastByte) {
       throw UsageError{"bad JSON: " + where + ": a character above \\u00ff"};
     }
     bytes += static_cast<char>(character);

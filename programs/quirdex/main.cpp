@@ -130,7 +130,7 @@ int Run(const std::string& command, const Request& request) {
 
 // --user: the shelf that TomeRack keeps when the menu starts it.
 void ChooseUserShelf() {
-  const std::string dir = platform::UserShelfDirectory();
+  const std::string dir = machine::UserShelfDirectory();
   if (dir.empty()) {
     throw UsageError{std::string("no shelf directory of yours: ") + kUserShelfUnknown};
   }
@@ -184,7 +184,7 @@ int RunChecked(CLI::App& app, const Request& request, int argc, char** argv) {
         parsed >= 0 ? parsed : Run(app.get_subcommands().front()->get_name(), request);
     FinishOutput();
     return status;
-  } catch (const platform::ProgramError& error) {
+  } catch (const machine::ProgramError& error) {
     return Report(error.message, kShelfError);
   } catch (const UsageError& error) {
     return Report(error.message, kUsageError);

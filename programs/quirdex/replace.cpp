@@ -23,11 +23,11 @@ void FailIf(host::Failure failure) {
     case host::Failure::None:
       return;
     case host::Failure::DiskFull:
-      platform::Fail(kDiskFull);
+      machine::Fail(kDiskFull);
     case host::Failure::TooMany:
-      platform::Fail(kTooManyFiles);
+      machine::Fail(kTooManyFiles);
     default:
-      platform::Fail(kAccessError);
+      machine::Fail(kAccessError);
   }
 }
 
@@ -76,14 +76,14 @@ void SyncDirectoryOf(const std::string& name) {
 std::string Resolved(const std::string& name) {
   std::error_code failed;
   const std::filesystem::path path = std::filesystem::canonical(host::PathOf(name), failed);
-  if (failed) platform::Fail(kAccessError);
+  if (failed) machine::Fail(kAccessError);
   return host::NameOf(path);
 }
 
 }  // namespace
 
 void ReplaceShelf(const std::vector<FilePiece>& pieces, int64_t length) {
-  ShelfFile held(platform::FileAccess::Write, shelfName);
+  ShelfFile held(machine::FileAccess::Write, shelfName);
   const std::string name = Resolved(shelfName);
   NewShelf shelf(name);
   for (const FilePiece& piece : pieces) shelf.Write(piece);

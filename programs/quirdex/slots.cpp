@@ -22,12 +22,12 @@ constexpr char kLineBreaks[] = "\r\n";
 
 void RequireShelf() {
   if (host::Exists(shelfName)) return;
-  platform::Fail(errno == ENOENT ? "File not found" : "Path/File access error");
+  machine::Fail(errno == ENOENT ? "File not found" : "Path/File access error");
 }
 
 void List(bool all) {
   RequireShelf();
-  ShelfFile shelf(platform::FileAccess::Read, shelfName);
+  ShelfFile shelf(machine::FileAccess::Read, shelfName);
   for (int slot = 1; slot <= kSlots; ++slot) {
     const BookSlot fields = ReadSlot(shelf, slot);
     if (fields.Empty() && !all) continue;
@@ -40,7 +40,7 @@ void List(bool all) {
 
 void Show(int slot) {
   RequireShelf();
-  ShelfFile shelf(platform::FileAccess::Read, shelfName);
+  ShelfFile shelf(machine::FileAccess::Read, shelfName);
   const BookSlot fields = ReadSlot(shelf, slot);
   shelf.Close();
   std::cout << "slot " << slot << ", shelf row " << SpineTable[slot].shelfRow << '\n';
@@ -62,7 +62,7 @@ void Set(int slot, const SlotChanges& changes) {
   }
   BookSlot fields;
   if (std::ranges::any_of(changes, [](const auto& text) { return !text; })) {
-    ShelfFile shelf(platform::FileAccess::Read, shelfName);
+    ShelfFile shelf(machine::FileAccess::Read, shelfName);
     fields = ReadSlot(shelf, slot);
     shelf.Close();
   }

@@ -22,7 +22,7 @@ constexpr char32_t kDeletePicture = 0x2421;
 char32_t ShownCharacter(uint8_t byte) {
   if (byte < kFirstPrintable) return kControlPictures + byte;
   if (byte == kDelete) return kDeletePicture;
-  return platform::TextCharacter(byte);
+  return machine::TextCharacter(byte);
 }
 
 const char* WriteMessage(host::Failure failure) {
@@ -68,7 +68,7 @@ CheckedOutput& Output() {
 std::string TextOfTyped(const std::string& typed, const std::string& where) {
   if (rawBytes) return typed;
   std::string bytes;
-  if (!platform::Utf8ToText(typed, bytes)) {
+  if (!machine::Utf8ToText(typed, bytes)) {
     throw UsageError{where + ": not UTF-8 of code page 437's characters (--bytes takes bytes)"};
   }
   return bytes;
@@ -77,7 +77,7 @@ std::string TextOfTyped(const std::string& typed, const std::string& where) {
 std::string ShownText(std::string_view text) {
   if (rawBytes) return std::string(text);
   std::string shown;
-  for (const char c : text) platform::AppendUtf8(shown, ShownCharacter(static_cast<uint8_t>(c)));
+  for (const char c : text) machine::AppendUtf8(shown, ShownCharacter(static_cast<uint8_t>(c)));
   return shown;
 }
 
@@ -93,6 +93,6 @@ void FinishOutput() {
   host::Failure failure = Output().Error();
   if (failure == host::Failure::None) failure = host::CloseStandardOutput();
   if (failure != host::Failure::None) {
-    platform::Fail(std::string("standard output: ") + WriteMessage(failure));
+    machine::Fail(std::string("standard output: ") + WriteMessage(failure));
   }
 }

@@ -40,9 +40,9 @@ bool Refuse(const std::string& what, const std::string& path, const std::string&
 // The menu's shelf is made on its first start; a directory given by name must stand.
 bool EnterStartDirectory(Start start) {
   if (start.user) {
-    start.dir = platform::UserShelfDirectory();
+    start.dir = machine::UserShelfDirectory();
     if (start.dir.empty()) return Refuse("find", "the user's shelf directory", kUserShelfUnknown);
-    if (std::string reason; !platform::MakeDirectories(start.dir, reason)) {
+    if (std::string reason; !machine::MakeDirectories(start.dir, reason)) {
       return Refuse("make", start.dir, reason);
     }
   }
@@ -53,7 +53,7 @@ bool EnterStartDirectory(Start start) {
 // A second start for a shelf that is open brings that window forward and ends: the
 // directory is held, and the window of the shelf is found.
 bool BroughtForward() {
-  if (platform::DirectoryHold probe; probe.Held() || !BringOpenShelfForward()) return false;
+  if (machine::DirectoryHold probe; probe.Held() || !BringOpenShelfForward()) return false;
   std::fprintf(stderr, "tomerack: this shelf is open already; its window is brought forward\n");
   return true;
 }
@@ -84,13 +84,13 @@ int main(int argc, char** argv) {
   }
   if (!EnterStartDirectory(start)) return kFailure;
   if (BroughtForward()) return 0;
-  platform::UseKeysAndSpeech(keys, speak);
+  machine::UseKeysAndSpeech(keys, speak);
   if (!OpenWindow(window)) return kFailure;
   backend::Install(WindowBackend());
   // The machine as DOS leaves it: without this the keyboard buffer's pointers lie outside
   // its slots, and the fourteenth key overwrites them.
-  platform::PowerOn();
-  const int status = platform::Session(TOMERACK);
+  machine::PowerOn();
+  const int status = machine::Session(TOMERACK);
   CloseWindow();
   return status;
 }

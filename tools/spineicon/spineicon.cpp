@@ -26,7 +26,7 @@ constexpr int kLabel = 14;
 constexpr int kInk = 15;
 constexpr int kLetterLength = 8;
 // The dark brown the woodwork is given before the shelf is drawn.
-constexpr platform::Rgb6 kWoodColour{17, 10, 7};
+constexpr machine::Rgb6 kWoodColour{17, 10, 7};
 
 // One drawing of the icon. The title stands `inset` pixels in from the spine's left
 // edge, as the shelf's labels stand 8 in, and is centred along it.
@@ -59,7 +59,7 @@ const Drawing* DrawingFor(int side) {
 }
 
 void Draw(const Drawing& d) {
-  using namespace platform;
+  using namespace machine;
   SetMode(ScreenMode::A);
   SetPalette(kWood, kWoodColour.red, kWoodColour.green, kWoodColour.blue);
   FilledBox(kLeft, kTop, kLeft + d.side - 1, kTop + d.side - 1, kWood);
@@ -80,8 +80,8 @@ void Draw(const Drawing& d) {
   P12VGA(title, anchorX, anchorY, colour, kUpwards);
 }
 
-platform::Picture Cut(const platform::Picture& whole, int side, int scale) {
-  platform::Picture icon;
+machine::Picture Cut(const machine::Picture& whole, int side, int scale) {
+  machine::Picture icon;
   icon.width = icon.height = side * scale;
   icon.pixels.resize(static_cast<size_t>(icon.width) * icon.height);
   for (int y = 0; y < icon.height; ++y) {
@@ -93,12 +93,12 @@ platform::Picture Cut(const platform::Picture& whole, int side, int scale) {
   return icon;
 }
 
-uint32_t At(const platform::Picture& picture, int x, int y) {
+uint32_t At(const machine::Picture& picture, int x, int y) {
   return picture.pixels[static_cast<size_t>(y) * picture.width + x];
 }
 
 // Each row's runs of one colour as rectangles, sharp-edged at any size.
-bool WriteSvg(const platform::Picture& icon, int side, const std::string& path) {
+bool WriteSvg(const machine::Picture& icon, int side, const std::string& path) {
   std::ofstream out(path);
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << side << "\" height=\"" << side
       << "\" viewBox=\"0 0 " << icon.width << ' ' << icon.height
@@ -120,7 +120,7 @@ bool WriteSvg(const platform::Picture& icon, int side, const std::string& path) 
 }
 
 // The pixels as the window takes them, 0xAARRGGBB row by row.
-bool WriteSource(const platform::Picture& icon, const std::string& path) {
+bool WriteSource(const machine::Picture& icon, const std::string& path) {
   std::ofstream out(path);
   out << "// Drawn by spineicon.\n#include \"sdl/windowicon.h\"\n\n"
       << "namespace sdl {\n\nconst int kIconSide = " << icon.width
@@ -134,12 +134,12 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-bool Write(const platform::Picture& whole, const Drawing& drawing, int side,
+bool Write(const machine::Picture& whole, const Drawing& drawing, int side,
            const std::string& path) {
   if (EndsWith(path, ".svg")) return WriteSvg(Cut(whole, drawing.side, 1), side, path);
-  const platform::Picture icon = Cut(whole, drawing.side, side / drawing.side);
+  const machine::Picture icon = Cut(whole, drawing.side, side / drawing.side);
   if (EndsWith(path, ".cpp")) return WriteSource(icon, path);
-  return platform::WritePng(icon, path);
+  return machine::WritePng(icon, path);
 }
 
 }  // namespace
@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   Draw(*drawing);
-  platform::Picture whole;
-  platform::RenderScreen(platform::screen, true, whole);
+  machine::Picture whole;
+  machine::RenderScreen(machine::screen, true, whole);
   if (!Write(whole, *drawing, side, argv[1])) {
     std::fprintf(stderr, "spineicon: cannot write %s\n", argv[1]);
     return 1;

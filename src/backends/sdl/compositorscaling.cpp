@@ -49,7 +49,7 @@ struct Buffer {
   int height = 0;
   bool busy = false;  // attached, not yet released by the compositor
   // The picture's rows shown since this buffer was last filled, to fill before it shows.
-  platform::RowBands stale;
+  machine::RowBands stale;
   bool wholeStale = true;
 };
 
@@ -148,7 +148,7 @@ struct Rect {
 
 // The picture's rows into the rectangle of the buffer, each pixel the picture pixel
 // under its middle; what lies outside the buffer is left out.
-void ScaleRows(const platform::Picture& picture, Buffer& buffer, platform::RowBand rows,
+void ScaleRows(const machine::Picture& picture, Buffer& buffer, machine::RowBand rows,
                const Rect& into) {
   const int top = rows.first * into.height / picture.height;
   const int bottom = ((rows.last + 1) * into.height + picture.height - 1) / picture.height;
@@ -180,12 +180,12 @@ struct Layout {
 };
 
 // Without a viewport, the window's buffer can only be scaled by a whole factor.
-Layout LayoutOf(platform::Scaling scaling, int width, int height) {
+Layout LayoutOf(machine::Scaling scaling, int width, int height) {
   Layout layout{};
   layout.scale = compositor.viewporter == nullptr ? WholeOutputScale() : OutputScale();
   layout.width = static_cast<int>(std::lround(width * layout.scale));
   layout.height = static_cast<int>(std::lround(height * layout.scale));
-  layout.at = platform::AreaIn(layout.width, layout.height, scaling);
+  layout.at = machine::AreaIn(layout.width, layout.height, scaling);
   return layout;
 }
 
@@ -205,8 +205,8 @@ void DamageRect(wl_surface* surface, const Rect& rect) {
 
 // The buffer's rows that show the picture's rows, and the one beside them either way,
 // which the compositor's smoothing may mix them into.
-void Damage(const platform::Picture& picture, wl_surface* surface, const Rect& into,
-            platform::RowBand rows) {
+void Damage(const machine::Picture& picture, wl_surface* surface, const Rect& into,
+            machine::RowBand rows) {
   const int top = std::max(rows.first * into.height / picture.height - 1, 0);
   const int bottom = ((rows.last + 1) * into.height + picture.height - 1) / picture.height + 1;
   DamageRect(surface, {into.x, into.y + top, into.width, bottom - top});
@@ -317,15 +317,15 @@ bool CompositorRescaled() {
   return OutputsChanged();
 }
 
-AreaPlacement CompositorArea(platform::Scaling scaling, int width, int height) {
+AreaPlacement CompositorArea(machine::Scaling scaling, int width, int height) {
   const Layout layout = LayoutOf(scaling, width, height);
   const AreaPlacement& at = layout.at;
   return {Units(at.x, layout.scale), Units(at.y, layout.scale), Units(at.width, layout.scale),
           Units(at.height, layout.scale)};
 }
 
-void CompositorShowRows(const platform::Picture& picture, const platform::RowBands& sent,
-                        bool whole, platform::Scaling scaling, int windowWidth, int windowHeight) {
+void CompositorShowRows(const machine::Picture& picture, const machine::RowBands& sent, bool whole,
+                        machine::Scaling scaling, int windowWidth, int windowHeight) {
   Compositor& c = compositor;
   const bool onWindow = c.viewporter == nullptr;
   const auto [scale, width, height, at] = LayoutOf(scaling, windowWidth, windowHeight);
@@ -346,9 +346,9 @@ void CompositorShowRows(const platform::Picture& picture, const platform::RowBan
     ScaleRows(picture, *buffer, {0, picture.height - 1}, into);
     DamageRect(surface, {0, 0, buffer->width, buffer->height});
   } else {
-    for (const platform::RowBands* bands :
-         std::initializer_list<const platform::RowBands*>{&buffer->stale, &sent}) {
-      for (const platform::RowBand& rows : *bands) {
+    for (const machine::RowBands* bands :
+         std::initializer_list<const machine::RowBands*>{&buffer->stale, &sent}) {
+      for (const machine::RowBand& rows : *bands) {
         ScaleRows(picture, *buffer, rows, into);
         Damage(picture, surface, into, rows);
       }

@@ -89,14 +89,14 @@ constexpr SDL_Keycode kLastCharacterKey = '~';
 // where it types text.
 int ConsoleModifiers(Uint16 mod) {
   int modifiers = 0;
-  if ((mod & KMOD_SHIFT) != 0) modifiers |= platform::console::kShift;
-  if ((mod & KMOD_LALT) != 0) modifiers |= platform::console::kAlt;
-  if ((mod & KMOD_CTRL) != 0) modifiers |= platform::console::kCtrl;
+  if ((mod & KMOD_SHIFT) != 0) modifiers |= machine::console::kShift;
+  if ((mod & KMOD_LALT) != 0) modifiers |= machine::console::kAlt;
+  if ((mod & KMOD_CTRL) != 0) modifiers |= machine::console::kCtrl;
   return modifiers;
 }
 
 void OnText(const char* text) {
-  platform::RouteText(text, ConsoleModifiers(SDL_GetModState()));
+  machine::RouteText(text, ConsoleModifiers(SDL_GetModState()));
 }
 
 bool Applies(When when, Uint16 mod) {
@@ -114,7 +114,7 @@ bool Applies(When when, Uint16 mod) {
 void OnNamedKey(const SDL_Keysym& keysym) {
   for (const HostKey& row : kHostKeys) {
     if (row.scancode != keysym.scancode || !Applies(row.when, keysym.mod)) continue;
-    platform::RouteNamedKey(row.name);
+    machine::RouteNamedKey(row.name);
     return;
   }
 }
@@ -131,7 +131,7 @@ bool IsAlt(SDL_Scancode scancode) {
 // state counts, since the right Alt key is AltGr on many layouts. SDL gives a modifier set
 // alone as both Alts.
 void FollowAltState(Uint16 mod) {
-  platform::FollowAltModifier((mod & KMOD_LALT) != 0);
+  machine::FollowAltModifier((mod & KMOD_LALT) != 0);
 }
 
 // With Alt held the keypad digits spell a character code and Enter switches between
@@ -141,7 +141,7 @@ void OnAltKey(const SDL_KeyboardEvent& event) {
   const SDL_Scancode scancode = event.keysym.scancode;
   if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_0) {
     // SDL numbers the keypad 1 to 9, then 0.
-    platform::AltKeypadDigit(scancode == SDL_SCANCODE_KP_0 ? 0 : scancode - SDL_SCANCODE_KP_1 + 1);
+    machine::AltKeypadDigit(scancode == SDL_SCANCODE_KP_0 ? 0 : scancode - SDL_SCANCODE_KP_1 + 1);
   } else if (IsEnter(scancode)) {
     ToggleFullscreen();
   }
@@ -150,7 +150,7 @@ void OnAltKey(const SDL_KeyboardEvent& event) {
 // The desktop's text for the command's terminal: the clipboard, or the primary selection
 // (what was last selected), as xterm pastes it with Shift+Insert and the middle button.
 void PasteToConsole(char* text) {
-  if (text != nullptr) platform::console::Paste(text);
+  if (text != nullptr) machine::console::Paste(text);
   SDL_free(text);
 }
 
@@ -169,7 +169,7 @@ char Shifted(char character) {
 // character key as that character, by the layout's meaning of the key.
 void OnConsoleKey(const SDL_Keysym& keysym) {
   const int modifiers = ConsoleModifiers(keysym.mod);
-  if (keysym.scancode == SDL_SCANCODE_INSERT && modifiers == platform::console::kShift) {
+  if (keysym.scancode == SDL_SCANCODE_INSERT && modifiers == machine::console::kShift) {
     PasteToConsole(SDL_GetClipboardText());
     return;
   }
@@ -179,31 +179,31 @@ void OnConsoleKey(const SDL_Keysym& keysym) {
         !Applies(row.when, keysym.mod)) {
       continue;
     }
-    platform::RouteNamedKey(row.name, modifiers);
+    machine::RouteNamedKey(row.name, modifiers);
     return;
   }
-  const bool withCtrl = (modifiers & platform::console::kCtrl) != 0;
+  const bool withCtrl = (modifiers & machine::console::kCtrl) != 0;
   if (withCtrl && keysym.sym >= SDL_Keycode{kFirstPrintable} && keysym.sym <= kLastCharacterKey) {
     const auto character = static_cast<char>(keysym.sym);
-    const bool shifted = (modifiers & platform::console::kShift) != 0;
-    platform::RouteCharacter(shifted ? Shifted(character) : character, modifiers);
+    const bool shifted = (modifiers & machine::console::kShift) != 0;
+    machine::RouteCharacter(shifted ? Shifted(character) : character, modifiers);
   }
 }
 
 void OnKeyDown(const SDL_KeyboardEvent& event) {
   if (IsAlt(event.keysym.scancode)) {
-    if (event.repeat == 0) platform::AltDown();
+    if (event.repeat == 0) machine::AltDown();
     return;
   }
   FollowAltState(event.keysym.mod);
-  if (platform::KeysToConsole()) {
+  if (machine::KeysToConsole()) {
     // Alt+Enter stays the window's, as in DOS emulators.
-    if (platform::AltHeld() && IsEnter(event.keysym.scancode)) {
+    if (machine::AltHeld() && IsEnter(event.keysym.scancode)) {
       if (event.repeat == 0) ToggleFullscreen();
     } else {
       OnConsoleKey(event.keysym);
     }
-  } else if (platform::AltHeld()) {
+  } else if (machine::AltHeld()) {
     OnAltKey(event);
   } else {
     OnNamedKey(event.keysym);
@@ -222,18 +222,18 @@ void OnPointer(int x, int y) {
   int screenX = 0;
   int screenY = 0;
   PointerAt(x, y, screenX, screenY);
-  if (platform::console::TakesMouse()) {
-    platform::console::MoveMouse(screenX, screenY, ConsoleModifiers(SDL_GetModState()));
+  if (machine::console::TakesMouse()) {
+    machine::console::MoveMouse(screenX, screenY, ConsoleModifiers(SDL_GetModState()));
   } else {
-    platform::MouseMoved(screenX, screenY);
+    machine::MouseMoved(screenX, screenY);
   }
-  lastPointer = {x, y, platform::ScreenHeight()};
+  lastPointer = {x, y, machine::ScreenHeight()};
 }
 
 // A mode of another height puts the same place of the monitor at another screen row: the
 // pointer stays where it is on the monitor.
 void FollowModeChange() {
-  if (lastPointer.height != 0 && lastPointer.height != platform::ScreenHeight()) {
+  if (lastPointer.height != 0 && lastPointer.height != machine::ScreenHeight()) {
     OnPointer(lastPointer.x, lastPointer.y);
   }
 }
@@ -251,29 +251,29 @@ void OnConsoleButton(const SDL_MouseButtonEvent& event) {
                      : event.button == SDL_BUTTON_RIGHT  ? kConsoleRight
                                                          : 0;
   if (button == 0) return;
-  platform::console::PressMouse(button, event.state == SDL_PRESSED,
-                                ConsoleModifiers(SDL_GetModState()));
+  machine::console::PressMouse(button, event.state == SDL_PRESSED,
+                               ConsoleModifiers(SDL_GetModState()));
 }
 
 // The wheel turns only for a command that asked for the mouse.
 void OnWheel(const SDL_MouseWheelEvent& event) {
-  if (!platform::console::TakesMouse() || event.y == 0) return;
+  if (!machine::console::TakesMouse() || event.y == 0) return;
   const int button = event.y > 0 ? kConsoleWheelUp : kConsoleWheelDown;
-  platform::console::PressMouse(button, true, ConsoleModifiers(SDL_GetModState()));
+  machine::console::PressMouse(button, true, ConsoleModifiers(SDL_GetModState()));
 }
 
 void OnButton(const SDL_MouseButtonEvent& event) {
   OnPointer(event.x, event.y);
-  if (platform::console::TakesMouse()) {
+  if (machine::console::TakesMouse()) {
     OnConsoleButton(event);
     return;
   }
   if (event.state == SDL_RELEASED) return;
-  if (event.button == SDL_BUTTON_MIDDLE && platform::console::CommandRuns()) {
+  if (event.button == SDL_BUTTON_MIDDLE && machine::console::CommandRuns()) {
     PasteToConsole(SDL_GetPrimarySelectionText());
   }
-  if (event.button == SDL_BUTTON_LEFT) platform::MousePressed(platform::Button::Left);
-  if (event.button == SDL_BUTTON_RIGHT) platform::MousePressed(platform::Button::Right);
+  if (event.button == SDL_BUTTON_LEFT) machine::MousePressed(machine::Button::Left);
+  if (event.button == SDL_BUTTON_RIGHT) machine::MousePressed(machine::Button::Right);
 }
 
 void OnWindow(const SDL_WindowEvent& event) {
@@ -306,7 +306,7 @@ bool Handle(const SDL_Event& event) {
       OnKeyDown(event.key);
       break;
     case SDL_KEYUP:
-      if (IsAlt(event.key.keysym.scancode)) platform::AltUp();
+      if (IsAlt(event.key.keysym.scancode)) machine::AltUp();
       break;
     case SDL_MOUSEMOTION:
       OnPointer(event.motion.x, event.motion.y);
@@ -396,7 +396,7 @@ void WaitForInput(int64_t deadline) {
   sdl::FollowModeChange();
   // A modifier state let go comes with no key: the last wait may have brought it.
   sdl::FollowAltState(SDL_GetModState());
-  for (const int64_t due : {platform::NextBlinkChange(), sdl::FrameDue()}) {
+  for (const int64_t due : {machine::NextBlinkChange(), sdl::FrameDue()}) {
     if (due >= 0 && (deadline < 0 || due < deadline)) deadline = due;
   }
   SDL_Event event;
@@ -406,7 +406,7 @@ void WaitForInput(int64_t deadline) {
   do {
     closed = sdl::Handle(event) || closed;
   } while (sdl::NextEvent(event));
-  if (closed) platform::Quit();
+  if (closed) machine::Quit();
 }
 
 void Wake() {

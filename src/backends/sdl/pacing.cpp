@@ -18,7 +18,7 @@ bool waiting = false;
 }  // namespace
 
 bool HoldsFrame() {
-  if (!platform::console::CommandRuns()) {
+  if (!machine::console::CommandRuns()) {
     waiting = false;
     return false;
   }

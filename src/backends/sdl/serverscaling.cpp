@@ -34,8 +34,8 @@ namespace sdl {
 
 namespace {
 
-constexpr int kPictureWidth = platform::kScreenWidth;
-constexpr int kPictureHeight = platform::kMaxScreenHeight;
+constexpr int kPictureWidth = machine::kScreenWidth;
+constexpr int kPictureHeight = machine::kMaxScreenHeight;
 // The pixmap holds the picture as 24-bit colour in 32-bit pixels, as the program's
 // picture is laid out: blue in the lowest byte, the opaque alpha byte ignored.
 constexpr int kDepth = 24;
@@ -112,7 +112,7 @@ xcb_render_fixed_t Fixed(double value) {
 }
 
 // The rows into the pixmap, in as many requests as the server's limit asks for.
-void PutRows(const platform::Picture& picture, xcb_pixmap_t pixmap, platform::RowBand rows) {
+void PutRows(const machine::Picture& picture, xcb_pixmap_t pixmap, machine::RowBand rows) {
   const uint32_t rowBytes = static_cast<uint32_t>(picture.width) * sizeof(uint32_t);
   const int perRequest = static_cast<int>(std::max<uint32_t>(server.requestBytes / rowBytes, 1));
   for (int y = rows.first; y <= rows.last; y += perRequest) {
@@ -217,7 +217,7 @@ void DropAnswers() {
 // whole source would there. Where the scale is not whole down, or the source is smoothed,
 // a target row at the band's edge may show the source row beside it, so those rows are
 // composited as well.
-void Composite(xcb_render_picture_t source, int rows, platform::RowBand band, bool rowsMix,
+void Composite(xcb_render_picture_t source, int rows, machine::RowBand band, bool rowsMix,
                xcb_render_picture_t target, int x, int y, int width, int height) {
   const bool mixed = rowsMix || height % rows != 0;
   const int first = mixed ? std::max(band.first - 1, 0) : band.first;
@@ -285,18 +285,18 @@ void CloseServerScaling() {
   server = {};
 }
 
-void ServerShowRows(const platform::Picture& picture, Layer layer, const platform::RowBands& sent,
+void ServerShowRows(const machine::Picture& picture, Layer layer, const machine::RowBands& sent,
                     bool whole, bool bars, const AreaPlacement& at, int width, int height) {
   Server::Kept& kept = KeptFor(layer);
-  for (const platform::RowBand& rows : sent) PutRows(picture, kept.pixmap, rows);
-  const platform::RowBands all{{0, picture.height - 1}};
-  const platform::RowBands& shown = whole ? all : sent;
+  for (const machine::RowBand& rows : sent) PutRows(picture, kept.pixmap, rows);
+  const machine::RowBands all{{0, picture.height - 1}};
+  const machine::RowBands& shown = whole ? all : sent;
   const double scaleX = static_cast<double>(at.width) / picture.width;
   const double scaleY = static_cast<double>(at.height) / picture.height;
   if (at.WholeFactor() != 0) {
     ScaleBy(kept, scaleX, scaleY, kNearest);
     if (bars) PaintBars(at, width, height);
-    for (const platform::RowBand& rows : shown) {
+    for (const machine::RowBand& rows : shown) {
       Composite(kept.source, picture.height, rows, false, server.target, at.x, at.y, at.width,
                 at.height);
     }
@@ -311,11 +311,11 @@ void ServerShowRows(const platform::Picture& picture, Layer layer, const platfor
     if (bars) PaintBars(at, width, height);
     // The sharpened picture holds the last layer shown at the last size; a switch of
     // either shows the whole picture.
-    for (const platform::RowBand& rows : shown) {
+    for (const machine::RowBand& rows : shown) {
       Composite(kept.source, picture.height, rows, false, sharp.source, 0, 0, sharp.width,
                 sharp.height);
     }
-    for (const platform::RowBand& rows : shown) {
+    for (const machine::RowBand& rows : shown) {
       Composite(sharp.source, picture.height, rows, true, server.target, at.x, at.y, at.width,
                 at.height);
     }

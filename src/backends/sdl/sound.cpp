@@ -20,7 +20,7 @@ bool silent = false;
 bool OpenDevice() {
   if (device != 0 || silent) return device != 0;
   SDL_AudioSpec wanted{};
-  wanted.freq = platform::kBellSampleRate;
+  wanted.freq = machine::kBellSampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
   wanted.samples = 1024;
@@ -48,7 +48,7 @@ void Beep() {
   // A tone still sounding is not lengthened, so a key held against a full buffer does
   // not pile up seconds of beeping.
   if (SDL_GetQueuedAudioSize(sdl::device) > 0) return;
-  static const std::vector<int16_t> tone = platform::BellTone();
+  static const std::vector<int16_t> tone = machine::BellTone();
   SDL_QueueAudio(sdl::device, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t)));
 }
 

@@ -31,17 +31,17 @@ constexpr char kKioskDesktop[] = "TomeRack";
 
 // The window, from Open to Close.
 SDL_Window* window = nullptr;
-platform::Scaling scaling = platform::Scaling::Fill;
+machine::Scaling scaling = machine::Scaling::Fill;
 // The picture of the latest present, with the pointer drawn on it.
-platform::Picture picture;
+machine::Picture picture;
 // The screen as each layer last showed it: a present renders and sends only the rows
 // that differ from it.
-platform::ShownScreen presented[kLayers];
+machine::ShownScreen presented[kLayers];
 // The layer the latest present showed.
 Layer shownLayer = Layer::Graphics;
 
 // What the latest present showed; a present with the same content is skipped.
-platform::Frame shown;
+machine::Frame shown;
 // The window needs the picture again whatever the frame: exposed, resized, shown.
 bool invalid = true;
 
@@ -51,8 +51,8 @@ int WindowScale() {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   const WindowFrame frame = FrameOf(window);
-  const int fits = std::min((usable.w - frame.left - frame.right) / platform::kScreenWidth,
-                            (usable.h - frame.top - frame.bottom) / platform::kAreaHeight);
+  const int fits = std::min((usable.w - frame.left - frame.right) / machine::kScreenWidth,
+                            (usable.h - frame.top - frame.bottom) / machine::kAreaHeight);
   return std::clamp(fits, 1, kMaxScale);
 }
 
@@ -79,11 +79,11 @@ void SetIcon() {
 // cannot scale: it is a framebuffer of the window's size.
 bool MakeWindow(bool fullScreen) {
   window = SDL_CreateWindow("TomeRack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            platform::kScreenWidth, platform::kAreaHeight,
+                            machine::kScreenWidth, machine::kAreaHeight,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window == nullptr) return false;
   const int scale = WindowScale();
-  SDL_SetWindowSize(window, platform::kScreenWidth * scale, platform::kAreaHeight * scale);
+  SDL_SetWindowSize(window, machine::kScreenWidth * scale, machine::kAreaHeight * scale);
   SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   if (fullScreen) {
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -128,22 +128,22 @@ void GetWindowSize(int& width, int& height) {
   if (full && CompositorScales()) CompositorFullScreenSize(width, height);
 }
 
-platform::Area AreaOfWindow(int width, int height) {
+machine::Area AreaOfWindow(int width, int height) {
   if (CompositorScales()) return CompositorArea(scaling, width, height);
-  return platform::AreaIn(width, height, scaling);
+  return machine::AreaIn(width, height, scaling);
 }
 
 // Scales the rows of the picture into the window's surface and shows them. The picture's
 // pixels are always opaque, so read as XRGB they need no blending and, on the usual
 // 24-bit display, no conversion.
-void ShowRows(platform::RowBand rows, bool whole) {
+void ShowRows(machine::RowBand rows, bool whole) {
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr) return;
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
       picture.pixels.data(), picture.width, picture.height, 32,
       picture.width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
   if (source == nullptr) return;
-  const platform::Area at = AreaOfWindow(target->w, target->h);
+  const machine::Area at = AreaOfWindow(target->w, target->h);
   // Modes B and C are stretched over the area, so a picture row covers area rows
   // y * height of the area / height of the picture onwards.
   const int top = rows.first * at.height / picture.height;
@@ -189,7 +189,7 @@ bool Open(const Options& options) {
   // SDL would try an OpenGL context for it first, which costs a software renderer's
   // threads and a hundred megabytes where there is no GPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  scaling = options.wholeScaling ? platform::Scaling::Whole : platform::Scaling::Fill;
+  scaling = options.wholeScaling ? machine::Scaling::Whole : machine::Scaling::Fill;
   if (!MakeWindow(options.fullScreen)) {
     Refuse(WindowFailure());
     Close();
@@ -229,7 +229,7 @@ void PointerAt(int x, int y, int& screenX, int& screenY) {
   int width = 0;
   int height = 0;
   GetWindowSize(width, height);
-  platform::ScreenPointIn(AreaOfWindow(width, height), x, y, screenX, screenY);
+  machine::ScreenPointIn(AreaOfWindow(width, height), x, y, screenX, screenY);
 }
 
 }  // namespace sdl
@@ -237,25 +237,25 @@ void PointerAt(int x, int y, int& screenX, int& screenY) {
 namespace sdl {
 
 void Present() {
-  const platform::Frame now = platform::CurrentFrame();
+  const machine::Frame now = machine::CurrentFrame();
   if (sdl::CompositorScales() && sdl::CompositorRescaled()) sdl::invalid = true;
   if (now == sdl::shown && !sdl::invalid) return;
   if (sdl::HoldsFrame()) return;
   sdl::shown = now;
-  std::optional<platform::PointerTip> pointer;
-  if (now.pointer) pointer = platform::PointerTip{now.x, now.y};
-  const sdl::Layer layer = sdl::LayerOf(platform::screen.mode);
+  std::optional<machine::PointerTip> pointer;
+  if (now.pointer) pointer = machine::PointerTip{now.x, now.y};
+  const sdl::Layer layer = sdl::LayerOf(machine::screen.mode);
   const bool switched = layer != sdl::shownLayer;
   sdl::shownLayer = layer;
-  platform::ShownScreen& presented = sdl::presented[static_cast<int>(layer)];
+  machine::ShownScreen& presented = sdl::presented[static_cast<int>(layer)];
   // The picture held the other layer. The server still has this one as it was last
   // shown, and only the rows sent to it need rendering; a surface needs all of them.
   if (switched) {
-    platform::SizePicture(platform::screen, sdl::picture);
+    machine::SizePicture(machine::screen, sdl::picture);
     if (!sdl::ServerScales()) presented.valid = false;
   }
-  const platform::RowBands changed =
-      platform::RenderChanges(platform::screen, now.blinkOn, pointer, sdl::picture, presented);
+  const machine::RowBands changed =
+      machine::RenderChanges(machine::screen, now.blinkOn, pointer, sdl::picture, presented);
   // Exposed, resized or shown, the window needs all of it; in another layer, its picture.
   const bool bars = sdl::invalid;
   const bool whole = bars || switched;
@@ -263,7 +263,7 @@ void Present() {
   int width = 0;
   int height = 0;
   sdl::GetWindowSize(width, height);
-  const platform::Area at = sdl::AreaOfWindow(width, height);
+  const machine::Area at = sdl::AreaOfWindow(width, height);
   if (sdl::ServerScales()) {
     sdl::ServerShowRows(sdl::picture, layer, changed, whole, bars, at, width, height);
     return;
@@ -274,9 +274,9 @@ void Present() {
   }
   // Stretched modes and areas of no whole factor are shown whole where the window scales
   // them itself: a band's rows would not fall where a whole picture's do.
-  const bool stretched = sdl::picture.height != platform::kAreaHeight || at.WholeFactor() == 0;
-  const platform::RowBand rows =
-      whole || stretched ? platform::RowBand{0, sdl::picture.height - 1} : platform::Span(changed);
+  const bool stretched = sdl::picture.height != machine::kAreaHeight || at.WholeFactor() == 0;
+  const machine::RowBand rows =
+      whole || stretched ? machine::RowBand{0, sdl::picture.height - 1} : machine::Span(changed);
   if (!changed.empty() || whole) sdl::ShowRows(rows, whole);
 }
 

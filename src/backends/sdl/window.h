@@ -74,7 +74,7 @@ void EndLaunch(SDL_Window* window);
 bool ActivateOnWayland(SDL_Window* window, const std::string& token);
 
 // Where the 640 x 480 area lies in the window, and at what size.
-using AreaPlacement = platform::Area;
+using AreaPlacement = machine::Area;
 
 // The picture scaled in the X server (serverscaling.cpp). Open is false where the window
 // is not an X11 one or the server cannot scale; the window then scales the picture into
@@ -90,14 +90,14 @@ bool DisplayHasEvents();
 // apart, so that the shelf comes back after a command by what changed on it, not whole.
 enum class Layer { Graphics, Text };
 inline constexpr int kLayers = 2;
-inline Layer LayerOf(platform::ScreenMode mode) {
-  return mode == platform::ScreenMode::C ? Layer::Text : Layer::Graphics;
+inline Layer LayerOf(machine::ScreenMode mode) {
+  return mode == machine::ScreenMode::C ? Layer::Text : Layer::Graphics;
 }
 // Sends the bands `sent` of the picture into its layer and has the server scale them
 // into the window of that size: by nearest pixels where the area is a whole factor of the
 // picture, else sharp, first by the next whole factor up and the rest smoothed. `whole`
 // scales the whole picture, `bars` paints the window around the area black first.
-void ServerShowRows(const platform::Picture& picture, Layer layer, const platform::RowBands& sent,
+void ServerShowRows(const machine::Picture& picture, Layer layer, const machine::RowBands& sent,
                     bool whole, bool bars, const AreaPlacement& at, int width, int height);
 
 // While a book's command floods the console with output, the window shows its text mode at
@@ -117,13 +117,13 @@ void CloseCompositorScaling();
 // Sends the picture's bands `sent` (or the whole picture) to the compositor, for a window
 // of that size in its units, the area placed by `scaling` in the pixels of the outputs the
 // window shows on.
-void CompositorShowRows(const platform::Picture& picture, const platform::RowBands& sent,
-                        bool whole, platform::Scaling scaling, int width, int height);
+void CompositorShowRows(const machine::Picture& picture, const machine::RowBands& sent, bool whole,
+                        machine::Scaling scaling, int width, int height);
 // The size of a full-screen window in its units: the output's, where the compositor
 // tells it; width and height are left as they are where it does not.
 void CompositorFullScreenSize(int& width, int& height);
 // Where the compositor places the area in a window of that size, in the window's units.
-AreaPlacement CompositorArea(platform::Scaling scaling, int width, int height);
+AreaPlacement CompositorArea(machine::Scaling scaling, int width, int height);
 // True once after the outputs the window shows on changed their scale, or the window
 // moved to others: the picture is to be drawn again in their pixels.
 bool CompositorRescaled();

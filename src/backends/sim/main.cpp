@@ -27,20 +27,20 @@ int ScriptFailed(const ScriptError& error) {
 
 }  // namespace
 
-int RunScript(const std::string& script, platform::ProgramEntry program) {
+int RunScript(const std::string& script, machine::ProgramEntry program) {
   int status = 0;
   try {
     ResetClock();
     LoadScript(ParseScript(script));
     backend::Install(kBackend);
-    platform::PowerOn();
-    status = platform::Session(program);
+    machine::PowerOn();
+    status = machine::Session(program);
   } catch (const ScriptError& error) {
     return ScriptFailed(error);
   } catch (const ScriptOver&) {
     std::printf("script over\n");
     // An error message still waiting for its key ended the run as much as a key would have.
-    return platform::RunFailed() ? kRunFailed : 0;
+    return machine::RunFailed() ? kRunFailed : 0;
   }
   if (const int line = PendingLine(); line != 0) {
     std::printf("session over before the script, at line %d\n", line);
@@ -50,7 +50,7 @@ int RunScript(const std::string& script, platform::ProgramEntry program) {
   return status;
 }
 
-int Main(int argc, char** argv, platform::ProgramEntry program) {
+int Main(int argc, char** argv, machine::ProgramEntry program) {
   const char* dir = nullptr;
   const char* path = nullptr;
   bool keys = false, speak = false;
@@ -86,7 +86,7 @@ int Main(int argc, char** argv, platform::ProgramEntry program) {
     std::fprintf(stderr, "tomerack-sim: cannot enter %s: %s\n", dir, host::LastError().c_str());
     return 2;
   }
-  platform::UseKeysAndSpeech(keys, speak);
+  machine::UseKeysAndSpeech(keys, speak);
   return RunScript(text.str(), program);
 }
 

@@ -76,7 +76,7 @@ bool ParseAlt(const std::string& word, int& code) {
 
 bool KnownKey(const std::string& word) {
   int code;
-  return word.size() == 1 || platform::KeyByName(word) || ParseAlt(word, code);
+  return word.size() == 1 || machine::KeyByName(word) || ParseAlt(word, code);
 }
 
 void Check(const Command& c) {
@@ -97,30 +97,30 @@ void Check(const Command& c) {
 void PressKey(const std::string& word) {
   int code;
   if (ParseAlt(word, code)) {
-    platform::RouteAltCode(std::string_view(word).substr(4));
-  } else if (platform::KeyByName(word)) {
-    platform::RouteNamedKey(word);
+    machine::RouteAltCode(std::string_view(word).substr(4));
+  } else if (machine::KeyByName(word)) {
+    machine::RouteNamedKey(word);
   } else {
-    platform::RouteTextByte(static_cast<uint8_t>(word[0]));
+    machine::RouteTextByte(static_cast<uint8_t>(word[0]));
   }
 }
 
 void Shot(const Command& c) {
-  platform::Picture picture;
-  platform::RenderScreen(platform::screen, true, picture);
-  if (platform::mouse.visible) platform::DrawPointer(picture, platform::mouse.x, platform::mouse.y);
-  if (!platform::WritePng(picture, c.words[0])) Refuse(c, "cannot write " + c.words[0]);
+  machine::Picture picture;
+  machine::RenderScreen(machine::screen, true, picture);
+  if (machine::mouse.visible) machine::DrawPointer(picture, machine::mouse.x, machine::mouse.y);
+  if (!machine::WritePng(picture, c.words[0])) Refuse(c, "cannot write " + c.words[0]);
 }
 
 void Dump(const Command& c) {
   std::ofstream out(c.words[0], std::ios::binary);
-  const platform::Screen& s = platform::screen;
-  if (s.mode == platform::ScreenMode::C) {
-    for (const platform::TextCell& cell : s.cells)
+  const machine::Screen& s = machine::screen;
+  if (s.mode == machine::ScreenMode::C) {
+    for (const machine::TextCell& cell : s.cells)
       out.put(static_cast<char>(cell.character)).put(static_cast<char>(cell.attribute));
   } else {
     out.write(reinterpret_cast<const char*>(s.pixels.data()),
-              platform::kScreenWidth * platform::ScreenHeight());
+              machine::kScreenWidth * machine::ScreenHeight());
   }
   if (!out) Refuse(c, "cannot write " + c.words[0]);
 }
@@ -130,11 +130,11 @@ void Dump(const Command& c) {
 void ConsoleMouse(const std::string& verb, int x, int y) {
   constexpr int kLeft = 1;
   constexpr int kRight = 3;
-  platform::console::MoveMouse(x, y);
+  machine::console::MoveMouse(x, y);
   if (verb == "move") return;
   const int button = verb == "click" ? kLeft : kRight;
-  platform::console::PressMouse(button, true);
-  platform::console::PressMouse(button, false);
+  machine::console::PressMouse(button, true);
+  machine::console::PressMouse(button, false);
 }
 
 // Carries out one command; true when the program has something new to act on.
@@ -149,7 +149,7 @@ bool Execute(const Command& c) {
   if (c.verb == "wait") {
     double seconds;
     ToSeconds(c.words[0], seconds);
-    if (platform::console::CommandRuns()) {
+    if (machine::console::CommandRuns()) {
       progress.commandWaitUntil = std::chrono::steady_clock::now() +
                                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                       std::chrono::duration<double>(seconds));
@@ -164,8 +164,8 @@ bool Execute(const Command& c) {
   }
   if (c.verb == "type") {
     // The console takes the text at once; the buffer a key at each wait of the program.
-    if (platform::KeysToConsole()) {
-      platform::RouteText(c.rest);
+    if (machine::KeysToConsole()) {
+      machine::RouteText(c.rest);
       return true;
     }
     progress.typing = c.rest;
@@ -180,17 +180,17 @@ bool Execute(const Command& c) {
     return false;
   }
   if (c.verb == "paste") {
-    platform::console::Paste(c.rest);
+    machine::console::Paste(c.rest);
     return true;
   }
   ParsePoint(c, x, y);
-  if (platform::console::TakesMouse()) {
+  if (machine::console::TakesMouse()) {
     ConsoleMouse(c.verb, x, y);
     return true;
   }
-  platform::MouseMoved(x, y);
-  if (c.verb == "click") platform::MousePressed(platform::Button::Left);
-  if (c.verb == "rclick") platform::MousePressed(platform::Button::Right);
+  machine::MouseMoved(x, y);
+  if (c.verb == "click") machine::MousePressed(machine::Button::Left);
+  if (c.verb == "rclick") machine::MousePressed(machine::Button::Right);
   return true;
 }
 
@@ -240,7 +240,7 @@ void StepScript(int64_t deadline) {
   for (;;) {
     if (progress.commandWaitUntil) {
       const auto until = *progress.commandWaitUntil;
-      if (!platform::console::AwaitCommand(until) || std::chrono::steady_clock::now() >= until) {
+      if (!machine::console::AwaitCommand(until) || std::chrono::steady_clock::now() >= until) {
         progress.commandWaitUntil.reset();
       }
       return;
@@ -252,14 +252,14 @@ void StepScript(int64_t deadline) {
       return;
     }
     if (!progress.typing.empty()) {
-      platform::AddKey(platform::KeyOfCharacter(static_cast<uint8_t>(progress.typing.front())));
+      machine::AddKey(machine::KeyOfCharacter(static_cast<uint8_t>(progress.typing.front())));
       progress.typing.erase(0, 1);
       return;
     }
     if (progress.next >= progress.commands.size()) {
       // A command still running is left to end on its own, as a user who stops typing leaves it.
-      if (platform::console::AwaitCommand(std::chrono::steady_clock::now() + kLongWait)) return;
-      if (platform::console::CommandRuns()) return;
+      if (machine::console::AwaitCommand(std::chrono::steady_clock::now() + kLongWait)) return;
+      if (machine::console::CommandRuns()) return;
       throw ScriptOver{};
     }
     if (Execute(progress.commands[progress.next++])) return;

@@ -15,11 +15,11 @@ namespace sim {
 extern const backend::Backend kBackend;
 
 // tomerack-sim [--dir DIR] [--keys] [--speak] SCRIPT
-int Main(int argc, char** argv, platform::ProgramEntry program);
+int Main(int argc, char** argv, machine::ProgramEntry program);
 
 // Runs a session from power-on in the current directory, driven by the script's text;
 // returns the exit status (the session's, or 2 for a script error). Reports go to standard output.
-int RunScript(const std::string& script, platform::ProgramEntry program);
+int RunScript(const std::string& script, machine::ProgramEntry program);
 
 // The virtual clock, for tests that call the program's routines directly: the local
 // date and time it shows now, and time passing.

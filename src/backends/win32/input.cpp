@@ -95,7 +95,7 @@ bool Applies(When when) {
 void OnNamedKey(const KeyFlags& key) {
   for (const HostKey& row : kHostKeys) {
     if (row.scan != key.scan || row.extended != key.extended || !Applies(row.when)) continue;
-    platform::RouteNamedKey(row.name);
+    machine::RouteNamedKey(row.name);
     return;
   }
 }
@@ -107,7 +107,7 @@ void OnAltKey(const KeyFlags& key) {
   if (!key.extended) {
     const auto* digit = std::ranges::find(kKeypadDigits, key.scan);
     if (digit != std::end(kKeypadDigits)) {
-      platform::AltKeypadDigit(static_cast<int>(digit - std::begin(kKeypadDigits)));
+      machine::AltKeypadDigit(static_cast<int>(digit - std::begin(kKeypadDigits)));
       composed = true;
       return;
     }
@@ -118,8 +118,8 @@ void OnAltKey(const KeyFlags& key) {
 void OnKeyDown(WPARAM virtualKey, LPARAM lparam) {
   const KeyFlags key = FlagsOf(lparam);
   if (virtualKey == VK_MENU) {
-    if (!key.repeat) platform::AltDown();
-  } else if (platform::AltHeld()) {
+    if (!key.repeat) machine::AltDown();
+  } else if (machine::AltHeld()) {
     OnAltKey(key);
   } else {
     composed = false;
@@ -132,8 +132,8 @@ void OnCharacter(WPARAM unit) {
   if (composed || character < kFirstPrintable) return;
   // With NumLock on, a keypad digit typed with Alt held also comes as a character; it
   // belongs to the code being typed.
-  if (platform::AltHeld()) return;
-  platform::RouteCharacter(character);
+  if (machine::AltHeld()) return;
+  machine::RouteCharacter(character);
 }
 
 void OnPointer(LPARAM lparam) {
@@ -141,12 +141,12 @@ void OnPointer(LPARAM lparam) {
   int screenY = 0;
   PointerAt(static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)), screenX,
             screenY);
-  platform::MouseMoved(screenX, screenY);
+  machine::MouseMoved(screenX, screenY);
 }
 
-void OnButton(platform::Button button, LPARAM lparam) {
+void OnButton(machine::Button button, LPARAM lparam) {
   OnPointer(lparam);
-  platform::MousePressed(button);
+  machine::MousePressed(button);
 }
 
 // Set by Wake, from any thread; the wait ends at it.
@@ -195,7 +195,7 @@ bool HandleInput(UINT message, WPARAM wparam, LPARAM lparam) {
       return true;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      if (wparam == VK_MENU) platform::AltUp();
+      if (wparam == VK_MENU) machine::AltUp();
       // Alt alone would open the window's menu and hold the program in its loop.
       return true;
     case WM_CHAR:
@@ -207,10 +207,10 @@ bool HandleInput(UINT message, WPARAM wparam, LPARAM lparam) {
       OnPointer(lparam);
       return true;
     case WM_LBUTTONDOWN:
-      OnButton(platform::Button::Left, lparam);
+      OnButton(machine::Button::Left, lparam);
       return true;
     case WM_RBUTTONDOWN:
-      OnButton(platform::Button::Right, lparam);
+      OnButton(machine::Button::Right, lparam);
       return true;
     case WM_CLOSE:
       closed = true;
@@ -229,7 +229,7 @@ bool CloseRequested() {
 namespace win32 {
 
 void WaitForInput(int64_t deadline) {
-  const int64_t blink = platform::NextBlinkChange();
+  const int64_t blink = machine::NextBlinkChange();
   if (blink >= 0 && (deadline < 0 || blink < deadline)) deadline = blink;
   MSG message;
   if (!win32::WaitMessage(deadline, message)) return;
@@ -238,7 +238,7 @@ void WaitForInput(int64_t deadline) {
   do {
     win32::Dispatch(message);
   } while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
-  if (win32::CloseRequested()) platform::Quit();
+  if (win32::CloseRequested()) machine::Quit();
 }
 
 void Wake() {

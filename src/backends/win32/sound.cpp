@@ -28,7 +28,7 @@ void Put(uint8_t*& at, uint32_t value, size_t n) {
 
 // The tone as a RIFF file of 16-bit mono samples.
 std::vector<uint8_t> ToneFile() {
-  const std::vector<int16_t> samples = platform::BellTone();
+  const std::vector<int16_t> samples = machine::BellTone();
   const auto data = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
   std::vector<uint8_t> file(kHeaderBytes + data);
   uint8_t* at = file.data();
@@ -38,8 +38,8 @@ std::vector<uint8_t> ToneFile() {
   Put(at, 16, 4);  // the format chunk's size
   Put(at, WAVE_FORMAT_PCM, 2);
   Put(at, 1, 2);  // channels
-  Put(at, platform::kBellSampleRate, 4);
-  Put(at, platform::kBellSampleRate * sizeof(int16_t), 4);  // bytes per second
+  Put(at, machine::kBellSampleRate, 4);
+  Put(at, machine::kBellSampleRate * sizeof(int16_t), 4);   // bytes per second
   Put(at, sizeof(int16_t), 2);                              // bytes per sample
   Put(at, 16, 2);                                           // bits per sample
   Put(at, "data");

@@ -27,8 +27,8 @@ constexpr int kMaxScale = 3;
 constexpr WORD kIconResource = 1;
 
 // The picture of the latest present, with the pointer drawn on it.
-platform::Picture picture;
-platform::Frame shown;
+machine::Picture picture;
+machine::Frame shown;
 // The window needs the picture again whatever the frame: shown, or back from full screen.
 bool invalid = true;
 
@@ -46,7 +46,7 @@ LONG WindowStyle() {
 
 // The window with its frame around the picture at a scale.
 RECT Framed(int scale) {
-  RECT frame{0, 0, platform::kScreenWidth * scale, platform::kAreaHeight * scale};
+  RECT frame{0, 0, machine::kScreenWidth * scale, machine::kAreaHeight * scale};
   AdjustWindowRectEx(&frame, WindowStyle(), FALSE, 0);
   return frame;
 }
@@ -180,9 +180,9 @@ void Close() {
 void Paint(HDC dc) {
   RECT client;
   GetClientRect(window, &client);
-  const platform::Placement at = platform::PlacementIn(client.right, client.bottom);
-  const RECT area{at.x, at.y, at.x + platform::kScreenWidth * at.scale,
-                  at.y + platform::kAreaHeight * at.scale};
+  const machine::Placement at = machine::PlacementIn(client.right, client.bottom);
+  const RECT area{at.x, at.y, at.x + machine::kScreenWidth * at.scale,
+                  at.y + machine::kAreaHeight * at.scale};
   FillBorders(dc, client, area);
   if (picture.pixels.empty()) return;
   const BITMAPINFO info = PictureInfo();
@@ -221,8 +221,7 @@ void ToggleFullscreen() {
 void PointerAt(int x, int y, int& screenX, int& screenY) {
   RECT client;
   GetClientRect(window, &client);
-  platform::ScreenPointAt(platform::PlacementIn(client.right, client.bottom), x, y, screenX,
-                          screenY);
+  machine::ScreenPointAt(machine::PlacementIn(client.right, client.bottom), x, y, screenX, screenY);
 }
 
 }  // namespace win32
@@ -238,12 +237,12 @@ int64_t WallClock() {
 
 void Present() {
   if (!IsWindowVisible(win32::window)) return;
-  const platform::Frame now = platform::CurrentFrame();
+  const machine::Frame now = machine::CurrentFrame();
   if (now == win32::shown && !win32::invalid) return;
   win32::shown = now;
   win32::invalid = false;
-  platform::RenderScreen(platform::screen, now.blinkOn, win32::picture);
-  if (now.pointer) platform::DrawPointer(win32::picture, now.x, now.y);
+  machine::RenderScreen(machine::screen, now.blinkOn, win32::picture);
+  if (now.pointer) machine::DrawPointer(win32::picture, now.x, now.y);
   if (const HDC dc = GetDC(win32::window)) {
     win32::Paint(dc);
     ReleaseDC(win32::window, dc);

@@ -8,7 +8,7 @@
 
 #include "runtime/program.h"
 
-namespace platform::command {
+namespace machine::command {
 
 // What the interpreter starts, so that a test or a fuzz target can put recorders in
 // place of the program and of the host's shell.
@@ -58,4 +58,4 @@ bool FindEntry(const std::string& directory, std::string_view name, Entry kind, 
 // standard output.
 void Say(std::string_view line);
 
-}  // namespace platform::command
+}  // namespace machine::command

@@ -11,7 +11,7 @@
 #include "host.h"
 #include "video/codepage.h"
 
-namespace platform::command {
+namespace machine::command {
 
 namespace {
 
@@ -117,9 +117,9 @@ void ChangeDirectory(std::string_view path) {
   if (!FindDirectory(path, target) || !host::ChangeDirectory(target)) Say("Invalid directory");
 }
 
-}  // namespace platform::command
+}  // namespace machine::command
 
-namespace platform {
+namespace machine {
 
 bool DirectoryExists(std::string_view path) {
   path = path.substr(0, path.find_last_not_of(command::kBlanks) + 1);
@@ -131,4 +131,4 @@ bool DirectoryExists(std::string_view path) {
   return !path.empty() && command::FindDirectory(path, target);
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -6,7 +6,7 @@
 
 #include "command/command.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -48,4 +48,4 @@ void ForgetLaunchBatch() {
   kept.reset();
 }
 
-}  // namespace platform
+}  // namespace machine

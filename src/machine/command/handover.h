@@ -12,7 +12,7 @@
 
 #include "dos/dos.h"
 
-namespace platform {
+namespace machine {
 
 struct BatchLine {
   std::string text;
@@ -43,4 +43,4 @@ class LaunchBatch {
 bool TakeLaunchBatch(std::string_view name, std::vector<BatchLine>& lines);
 void ForgetLaunchBatch();
 
-}  // namespace platform
+}  // namespace machine

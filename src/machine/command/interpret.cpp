@@ -16,7 +16,7 @@
 #include "host.h"
 #include "runtime/program.h"
 
-namespace platform::command {
+namespace machine::command {
 
 namespace {
 
@@ -242,4 +242,4 @@ bool Interpret(std::string_view line, const Hooks& hooks) {
   return Interpreter(hooks).Run(line);
 }
 
-}  // namespace platform::command
+}  // namespace machine::command

@@ -4,7 +4,7 @@
 #include "command/command.h"
 #include "input/keyboard.h"
 
-namespace platform::command {
+namespace machine::command {
 
 namespace {
 
@@ -27,4 +27,4 @@ bool TakeCommandLine(std::string& line) {
   return false;
 }
 
-}  // namespace platform::command
+}  // namespace machine::command

@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "video/codepage.h"
 
-namespace platform::command {
+namespace machine::command {
 
 namespace {
 // The status of a command the window's close cut short.
@@ -32,4 +32,4 @@ int RunHostCommand(const std::string& line) {
   }
 }
 
-}  // namespace platform::command
+}  // namespace machine::command

@@ -8,7 +8,7 @@
 #include "present/render.h"
 #include "video/screen.h"
 
-namespace platform::console {
+namespace machine::console {
 
 namespace {
 
@@ -83,4 +83,4 @@ uint8_t CellAttribute(VTermState* state, const VTermScreenCell& cell) {
   return static_cast<uint8_t>((ink & kColourBits) | (paper & kColourBits) << 4);
 }
 
-}  // namespace platform::console
+}  // namespace machine::console

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace platform::console {
+namespace machine::console {
 
 // The VGA attribute byte (ink bits 0-3, background bits 4-7, blinking off) of a cell of
 // the emulator's screen. Bold brightens the ink (light grey to white, the eight colours to
@@ -16,4 +16,4 @@ namespace platform::console {
 // the attribute's blink bit does with blinking off; concealed text is ink as the paper.
 uint8_t CellAttribute(VTermState* state, const VTermScreenCell& cell);
 
-}  // namespace platform::console
+}  // namespace machine::console

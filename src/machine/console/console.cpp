@@ -10,7 +10,7 @@
 #include "video/codepage.h"
 #include "video/screen.h"
 
-namespace platform::console {
+namespace machine::console {
 
 namespace {
 
@@ -147,4 +147,4 @@ bool AwaitCommand(std::chrono::steady_clock::time_point deadline) {
   return running != nullptr && running->Await(deadline);
 }
 
-}  // namespace platform::console
+}  // namespace machine::console

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::console {
+namespace machine::console {
 
 // The modifier keys held with a key, as bits.
 enum Modifier : int { kShift = 1, kAlt = 2, kCtrl = 4 };
@@ -53,4 +53,4 @@ bool CommandRuns();
 // has ended (or when none runs).
 bool AwaitCommand(std::chrono::steady_clock::time_point deadline);
 
-}  // namespace platform::console
+}  // namespace machine::console

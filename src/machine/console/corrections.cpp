@@ -8,7 +8,7 @@
 #include "console/marks.h"
 #include "video/screen.h"
 
-namespace platform::console {
+namespace machine::console {
 
 namespace {
 
@@ -255,4 +255,4 @@ void ResetCorrections() {
   asciiFrom = 0;
 }
 
-}  // namespace platform::console
+}  // namespace machine::console

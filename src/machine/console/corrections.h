@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::console {
+namespace machine::console {
 
 // The emulator's font number for dim and for concealed text, as bits.
 inline constexpr int kDimFont = 1;
@@ -29,4 +29,4 @@ size_t AsciiFrom();
 // Forgets the state of the stream: the terminal is reset.
 void ResetCorrections();
 
-}  // namespace platform::console
+}  // namespace machine::console

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace platform::console {
+namespace machine::console {
 
 namespace {
 
@@ -212,4 +212,4 @@ void CsiGuard::InString(uint8_t byte, std::string& out) {
   }
 }
 
-}  // namespace platform::console
+}  // namespace machine::console

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::console {
+namespace machine::console {
 
 class CsiGuard {
  public:
@@ -67,4 +67,4 @@ class CsiGuard {
   bool numberGiven_ = false;
 };
 
-}  // namespace platform::console
+}  // namespace machine::console

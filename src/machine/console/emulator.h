@@ -4,7 +4,7 @@
 
 #include <vterm.h>
 
-namespace platform::console {
+namespace machine::console {
 
 // Made at the first use, with the text mode's size.
 VTerm* Emulator();
@@ -14,4 +14,4 @@ inline VTermModifier EmulatorModifiers(int modifiers) {
   return static_cast<VTermModifier>(modifiers & VTERM_ALL_MODS_MASK);
 }
 
-}  // namespace platform::console
+}  // namespace machine::console

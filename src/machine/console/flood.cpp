@@ -19,7 +19,7 @@
 #include "console/transcript.h"
 #include "video/screen.h"
 
-namespace platform::console {
+namespace machine::console {
 
 namespace {
 
@@ -204,4 +204,4 @@ void WriteToEmulator(VTerm* vt, std::string_view bytes, size_t asciiFrom) {
   writer.Finish();
 }
 
-}  // namespace platform::console
+}  // namespace machine::console

@@ -10,10 +10,10 @@
 
 #include <string_view>
 
-namespace platform::console {
+namespace machine::console {
 
 // Writes corrected bytes (corrections.h) to the emulator, GL holding ASCII from
 // asciiFrom to their end.
 void WriteToEmulator(VTerm* vt, std::string_view bytes, size_t asciiFrom);
 
-}  // namespace platform::console
+}  // namespace machine::console

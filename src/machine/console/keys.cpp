@@ -10,7 +10,7 @@
 #include "console/terminal.h"
 #include "video/codepage.h"
 
-namespace platform::console {
+namespace machine::console {
 
 namespace {
 
@@ -127,4 +127,4 @@ void SendCharacter(char32_t character, int modifiers) {
   SendBytes(bytes);
 }
 
-}  // namespace platform::console
+}  // namespace machine::console

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace platform::console {
+namespace machine::console {
 
 inline size_t FindMark(std::string_view bytes, std::string_view marks, size_t from = 0) {
   for (size_t at = from; at < bytes.size(); ++at) {
@@ -17,4 +17,4 @@ inline size_t FindMark(std::string_view bytes, std::string_view marks, size_t fr
   return std::string_view::npos;
 }
 
-}  // namespace platform::console
+}  // namespace machine::console

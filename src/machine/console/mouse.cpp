@@ -10,7 +10,7 @@
 #include "video/glyphs.h"
 #include "video/screen.h"
 
-namespace platform::console {
+namespace machine::console {
 
 namespace {
 
@@ -60,4 +60,4 @@ void Paste(std::string_view utf8) {
   vterm_keyboard_end_paste(vt);
 }
 
-}  // namespace platform::console
+}  // namespace machine::console

@@ -21,7 +21,7 @@
 
 extern char** environ;
 
-namespace platform::console {
+namespace machine::console {
 
 namespace {
 
@@ -321,4 +321,4 @@ SignalsToCommand::~SignalsToCommand() {
   }
 }
 
-}  // namespace platform::console
+}  // namespace machine::console

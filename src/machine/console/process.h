@@ -14,7 +14,7 @@
 #include <string_view>
 #include <thread>
 
-namespace platform::console {
+namespace machine::console {
 
 class HostProcess {
  public:
@@ -76,4 +76,4 @@ class SignalsToCommand {
   SignalsToCommand& operator=(const SignalsToCommand&) = delete;
 };
 
-}  // namespace platform::console
+}  // namespace machine::console

@@ -11,7 +11,7 @@
 #include "console/transcript.h"
 #include "video/screen.h"
 
-namespace platform::console {
+namespace machine::console {
 
 namespace {
 
@@ -252,4 +252,4 @@ uint32_t TakeChangedRows() {
   return std::exchange(changedRows, 0);
 }
 
-}  // namespace platform::console
+}  // namespace machine::console

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-namespace platform::console {
+namespace machine::console {
 
 // What the screen passes on of the state's events that are not its own.
 struct ScreenEvents {
@@ -29,4 +29,4 @@ bool ScreenReversed();
 // The rows changed since the last call, one bit each from the top row's lowest.
 uint32_t TakeChangedRows();
 
-}  // namespace platform::console
+}  // namespace machine::console

@@ -20,7 +20,7 @@
 #include "video/codepage.h"
 #include "video/screen.h"
 
-namespace platform::console {
+namespace machine::console {
 
 namespace {
 
@@ -204,4 +204,4 @@ void ShowTerminalCursor(bool shown) {
   if (screen.changes == drawnChanges) Drew();
 }
 
-}  // namespace platform::console
+}  // namespace machine::console

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace platform::console {
+namespace machine::console {
 
 // Where the terminal sends what it answers and what is typed: the command's input.
 using TerminalInput = void (*)(std::string_view bytes);
@@ -35,4 +35,4 @@ void SendCharacter(char32_t character, int modifiers);
 // Bytes as the terminal sends them.
 void SendBytes(std::string_view bytes);
 
-}  // namespace platform::console
+}  // namespace machine::console

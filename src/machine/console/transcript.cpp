@@ -10,7 +10,7 @@
 #include "video/codepage.h"
 #include "video/screen.h"
 
-namespace platform::console {
+namespace machine::console {
 
 namespace {
 
@@ -132,4 +132,4 @@ void ScreenCleared() {
   writtenRows = 0;
 }
 
-}  // namespace platform::console
+}  // namespace machine::console

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace platform::console {
+namespace machine::console {
 
 // A line scrolling off the top of the emulator's screen.
 void LinePushedOff(int columns, const VTermScreenCell* cells);
@@ -28,4 +28,4 @@ void FlushTranscript();
 // The screen starts afresh: nothing on it is written yet.
 void ScreenCleared();
 
-}  // namespace platform::console
+}  // namespace machine::console

@@ -14,7 +14,7 @@
 #include "runtime/program.h"
 #include "video/codepage.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -239,4 +239,4 @@ void TextFile::Close() {
   }
 }
 
-}  // namespace platform
+}  // namespace machine

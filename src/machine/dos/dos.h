@@ -11,7 +11,7 @@
 
 #include "host.h"
 
-namespace platform {
+namespace machine {
 
 inline constexpr int kDriveC = 2;
 // The longest current directory DOS reports: record 2 holds "\" and the directory.
@@ -134,4 +134,4 @@ class TextFile {
   host::File file_;
 };
 
-}  // namespace platform
+}  // namespace machine

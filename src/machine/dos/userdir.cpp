@@ -3,7 +3,7 @@
 
 #include "host.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 constexpr char kShelfFolder[] = "tomerack";
@@ -23,4 +23,4 @@ bool MakeDirectories(const std::string& path, std::string& reason) {
   return host::MakeDirectory(path, reason);
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace platform {
+namespace machine {
 
 // $XDG_CONFIG_HOME/tomerack, or ~/.config/tomerack when XDG_CONFIG_HOME is unset, empty
 // or not absolute (as the XDG base directory rules say); empty when neither it nor HOME
@@ -16,4 +16,4 @@ std::string UserShelfDirectory();
 // one cannot be made or what stands there is not a directory.
 bool MakeDirectories(const std::string& path, std::string& reason);
 
-}  // namespace platform
+}  // namespace machine

@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace platform {
+namespace machine {
 
 namespace {
 // The BIOS data area, 0400-04FF.
@@ -37,4 +37,4 @@ void ResetBiosDataArea() {
   PokeWord(kKeyboardTail, kFirstSlotOffset);
 }
 
-}  // namespace platform
+}  // namespace machine

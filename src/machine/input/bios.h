@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace machine {
 
 inline constexpr uint32_t kBiosDataArea = 0x0400;
 inline constexpr uint32_t kBiosDataAreaEnd = 0x0500;
@@ -32,4 +32,4 @@ void PokeWord(uint32_t address, uint16_t value);
 // The data area as DOS leaves it at power-on: an empty keyboard buffer.
 void ResetBiosDataArea();
 
-}  // namespace platform
+}  // namespace machine

@@ -6,7 +6,7 @@
 #include "runtime/program.h"
 #include "time/clock.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -109,4 +109,4 @@ void ResetKeyboard() {
   altEntry = {};
 }
 
-}  // namespace platform
+}  // namespace machine

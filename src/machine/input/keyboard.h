@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace machine {
 
 // A key as the BIOS stores it: the character (0 for an extended key) and the scan code.
 struct Key {
@@ -48,4 +48,4 @@ void FollowAltModifier(bool held);
 // Forgets a half-typed Alt number, as at power-on.
 void ResetKeyboard();
 
-}  // namespace platform
+}  // namespace machine

@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -67,4 +67,4 @@ Key KeyOfCharacter(uint8_t character) {
   return {character, kCharacterScans[character - 32]};
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -8,7 +8,7 @@
 
 #include "input/keyboard.h"
 
-namespace platform {
+namespace machine {
 
 struct NamedKey {
   std::string_view name;
@@ -26,4 +26,4 @@ Key KeyOfCharacter(uint8_t character);
 // extended key of the table above. Alt with the number 0 gives code 0 and scan code 0.
 bool IsOneKey(std::string_view text);
 
-}  // namespace platform
+}  // namespace machine

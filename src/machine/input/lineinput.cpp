@@ -14,7 +14,7 @@
 #include "runtime/speech.h"
 #include "video/screen.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -255,4 +255,4 @@ std::string InputLine(Echo echo) {
   return e.line;
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace platform {
+namespace machine {
 
 inline constexpr size_t kMaxLine = 255;
 
@@ -14,4 +14,4 @@ enum class Echo : bool { Characters, Asterisks };
 // cursor is left behind the line's last character, on the row where the line ended.
 std::string InputLine(Echo echo);
 
-}  // namespace platform
+}  // namespace machine

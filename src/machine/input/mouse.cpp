@@ -5,7 +5,7 @@
 
 #include "video/screen.h"
 
-namespace platform {
+namespace machine {
 
 Mouse mouse;
 
@@ -45,4 +45,4 @@ void MousePressed(Button button) {
   ++mouse.presses[static_cast<int>(button)];
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace machine {
 
 enum class Button : uint8_t { Left = 0, Right = 1 };
 
@@ -34,4 +34,4 @@ int16_t MousePresses(Button button);
 void MouseMoved(int x, int y);
 void MousePressed(Button button);
 
-}  // namespace platform
+}  // namespace machine

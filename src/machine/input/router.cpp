@@ -6,7 +6,7 @@
 #include "input/keys.h"
 #include "video/codepage.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -86,4 +86,4 @@ void RouteAltCode(std::string_view digits) {
   AltUp();
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace platform {
+namespace machine {
 
 // Whether the keys are the console's now. A backend reads its host's keys by another
 // table then (the console takes Ctrl and Alt as modifiers of any key, the buffer has
@@ -33,4 +33,4 @@ void RouteTextByte(uint8_t byte);
 // character of that code; the buffer takes the digits as the BIOS composes them.
 void RouteAltCode(std::string_view digits);
 
-}  // namespace platform
+}  // namespace machine

@@ -6,7 +6,7 @@
 #include "present/frame.h"
 #include "video/screen.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -38,4 +38,4 @@ void ScreenPointIn(const Area& area, int x, int y, int& screenX, int& screenY) {
   screenY = areaY * ScreenHeight() / kAreaHeight;
 }
 
-}  // namespace platform
+}  // namespace machine

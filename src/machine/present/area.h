@@ -3,7 +3,7 @@
 // window holds, or the largest whole multiple of the area, centred either way.
 #pragma once
 
-namespace platform {
+namespace machine {
 
 enum class Scaling {
   Fill,   // the largest 4:3 picture, never below the area's own size
@@ -25,4 +25,4 @@ Area AreaIn(int width, int height, Scaling scaling);
 // whole area, as a monitor shows them.
 void ScreenPointIn(const Area& area, int x, int y, int& screenX, int& screenY);
 
-}  // namespace platform
+}  // namespace machine

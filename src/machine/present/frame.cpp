@@ -6,7 +6,7 @@
 #include "backend.h"
 #include "input/mouse.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -76,4 +76,4 @@ void ScreenPointAt(const Placement& at, int x, int y, int& screenX, int& screenY
   screenY = areaY * ScreenHeight() / kAreaHeight;
 }
 
-}  // namespace platform
+}  // namespace machine

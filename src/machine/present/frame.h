@@ -7,7 +7,7 @@
 
 #include "video/screen.h"
 
-namespace platform {
+namespace machine {
 
 // Every mode fills the 4:3 area of the 640 x 480 mode, as on a VGA monitor.
 inline constexpr int kAreaHeight = kMaxScreenHeight;
@@ -42,4 +42,4 @@ Placement PlacementIn(int width, int height);
 // stretched over the whole area, as a monitor shows them.
 void ScreenPointAt(const Placement& at, int x, int y, int& screenX, int& screenY);
 
-}  // namespace platform
+}  // namespace machine

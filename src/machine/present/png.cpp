@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace platform {
+namespace machine {
 
 bool WritePng(const Picture& picture, const std::string& path) {
   std::vector<uint8_t> rgb;
@@ -26,4 +26,4 @@ bool WritePng(const Picture& picture, const std::string& path) {
   return written;
 }
 
-}  // namespace platform
+}  // namespace machine

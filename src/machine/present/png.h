@@ -5,9 +5,9 @@
 
 #include "present/render.h"
 
-namespace platform {
+namespace machine {
 
 // Writes the picture as an 8-bit RGB PNG; false when the file cannot be written.
 bool WritePng(const Picture& picture, const std::string& path);
 
-}  // namespace platform
+}  // namespace machine

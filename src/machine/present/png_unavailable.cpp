@@ -3,10 +3,10 @@
 // shot refuses with "cannot write".
 #include "present/png.h"
 
-namespace platform {
+namespace machine {
 
 bool WritePng(const Picture&, const std::string&) {
   return false;
 }
 
-}  // namespace platform
+}  // namespace machine

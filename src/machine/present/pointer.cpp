@@ -5,7 +5,7 @@
 
 #include "present/render.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -47,4 +47,4 @@ void DrawPointer(Picture& picture, int x, int y) {
   }
 }
 
-}  // namespace platform
+}  // namespace machine

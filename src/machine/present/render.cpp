@@ -8,7 +8,7 @@
 
 #include "video/glyphs.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -239,4 +239,4 @@ RowBand Span(const RowBands& bands) {
   return {bands.front().first, bands.back().last};
 }
 
-}  // namespace platform
+}  // namespace machine

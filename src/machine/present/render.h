@@ -9,7 +9,7 @@
 
 #include "video/screen.h"
 
-namespace platform {
+namespace machine {
 
 struct Picture {
   int width = 0;
@@ -66,4 +66,4 @@ RowBands RenderChanges(const Screen& s, bool blinkOn, std::optional<PointerTip> 
 // From the first band's first row to the last band's last.
 RowBand Span(const RowBands& bands);
 
-}  // namespace platform
+}  // namespace machine

@@ -5,7 +5,7 @@
 
 #include "runtime/speech.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -29,4 +29,4 @@ void UseKeysAndSpeech(bool keys, bool speak) {
   UseSpeech(speaker ? speaker : "");
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -4,7 +4,7 @@
 // the program is the mouse's alone and reads no key where the shelf stands.
 #pragma once
 
-namespace platform {
+namespace machine {
 
 void UseKeys(bool on);
 bool KeysOn();
@@ -13,4 +13,4 @@ bool KeysOn();
 // follows the highlight; its speaker is the program named in TOMERACK_SPEAK, else spd-say.
 void UseKeysAndSpeech(bool keys, bool speak);
 
-}  // namespace platform
+}  // namespace machine

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <set>
 
-namespace platform {
+namespace machine {
 
 namespace {
 // The notes said in this session.
@@ -23,4 +23,4 @@ void ForgetWarnings() {
   warned.clear();
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace platform {
+namespace machine {
 
 // An untrapped error: the run ends with the message, printed on standard error and
 // shown on the screen until a key is pressed. The cause, when there is one, names the
@@ -25,4 +25,4 @@ struct ProgramError {
   std::string cause;
 };
 
-}  // namespace platform
+}  // namespace machine

@@ -13,7 +13,7 @@
 #include "time/timer.h"
 #include "video/screen.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 // Set when the window was closed; the session ends after this run.
@@ -139,4 +139,4 @@ void RunProgram(ProgramEntry entry) {
   }
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -7,7 +7,7 @@
 
 #include "runtime/failure.h"
 
-namespace platform {
+namespace machine {
 
 using ProgramEntry = void (*)();
 
@@ -40,4 +40,4 @@ void PowerOn();
 struct ProgramEnd {};
 struct ProgramRestart {};
 
-}  // namespace platform
+}  // namespace machine

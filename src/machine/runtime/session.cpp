@@ -8,7 +8,7 @@
 #include "dos/dos.h"
 #include "runtime/program.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -42,4 +42,4 @@ int Session(ProgramEntry program) {
   return EndStatus();
 }
 
-}  // namespace platform
+}  // namespace machine

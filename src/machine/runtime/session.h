@@ -5,11 +5,11 @@
 
 #include "runtime/program.h"
 
-namespace platform {
+namespace machine {
 
 // Runs the program, then every command line left in the keyboard buffer, until a run
 // ends with no command line waiting. Returns the process's exit status: 1 when another
 // TomeRack holds the current directory, which is then said and nothing else is done.
 int Session(ProgramEntry program);
 
-}  // namespace platform
+}  // namespace machine

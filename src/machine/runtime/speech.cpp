@@ -9,7 +9,7 @@
 #include "video/codepage.h"
 #include "video/screen.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -101,4 +101,4 @@ void SayTold() {
   if (failure != host::Failure::None) Unavailable(failure);
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace machine {
 
 // The speaker program, given each text as its last argument: empty for speech-dispatcher's
 // spd-say. Speech is off until this is called.
@@ -22,4 +22,4 @@ void TellTextScreen();
 // The program waits: says what was told since the last wait, if anything.
 void SayTold();
 
-}  // namespace platform
+}  // namespace machine

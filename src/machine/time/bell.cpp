@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace platform {
+namespace machine {
 
 namespace {
 constexpr int kToneHertz = 800;
@@ -20,4 +20,4 @@ std::vector<int16_t> BellTone() {
   return samples;
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+namespace machine {
 
 inline constexpr int kBellSampleRate = 22050;
 
 // The tone as 16-bit mono samples at kBellSampleRate.
 std::vector<int16_t> BellTone();
 
-}  // namespace platform
+}  // namespace machine

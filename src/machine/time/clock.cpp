@@ -6,7 +6,7 @@
 
 #include "backend.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -49,4 +49,4 @@ int64_t NextSecond() {
   return Now() + (kMicrosPerSecond - into);
 }
 
-}  // namespace platform
+}  // namespace machine

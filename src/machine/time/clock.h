@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace machine {
 
 std::string DateText();  // "mm-dd-yyyy"
 std::string TimeText();  // "hh:mm:ss", 24-hour
@@ -15,4 +15,4 @@ int64_t Now();
 // When the wall clock shows its next second (monotonic microseconds).
 int64_t NextSecond();
 
-}  // namespace platform
+}  // namespace machine

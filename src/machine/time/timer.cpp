@@ -3,7 +3,7 @@
 
 #include "time/clock.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -97,4 +97,4 @@ TimerHandler TakeTimerEvent() {
   return timer.handler;
 }
 
-}  // namespace platform
+}  // namespace machine

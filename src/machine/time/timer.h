@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace machine {
 
 // The PC's system clock: the 8254 at 1193182 Hz divided by 65536.
 inline constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
@@ -33,4 +33,4 @@ struct TimerEvent {};
 // Called by the run when it takes a TimerEvent: the handler to run, with the timer held.
 TimerHandler TakeTimerEvent();
 
-}  // namespace platform
+}  // namespace machine

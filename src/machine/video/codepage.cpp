@@ -7,7 +7,7 @@
 
 #include "host.h"
 
-namespace platform {
+namespace machine {
 
 const std::array<char32_t, 256> kCodePage437 = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
@@ -277,4 +277,4 @@ void AppendUtf8(std::string& utf8, char32_t character) {
   utf8.append(bytes.data(), PutUtf8(character, bytes.data()));
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace machine {
 
 // The character that each byte's glyph shows, as the VGA's character ROM draws it; the
 // control bytes 1-31 and 127 show pictures (smiling faces, arrows, the house).
@@ -44,4 +44,4 @@ void AppendUtf8(std::string& utf8, char32_t character);
 inline constexpr size_t kLongestUtf8 = 4;
 size_t PutUtf8(char32_t character, char* out);
 
-}  // namespace platform
+}  // namespace machine

@@ -9,7 +9,7 @@
 
 #include "video/screen.h"
 
-namespace platform {
+namespace machine {
 
 namespace {
 
@@ -192,4 +192,4 @@ void Paint(int x, int y, int paint, int border) {
   ++screen.changes;
 }
 
-}  // namespace platform
+}  // namespace machine

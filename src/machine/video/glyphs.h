@@ -7,7 +7,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace platform {
+namespace machine {
 
 inline constexpr int kGlyphWidth = 8;
 
@@ -29,4 +29,4 @@ inline constexpr auto kInkBytes = [] {
 // Each of a word's eight bytes.
 inline constexpr uint64_t kEachByte = 0x0101010101010101;
 
-}  // namespace platform
+}  // namespace machine

@@ -7,7 +7,7 @@
 
 #include "video/glyphs.h"
 
-namespace platform {
+namespace machine {
 
 Screen screen;
 
@@ -298,4 +298,4 @@ void PrintUsing(std::string_view pattern, int value) {
   Print(line, false);
 }
 
-}  // namespace platform
+}  // namespace machine

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace platform {
+namespace machine {
 
 enum class ScreenMode : uint8_t {
   A,  // 640 x 480 graphics, 16 attributes, 80 x 30 text cells of 8 x 16
@@ -136,4 +136,4 @@ inline int Point(int x, int y) {
   return OnGraphicsScreen(x, y) ? screen.pixels[y * kScreenWidth + x] : 0;
 }
 
-}  // namespace platform
+}  // namespace machine

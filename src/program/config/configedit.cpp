@@ -24,7 +24,7 @@
 
 namespace {
 
-using platform::CheckPoint;
+using machine::CheckPoint;
 
 struct Field {
   const char* caption;
@@ -49,7 +49,7 @@ bool FitsARecord(const std::string& answer) {
 // slot is never left half new and half old.
 const Question kAnswerQuestion{.row = 20,
                                .column = 35,
-                               .echo = platform::Echo::Characters,
+                               .echo = machine::Echo::Characters,
                                .refusedWipe = 12,
                                .messageRow = 19,
                                .message = "Max " + std::to_string(kMaxRecordText) + " chars",
@@ -61,11 +61,11 @@ void DrawHeader() {
   CheckPoint();
   CORNERFIX();
   CheckPoint();
-  if (platform::KeysOn()) {
+  if (machine::KeysOn()) {
     KEYSTART(Chooser::Editor);
     SHOWPLACE();
   }
-  platform::MouseShow();
+  machine::MouseShow();
 }
 
 // Waits for a press of the left button on one of the editor's targets. The target is
@@ -75,16 +75,16 @@ const Hit& WaitForTarget() {
     CheckPoint();
     ShowRoomClock();
     int16_t x, y;
-    platform::MousePosition(x, y);
-    const int16_t left = platform::MousePresses(platform::Button::Left);
-    platform::MousePresses(platform::Button::Right);
+    machine::MousePosition(x, y);
+    const int16_t left = machine::MousePresses(machine::Button::Left);
+    machine::MousePresses(machine::Button::Right);
     const Hit* chosen = nullptr;
     if (left != 0) {
       if (const Hit* hit = HitTest(EditorHitMap, x, y)) return *hit;
-    } else if (platform::KeysOn() && KEYSTEP(EditorHitMap, chosen)) {
+    } else if (machine::KeysOn() && KEYSTEP(EditorHitMap, chosen)) {
       if (chosen) return *chosen;
     } else {
-      platform::Idle();
+      machine::Idle();
     }
   }
 }
@@ -102,7 +102,7 @@ void AskAnswers(Answers& answers) {
 }
 
 void StoreSlot(int16_t slot, const Answers& answers) {
-  ShelfFile shelf(platform::FileAccess::Write);
+  ShelfFile shelf(machine::FileAccess::Write);
   for (size_t f = 0; f < kFields.size(); ++f) {
     shelf.WriteRecord(kFields[f].record(slot), answers[f]);
   }
@@ -127,11 +127,11 @@ void CONFIGEDIT() {
   for (;;) {
     DrawHeader();
     const Hit& hit = WaitForTarget();
-    if (platform::KeysOn()) WIPEPLACE();
+    if (machine::KeysOn()) WIPEPLACE();
     // Nothing read the keys typed at the shelf or while the editor waited for a press;
     // they must not become the first answer or a try of the old code.
-    platform::DropKeys();
-    platform::MouseHide();
+    machine::DropKeys();
+    machine::MouseHide();
     CheckPoint();
     switch (hit.target) {
       case Target::Book:
@@ -144,7 +144,7 @@ void CONFIGEDIT() {
         CLOSINGSCREEN();
         break;
       case Target::Stars:
-        platform::Restart();
+        machine::Restart();
       case Target::Light:
         NEWCODE();
         break;

@@ -16,25 +16,25 @@
 
 namespace {
 
-using platform::CheckPoint;
+using machine::CheckPoint;
 
 const Question kCodeQuestion{.row = 18,
                              .column = 44,
-                             .echo = platform::Echo::Asterisks,
+                             .echo = machine::Echo::Asterisks,
                              .refusedWipe = 6,
                              .messageRow = 20,
                              .message = " One key only",
                              .keepable = OpensTheGate};
 
 std::string ReadCode() {
-  ShelfFile shelf(platform::FileAccess::Read);
+  ShelfFile shelf(machine::FileAccess::Read);
   std::string code = shelf.ReadRecord(kAccessCodeRecord);
   shelf.Close();
   return code;
 }
 
 void WriteCode(const std::string& code) {
-  ShelfFile shelf(platform::FileAccess::Write);
+  ShelfFile shelf(machine::FileAccess::Write);
   shelf.WriteRecord(kAccessCodeRecord, code);
   shelf.Close();
 }
@@ -52,9 +52,9 @@ void ShowTitle(const char* title) {
 void WaitForCode(const std::string& code) {
   for (;;) {
     CheckPoint();
-    const std::string key = platform::Inkey();
+    const std::string key = machine::Inkey();
     if (key == code) return;
-    if (key.empty()) platform::Idle();
+    if (key.empty()) machine::Idle();
   }
 }
 

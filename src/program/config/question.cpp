@@ -29,10 +29,10 @@ struct Underneath {
 
 Underneath TakeUnderneath(int16_t row) {
   Underneath under{row, {}};
-  const int top = platform::CellHeight() * (row - 1);
-  for (int y = top; y < platform::ScreenHeight(); ++y) {
-    for (int x = 0; x < platform::kScreenWidth; ++x) {
-      under.pixels.push_back(static_cast<uint8_t>(platform::Point(x, y)));
+  const int top = machine::CellHeight() * (row - 1);
+  for (int y = top; y < machine::ScreenHeight(); ++y) {
+    for (int x = 0; x < machine::kScreenWidth; ++x) {
+      under.pixels.push_back(static_cast<uint8_t>(machine::Point(x, y)));
     }
   }
   return under;
@@ -42,17 +42,17 @@ Underneath TakeUnderneath(int16_t row) {
 // characters, a "Redo from start" and the prompts after it, wherever they wrapped to)
 // shows again what it showed before.
 void Uncover(const Underneath& under, int16_t row, int16_t column) {
-  const int cellHeight = platform::CellHeight();
+  const int cellHeight = machine::CellHeight();
   const int top = cellHeight * (under.firstRow - 1);
   const auto before = [&](int x, int y) {
-    return under.pixels[static_cast<size_t>(y - top) * platform::kScreenWidth + x];
+    return under.pixels[static_cast<size_t>(y - top) * machine::kScreenWidth + x];
   };
-  for (int r = row; r <= platform::TextRows(); ++r) {
-    for (int c = r == row ? column : 1; c <= platform::kTextColumns; ++c) {
+  for (int r = row; r <= machine::TextRows(); ++r) {
+    for (int c = r == row ? column : 1; c <= machine::kTextColumns; ++c) {
       const int x0 = (c - 1) * 8, y0 = (r - 1) * cellHeight;
       for (int y = y0; y < y0 + cellHeight; ++y) {
         for (int x = x0; x < x0 + 8; ++x) {
-          if (platform::Point(x, y) != before(x, y)) platform::PSet(x, y, before(x, y));
+          if (machine::Point(x, y) != before(x, y)) machine::PSet(x, y, before(x, y));
         }
       }
     }
@@ -72,10 +72,10 @@ std::string Blocks(int16_t n) {
 }
 
 void Ask(const Question& question, std::string& answer) {
-  using platform::CheckPoint;
+  using machine::CheckPoint;
   bool refused = false;
   for (;;) {
-    platform::Pause(1);
+    machine::Pause(1);
     CheckPoint();
     const Underneath under = TakeUnderneath(question.row);
     LCPI(question.row, question.column, kAnswerColour, answer, question.echo);

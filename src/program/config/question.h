@@ -14,7 +14,7 @@ std::string Blocks(int16_t n);
 
 struct Question {
   int16_t row, column;  // where LCPI asks
-  platform::Echo echo;
+  machine::Echo echo;
   int16_t refusedWipe;  // cells wiped from the question's column when an answer is refused
   int16_t messageRow;   // the row of the monitor window that tells why
   std::string message;  // at most 14 characters, the width of the window

@@ -32,26 +32,26 @@ constexpr std::array<const char*, 11> kClosingLines{
 }  // namespace
 
 void CLOSINGSCREEN() {
-  using platform::CheckPoint;
-  platform::ClearScreen();
+  using machine::CheckPoint;
+  machine::ClearScreen();
   CheckPoint();
-  platform::SetMode(platform::ScreenMode::B);
+  machine::SetMode(machine::ScreenMode::B);
   CheckPoint();
-  platform::SetTextColour(7, 1);
+  machine::SetTextColour(7, 1);
   CheckPoint();
-  platform::Locate(2, 20);
+  machine::Locate(2, 20);
   for (const char* line : kClosingLines) {
-    platform::Print(line, true);
+    machine::Print(line, true);
     CheckPoint();
   }
   // A stray Esc typed at the shelf would close the page the moment it stands.
-  platform::DropKeys();
+  machine::DropKeys();
   for (;;) {
     CheckPoint();
     ShowRoomClock(kClosingClockRow);
-    const std::string key = platform::Inkey();
+    const std::string key = machine::Inkey();
     if (key == kEsc) break;
-    if (key.empty()) platform::Idle();
+    if (key.empty()) machine::Idle();
   }
-  platform::Restart();
+  machine::Restart();
 }

@@ -23,12 +23,12 @@ void DrawPrompt() {
   P12VGA(" Enter Access", kMonitorX, kMonitorLines[0], 0, 9);
   P12VGA("     Code    ", kMonitorX, kMonitorLines[1], 0, 9);
   P12VGA("    Please   ", kMonitorX, kMonitorLines[2], 0, 9);
-  platform::CheckPoint();
+  machine::CheckPoint();
   CORNERFIX();
 }
 
 void ReadAccessCode() {
-  ShelfFile shelf(platform::FileAccess::Read);
+  ShelfFile shelf(machine::FileAccess::Read);
   AccessCode = shelf.ReadRecord(kAccessCodeRecord);
   shelf.Close();
 }
@@ -36,14 +36,14 @@ void ReadAccessCode() {
 }  // namespace
 
 void GATESTART() {
-  using platform::CheckPoint;
-  platform::ClearScreen();
-  platform::SetMode(platform::ScreenMode::A);
-  platform::TimerEnable();
-  platform::TimerArm(kRelockSeconds, RELOCK);
+  using machine::CheckPoint;
+  machine::ClearScreen();
+  machine::SetMode(machine::ScreenMode::A);
+  machine::TimerEnable();
+  machine::TimerArm(kRelockSeconds, RELOCK);
   CheckPoint();
-  platform::SetPalette(6, 17, 10, 7);  // the brown of the woodwork and the calendar frame
-  platform::SetPalette(13, 0, 0, 21);  // the dark blue of the wall
+  machine::SetPalette(6, 17, 10, 7);  // the brown of the woodwork and the calendar frame
+  machine::SetPalette(13, 0, 0, 21);  // the dark blue of the wall
   CheckPoint();
   CALENDAR(StartYear, StartMonth);
   CheckPoint();
@@ -51,31 +51,31 @@ void GATESTART() {
   CheckPoint();
   BOOKTITLES();
   CheckPoint();
-  platform::Tell("locked");
+  machine::Tell("locked");
   DrawPrompt();
   CheckPoint();
   ReadAccessCode();
   // Keys typed before the gate stood, at the shelf or on the blank screen, are no try.
-  platform::DropKeys();
+  machine::DropKeys();
   for (;;) {
     CheckPoint();
     ShowRoomClock();
-    const std::string key = platform::Inkey();
+    const std::string key = machine::Inkey();
     if (key == AccessCode) SELECTIONLOOP();
-    if (key.empty()) platform::Idle();
+    if (key.empty()) machine::Idle();
   }
 }
 
 void RELOCK() {
-  platform::MouseHide();
-  platform::ClearScreen();
-  platform::Tell("locked");
+  machine::MouseHide();
+  machine::ClearScreen();
+  machine::Tell("locked");
   // Only a key typed at the blank screen leaves it: keys typed ahead at the shelf would
   // otherwise leave it at once and reach the gate as tries of the code.
-  platform::DropKeys();
-  while (platform::Inkey().empty()) {
-    platform::CheckPoint();
-    platform::Idle();
+  machine::DropKeys();
+  while (machine::Inkey().empty()) {
+    machine::CheckPoint();
+    machine::Idle();
   }
   GATESTART();
 }

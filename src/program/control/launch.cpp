@@ -41,7 +41,7 @@ bool BreaksLines(const std::string& field) {
 // A drive field is one letter, or empty for the drive in force, as a book never
 // configured has it; anything else would reach the shell on line 1.
 bool NamesADrive(const std::string& drive) {
-  return drive.empty() || (drive.size() == 1 && platform::DriveExists(drive[0]));
+  return drive.empty() || (drive.size() == 1 && machine::DriveExists(drive[0]));
 }
 
 // Records 1 and 2 no longer name the directory this run started in (another program
@@ -60,17 +60,17 @@ constexpr MonitorMessage kOpenFile{{" Others can", " write the", " shelf file"}}
 constexpr MonitorMessage kForeignDirectory{{" Directory is", " another", " user's"}};
 constexpr MonitorMessage kOpenDirectory{{" Others can", " write its", " directory"}};
 
-const MonitorMessage* Distrust(platform::ShelfTrust trust) {
+const MonitorMessage* Distrust(machine::ShelfTrust trust) {
   switch (trust) {
-    case platform::ShelfTrust::ForeignFile:
+    case machine::ShelfTrust::ForeignFile:
       return &kForeignFile;
-    case platform::ShelfTrust::OpenFile:
+    case machine::ShelfTrust::OpenFile:
       return &kOpenFile;
-    case platform::ShelfTrust::ForeignDirectory:
+    case machine::ShelfTrust::ForeignDirectory:
       return &kForeignDirectory;
-    case platform::ShelfTrust::OpenDirectory:
+    case machine::ShelfTrust::OpenDirectory:
       return &kOpenDirectory;
-    case platform::ShelfTrust::Trusted:
+    case machine::ShelfTrust::Trusted:
       break;
   }
   return nullptr;
@@ -79,7 +79,7 @@ const MonitorMessage* Distrust(platform::ShelfTrust trust) {
 // Why the batch file could not run the book where it asks and come back, or nothing.
 const MonitorMessage* Refusal(const Book& book) {
   if (HomeRefusal) return HomeRefusal;
-  if (const MonitorMessage* distrust = Distrust(platform::JudgeShelf(kShelfFileName))) {
+  if (const MonitorMessage* distrust = Distrust(machine::JudgeShelf(kShelfFileName))) {
     return distrust;
   }
   if (book.homeDrive != HomeDrive || book.homeDir != HomeDir) return &kHomeChanged;
@@ -93,7 +93,7 @@ const MonitorMessage* Refusal(const Book& book) {
   std::string directory = book.drive;
   if (!directory.empty()) directory += ':';
   directory.append(1, '\\').append(book.directory);
-  if (!platform::DirectoryExists(directory)) return &kNoDirectory;
+  if (!machine::DirectoryExists(directory)) return &kNoDirectory;
   return nullptr;
 }
 
@@ -101,15 +101,15 @@ const MonitorMessage* Refusal(const Book& book) {
 // like the shelf's: the clock goes on and the relock is taken when it falls due. Presses
 // made meanwhile were meant for the message, not for the shelf under it.
 void StandAWhile() {
-  const int64_t end = platform::Now() + kRefusalMicros;
-  while (platform::Now() < end) {
-    platform::CheckPoint();
+  const int64_t end = machine::Now() + kRefusalMicros;
+  while (machine::Now() < end) {
+    machine::CheckPoint();
     ShowRoomClock();
-    if (!platform::Inkey().empty()) break;
-    platform::Idle(end);
+    if (!machine::Inkey().empty()) break;
+    machine::Idle(end);
   }
-  platform::MousePresses(platform::Button::Left);
-  platform::MousePresses(platform::Button::Right);
+  machine::MousePresses(machine::Button::Left);
+  machine::MousePresses(machine::Button::Right);
 }
 
 // The book cannot be started: say so in the monitor, then go on waiting at the shelf.
@@ -122,11 +122,11 @@ void RefuseBook(const MonitorMessage& message) {
   StandAWhile();
   WIPEMONITOR();
   MAKESELECTION();
-  platform::MouseShow();
+  machine::MouseShow();
 }
 
 Book ReadBook(int16_t book) {
-  ShelfFile shelf(platform::FileAccess::Read);
+  ShelfFile shelf(machine::FileAccess::Read);
   Book fields;
   fields.homeDrive = shelf.ReadRecord(kHomeDriveRecord);
   fields.homeDir = shelf.ReadRecord(kHomeDirRecord);
@@ -140,16 +140,16 @@ Book ReadBook(int16_t book) {
 }  // namespace
 
 void LAUNCH(int16_t number) {
-  platform::MouseHide();
-  platform::CheckPoint();
+  machine::MouseHide();
+  machine::CheckPoint();
   const Book book = ReadBook(number);
-  platform::CheckPoint();
+  machine::CheckPoint();
   if (const MonitorMessage* refusal = Refusal(book)) {
     RefuseBook(*refusal);
     return;
   }
 
-  platform::LaunchBatch batch(kBatchFileName);
+  machine::LaunchBatch batch(kBatchFileName);
   batch.WriteLine("@" + book.drive + ":");
   batch.WriteLine("@CD\\" + book.directory);
   batch.WriteCommand("@" + book.command);
@@ -157,19 +157,19 @@ void LAUNCH(int16_t number) {
   batch.WriteLine("@CD" + book.homeDir);
   batch.WriteLine("TOMERACK.EXE");
   batch.Close();
-  platform::CheckPoint();
+  machine::CheckPoint();
 
   KEYSTUFF(kBatchFileName);
-  platform::End();
+  machine::End();
 }
 
 void KEYSTUFF(const std::string& text) {
   const std::string keys = text.substr(0, kStuffedCharacters) + '\r';
   const auto length = static_cast<uint8_t>(keys.size());
-  platform::Poke(platform::kKeyboardHead, platform::kFirstSlotOffset);
-  platform::Poke(platform::kKeyboardTail,
-                 static_cast<uint8_t>(platform::kFirstSlotOffset + 2 * length));
+  machine::Poke(machine::kKeyboardHead, machine::kFirstSlotOffset);
+  machine::Poke(machine::kKeyboardTail,
+                static_cast<uint8_t>(machine::kFirstSlotOffset + 2 * length));
   for (size_t i = 1; i <= keys.size(); ++i) {
-    platform::Poke(static_cast<uint32_t>(1052 + 2 * i), static_cast<uint8_t>(keys[i - 1]));
+    machine::Poke(static_cast<uint32_t>(1052 + 2 * i), static_cast<uint8_t>(keys[i - 1]));
   }
 }

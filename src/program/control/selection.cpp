@@ -18,7 +18,7 @@
 namespace {
 
 void Act(const Hit& hit) {
-  platform::MouseHide();
+  machine::MouseHide();
   switch (hit.target) {
     case Target::Book:
       LAUNCH(hit.book);
@@ -34,28 +34,28 @@ void Act(const Hit& hit) {
       break;
     case Target::Stars:
       // The keys left in the buffer would be the interpreter's next command line.
-      platform::DropKeys();
-      platform::End();
+      machine::DropKeys();
+      machine::End();
     case Target::Light:  // a target of the editor only
       break;
   }
 }
 
 void EnterLoop() {
-  using platform::CheckPoint;
+  using machine::CheckPoint;
   WIPEMONITOR();
   P12VGA("  Thank You  !", kMonitorX, kMonitorLines[1], 0, 9);
   CORNERFIX();
   CheckPoint();
   LCP(18, 36, 9, kWipe);
-  if (platform::KeysOn()) KEYSTART(Chooser::Shelf);
+  if (machine::KeysOn()) KEYSTART(Chooser::Shelf);
   MAKESELECTION();
   CheckPoint();
   // Presses made while the shelf was locked are counted by the driver too; they must
   // not start whatever lies under the pointer once the code is typed.
-  platform::MousePresses(platform::Button::Left);
-  platform::MousePresses(platform::Button::Right);
-  platform::MouseShow();
+  machine::MousePresses(machine::Button::Left);
+  machine::MousePresses(machine::Button::Right);
+  machine::MouseShow();
 }
 
 }  // namespace
@@ -63,18 +63,18 @@ void EnterLoop() {
 void SELECTIONLOOP() {
   EnterLoop();
   for (;;) {
-    platform::CheckPoint();
+    machine::CheckPoint();
     int16_t x, y;
-    platform::MousePosition(x, y);
-    const int16_t left = platform::MousePresses(platform::Button::Left);
-    platform::MousePresses(platform::Button::Right);
+    machine::MousePosition(x, y);
+    const int16_t left = machine::MousePresses(machine::Button::Left);
+    machine::MousePresses(machine::Button::Right);
     if (left != 0) {
       if (const Hit* hit = HitTest(SelectionHitMap, x, y)) Act(*hit);
     }
     const Hit* chosen = nullptr;
-    const bool keyed = platform::KeysOn() && KEYSTEP(SelectionHitMap, chosen);
+    const bool keyed = machine::KeysOn() && KEYSTEP(SelectionHitMap, chosen);
     if (chosen) Act(*chosen);
     ShowRoomClock();
-    if (left == 0 && !keyed) platform::Idle();
+    if (left == 0 && !keyed) machine::Idle();
   }
 }

@@ -18,7 +18,7 @@ std::string AccessCode;
 
 namespace {
 
-using platform::DirectoryFault;
+using machine::DirectoryFault;
 
 // The number a text starts with, as BASIC's VAL reads it.
 int16_t LeadingNumber(std::string_view text) {
@@ -79,32 +79,32 @@ const HomeFault* LineFault(const std::string& directory) {
 void TakeHomeDirectory() {
   std::string directory;
   DirectoryFault fault;
-  const bool known = platform::CurrentDirectory(0, directory, fault);
+  const bool known = machine::CurrentDirectory(0, directory, fault);
   HomeDir = known ? "\\" + directory : "";
   const HomeFault* home = known ? LineFault(directory) : PlatformFault(fault);
   HomeRefusal = home ? &home->message : nullptr;
   if (home) {
-    platform::Warn(std::string("no book will start from this directory: ") + home->why +
-                   ", so the batch file could not come back to it");
+    machine::Warn(std::string("no book will start from this directory: ") + home->why +
+                  ", so the batch file could not come back to it");
   }
 }
 
 }  // namespace
 
 void TOMERACK() {
-  HomeDrive = std::string(1, static_cast<char>('A' + platform::CurrentDrive()));
+  HomeDrive = std::string(1, static_cast<char>('A' + machine::CurrentDrive()));
   TakeHomeDirectory();
 
   // A run or an import killed while it wrote leaves its draft behind.
-  platform::RemoveStaleDrafts(kShelfFileName);
-  platform::RemoveStaleDrafts(kBatchFileName);
-  ShelfFile shelf(platform::FileAccess::Write);
+  machine::RemoveStaleDrafts(kShelfFileName);
+  machine::RemoveStaleDrafts(kBatchFileName);
+  ShelfFile shelf(machine::FileAccess::Write);
   shelf.WriteRecord(kHomeDriveRecord, HomeDrive);
   shelf.WriteRecord(kHomeDirRecord, HomeDir);
   shelf.Close();
 
   LOADMONTHTABLE();
-  const std::string date = platform::DateText();
+  const std::string date = machine::DateText();
   StartYear = LeadingNumber(std::string_view(date).substr(date.size() - 4));
   StartMonth = LeadingNumber(date);
   GATESTART();

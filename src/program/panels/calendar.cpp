@@ -86,74 +86,74 @@ std::string Title(const int16_t& year, const int16_t& month) {
 
 // The day of the month in the date text "mm-dd-yyyy": the number between the dashes.
 int DayOfToday() {
-  const std::string date = platform::DateText();
+  const std::string date = machine::DateText();
   const size_t dash = date.find('-');
   return std::stoi(date.substr(dash + 1, date.find('-', dash + 1) - dash - 1));
 }
 
 void BlankInterior() {
   for (int row : {kTitleRow, kLastWeekRow}) {
-    platform::Locate(row, kInterior);
-    platform::Print(Run(kBlankGlyph), true);
+    machine::Locate(row, kInterior);
+    machine::Print(Run(kBlankGlyph), true);
   }
 }
 
 void PrintTitle(const int16_t& year, const int16_t& month) {
   const std::string title = Title(year, month);
-  platform::Locate(kTitleRow, kTitleStart);
-  platform::PrintTab((kTitleCentre - static_cast<int>(title.size())) / 2);
-  platform::Print(title, true);
+  machine::Locate(kTitleRow, kTitleStart);
+  machine::PrintTab((kTitleCentre - static_cast<int>(title.size())) / 2);
+  machine::Print(title, true);
 }
 
 void PrintHeader() {
-  platform::Locate(kHeaderRow, kInterior);
-  platform::Print(kHeader, true);
+  machine::Locate(kHeaderRow, kInterior);
+  machine::Print(kHeader, true);
 }
 
 // The days in weeks from Sunday to Saturday. Five week rows fit inside the frame: the
 // days a sixth week would need go to the free cells at the start of the first week, as
 // printed calendars show them, so that the bottom frame line does not cover them.
 void PrintDays(int16_t firstWeekday, int16_t days) {
-  platform::LocateRow(kFirstWeekRow);
-  platform::PrintTab(kSundayColumn + kDayWidth * firstWeekday);
+  machine::LocateRow(kFirstWeekRow);
+  machine::PrintTab(kSundayColumn + kDayWidth * firstWeekday);
   const int today = DayOfToday();
   for (int day = 1; day <= days; ++day) {
-    platform::CheckPoint();
-    platform::SetTextColour(day == today ? kTodayColour : kDayColour);
-    platform::PrintUsing("## ", day);
-    if (platform::CursorColumn() <= kLastDayColumn) continue;
+    machine::CheckPoint();
+    machine::SetTextColour(day == today ? kTodayColour : kDayColour);
+    machine::PrintUsing("## ", day);
+    if (machine::CursorColumn() <= kLastDayColumn) continue;
     if (firstWeekday + day == kWeekRows * kDaysInWeek && day < days) {
-      platform::Locate(kFirstWeekRow, kSundayColumn);
+      machine::Locate(kFirstWeekRow, kSundayColumn);
     } else {
-      platform::PrintTab(kSundayColumn);
+      machine::PrintTab(kSundayColumn);
     }
   }
 }
 
 void PrintBars(int row) {
   for (int column : {kLeftBar, kRightBar}) {
-    platform::Locate(row, column);
-    platform::Print(std::string(1, kDoubleVertical), true);
+    machine::Locate(row, column);
+    machine::Print(std::string(1, kDoubleVertical), true);
   }
 }
 
 void PrintLine(int row, char left, char run, char right) {
-  platform::Locate(row, kLeftBar);
-  platform::Print(left + Run(run) + right, true);
+  machine::Locate(row, kLeftBar);
+  machine::Print(left + Run(run) + right, true);
 }
 
 void PrintFrame() {
-  platform::SetTextColour(kFrameColour);
+  machine::SetTextColour(kFrameColour);
   PrintLine(kTopRow, kDoubleDownRight, kDoubleHorizontal, kDoubleDownLeft);
-  platform::CheckPoint();
+  machine::CheckPoint();
   PrintBars(kTitleRow);
-  platform::CheckPoint();
+  machine::CheckPoint();
   PrintLine(kSeparatorRow, kDoubleVertical, kSingleHorizontal, kDoubleVertical);
   for (int row = kHeaderRow; row <= kLastWeekRow; ++row) {
-    platform::CheckPoint();
+    machine::CheckPoint();
     PrintBars(row);
   }
-  platform::CheckPoint();
+  machine::CheckPoint();
   PrintLine(kBottomRow, kDoubleUpRight, kDoubleHorizontal, kDoubleUpLeft);
 }
 
@@ -191,14 +191,14 @@ void CALENDAR(const int16_t& year, const int16_t& month) {
   int16_t firstWeekday = 0;
   int16_t days = 0;
   MONTHINFO(year, month, firstWeekday, days);
-  platform::CheckPoint();
+  machine::CheckPoint();
   BlankInterior();
-  platform::CheckPoint();
+  machine::CheckPoint();
   PrintTitle(year, month);
-  platform::CheckPoint();
+  machine::CheckPoint();
   PrintHeader();
-  platform::CheckPoint();
+  machine::CheckPoint();
   PrintDays(firstWeekday, days);
-  platform::CheckPoint();
+  machine::CheckPoint();
   PrintFrame();
 }

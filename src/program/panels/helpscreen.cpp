@@ -44,26 +44,26 @@ constexpr char kEsc[] = "\x1b";
 }  // namespace
 
 void HELPSCREEN() {
-  using platform::CheckPoint;
-  platform::MouseHide();
-  platform::ClearScreen();
-  platform::SetMode(platform::ScreenMode::C);
+  using machine::CheckPoint;
+  machine::MouseHide();
+  machine::ClearScreen();
+  machine::SetMode(machine::ScreenMode::C);
   CheckPoint();
-  platform::SetTextColour(0, 7);
+  machine::SetTextColour(0, 7);
   LCP(1, 1, 7, std::string(kBlockFill, '\xDB'));
   CheckPoint();
   for (const HelpLine& line : kHelpLines) {
     LCP(line.row, line.column, line.colour, line.text);
     CheckPoint();
   }
-  platform::TellTextScreen();
+  machine::TellTextScreen();
   // A stray Esc typed at the shelf would close the page the moment it stands.
-  platform::DropKeys();
+  machine::DropKeys();
   for (;;) {
     CheckPoint();
-    const std::string key = platform::Inkey();
+    const std::string key = machine::Inkey();
     if (key == kEsc) break;
-    if (key.empty()) platform::Idle();
+    if (key.empty()) machine::Idle();
   }
-  platform::Restart();
+  machine::Restart();
 }

@@ -5,7 +5,7 @@
 
 void LCP(const int16_t& row, const int16_t& column, const int16_t& colour,
          const std::string& text) {
-  platform::Locate(row, column);
-  platform::SetTextColour(colour);
-  platform::Print(text, true);
+  machine::Locate(row, column);
+  machine::SetTextColour(colour);
+  machine::Print(text, true);
 }

@@ -38,17 +38,17 @@ bool ParseAnswer(const std::string& line, std::string& answer) {
 }
 
 void LCPI(const int16_t& row, const int16_t& column, const int16_t& colour, std::string& answer,
-          platform::Echo echo) {
-  platform::Locate(row, column);
-  platform::SetTextColour(colour);
+          machine::Echo echo) {
+  machine::Locate(row, column);
+  machine::SetTextColour(colour);
   for (;;) {
-    platform::Print("? ", false);
-    if (ParseAnswer(platform::InputLine(echo), answer)) return;
-    platform::Print("", true);
-    platform::Print("Redo from start", true);
+    machine::Print("? ", false);
+    if (ParseAnswer(machine::InputLine(echo), answer)) return;
+    machine::Print("", true);
+    machine::Print("Redo from start", true);
   }
 }
 
 void LCPI(const int16_t& row, const int16_t& column, const int16_t& colour, std::string& answer) {
-  LCPI(row, column, colour, answer, platform::Echo::Characters);
+  LCPI(row, column, colour, answer, machine::Echo::Characters);
 }

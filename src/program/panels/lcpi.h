@@ -10,7 +10,7 @@
 void LCPI(const int16_t& row, const int16_t& column, const int16_t& colour, std::string& answer);
 // The same, each typed character shown as an asterisk: the access code's question.
 void LCPI(const int16_t& row, const int16_t& column, const int16_t& colour, std::string& answer,
-          platform::Echo echo);
+          machine::Echo echo);
 
 // The answer rules of INPUT applied to a typed line: false when the line must be
 // refused with "Redo from start".

@@ -33,23 +33,23 @@ constexpr size_t kTimeWidth = 13;
 void SHOWTIME(const int16_t& row, const int16_t& column, const int16_t& clockColour,
               const int16_t& morningColour, const int16_t& afternoonColour,
               const int16_t& eveningColour) {
-  const std::string time = platform::TimeText();
+  const std::string time = machine::TimeText();
   int hour = std::stoi(time.substr(0, time.find(':')));
   const std::string suffix = hour >= kNoon ? "PM" : "AM";
 
   const std::array<int16_t, 3> colours{morningColour, afternoonColour, eveningColour};
   size_t greeting = 0;
   while (hour > kGreetings[greeting].lastHour) ++greeting;
-  platform::SetTextColour(colours[greeting]);
-  platform::Locate(row, column);
-  platform::Print(kGreetings[greeting].text, true);
+  machine::SetTextColour(colours[greeting]);
+  machine::Locate(row, column);
+  machine::Print(kGreetings[greeting].text, true);
 
   if (hour > kNoon) hour -= kNoon;
   // Appended piece by piece: GCC 12 at -O3 sees a false overlap in " " + std::string.
   std::string line(1, ' ');
   line.append(std::to_string(hour)).append(time, time.size() - 6).append("  ").append(suffix);
   line.resize(kTimeWidth, ' ');
-  platform::SetTextColour(clockColour);
-  platform::Locate(row + 1, column);
-  platform::Print(line, true);
+  machine::SetTextColour(clockColour);
+  machine::Locate(row + 1, column);
+  machine::Print(line, true);
 }

@@ -10,10 +10,10 @@ constexpr int16_t kInk = 0;
 }  // namespace
 
 void BOOKTITLES() {
-  ShelfFile shelf(platform::FileAccess::Read);
+  ShelfFile shelf(machine::FileAccess::Read);
   shelf.ReadAhead(NameRecord(1), NameRecord(kSlots));
   for (int slot = 1; slot <= kSlots; ++slot) {
-    platform::CheckPoint();
+    machine::CheckPoint();
     const Spine& s = SpineTable[slot];
     P12VGA(shelf.ReadRecord(NameRecord(slot)), s.anchorX, s.anchorY, kInk, kUpwards);
   }

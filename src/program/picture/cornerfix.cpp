@@ -15,10 +15,10 @@ constexpr char kFullBlock[] = "\xDB";
 void CORNERFIX() {
   // A black full block wipes the scratch cell and leaves colour 0 in force.
   LCP(kScratchRow, kScratchColumn, kBlackColour, kFullBlock);
-  platform::CheckPoint();
+  machine::CheckPoint();
   // The top rail inside and just right of the scratch cell.
-  platform::FilledBox(1, 1, 9, 3, kWood);
-  platform::CheckPoint();
+  machine::FilledBox(1, 1, 9, 3, kWood);
+  machine::CheckPoint();
   // The left edge of the whole shelf, top rail to floor board; nothing else draws it.
-  platform::FilledBox(1, 1, 5, 470, kWood);
+  machine::FilledBox(1, 1, 5, 470, kWood);
 }

@@ -49,7 +49,7 @@ constexpr std::array<Star, 50> kStars{{
 void DRAWFLAG() {
   DRAWOPERATIONS(kFlag);
   for (const Star& star : kStars) {
-    platform::CheckPoint();
-    platform::PSet(star.x, star.y, kWhite);
+    machine::CheckPoint();
+    machine::PSet(star.x, star.y, kWhite);
   }
 }

@@ -14,9 +14,9 @@
 
 namespace {
 
-using platform::kScreenWidth;
-using platform::screen;
-constexpr int kScreenHeight = platform::kMaxScreenHeight;
+using machine::kScreenWidth;
+using machine::screen;
+constexpr int kScreenHeight = machine::kMaxScreenHeight;
 // Also the scratch cell's right and bottom edges.
 constexpr int kLastGlyphColumn = kGlyphColumns - 1;
 constexpr int kLastGlyphRow = kGlyphRows - 1;
@@ -79,11 +79,11 @@ const std::array<TurnedGlyph, 256>& TurnedGlyphs() {
         uint8_t near = 0;
         uint8_t far = 0;
         for (int r = 0; r < kGlyphRows; ++r) {
-          if ((platform::kGlyphs8x16[ch][r] & (0x80 >> c)) == 0) continue;
+          if ((machine::kGlyphs8x16[ch][r] & (0x80 >> c)) == 0) continue;
           uint8_t& half = r < 8 ? near : far;
           half = static_cast<uint8_t>(half | 0x80 >> (r % 8));
         }
-        table[ch][c] = {platform::kInkBytes[near], platform::kInkBytes[far]};
+        table[ch][c] = {machine::kInkBytes[near], machine::kInkBytes[far]};
       }
     }
     return table;
@@ -118,14 +118,14 @@ bool OnScreenRow(int y) {
 
 // Any layout, a pixel at a time, clipped.
 void SetGlyph(uint8_t ch, int i, int x, int y, int colour, const Layout& layout) {
-  const uint8_t* glyph = platform::kGlyphs8x16[ch];
+  const uint8_t* glyph = machine::kGlyphs8x16[ch];
   for (int c = 0; c < kGlyphColumns; ++c) {
     for (int r = 0; r < kGlyphRows; ++r) {
       if ((glyph[r] & (0x80 >> c)) == 0) continue;
       const int px = layout.X(x, i, c, r);
       const int py = layout.Y(y, i, c, r);
       for (int n = 0; n < layout.pixels; ++n) {
-        platform::PSet(px + n * layout.twinX, py + n * layout.twinY, colour);
+        machine::PSet(px + n * layout.twinX, py + n * layout.twinY, colour);
       }
     }
   }
@@ -147,14 +147,14 @@ void SetUpwards(const std::string& text, Span shown, int x, int y, uint64_t ink)
 
 // Left to right: the glyph upright, its left edge at x + 8i.
 void SetLeftToRight(uint8_t ch, int left, int y, uint64_t ink) {
-  const uint8_t* glyph = platform::kGlyphs8x16[ch];
+  const uint8_t* glyph = machine::kGlyphs8x16[ch];
   for (int r = 0; r < kGlyphRows; ++r) {
-    if (OnScreenRow(y + r)) Blend(PixelsAt(left, y + r), platform::kInkBytes[glyph[r]], ink);
+    if (OnScreenRow(y + r)) Blend(PixelsAt(left, y + r), machine::kInkBytes[glyph[r]], ink);
   }
 }
 
 uint64_t Ink(int colour) {
-  return static_cast<uint64_t>(colour & 0x0F) * platform::kEachByte;
+  return static_cast<uint64_t>(colour & 0x0F) * machine::kEachByte;
 }
 
 void SetCharacter(uint8_t ch, int i, int x, int y, int colour, int mode) {
@@ -171,7 +171,7 @@ void SetCharacter(uint8_t ch, int i, int x, int y, int colour, int mode) {
 
 bool DrawByGlyphMasks(const std::string& text, int x, int y, int colour, int mode) {
   if (text.empty()) return true;
-  if (screen.mode != platform::ScreenMode::A) return false;
+  if (screen.mode != machine::ScreenMode::A) return false;
   const Layout& layout = LayoutOf(mode);
   const int twinX = layout.pixels > 1 ? layout.twinX : 0;
   const int twinY = layout.pixels > 1 ? layout.twinY : 0;
@@ -196,7 +196,7 @@ bool DrawByGlyphMasks(const std::string& text, int x, int y, int colour, int mod
       }
     }
   }
-  platform::Locate(1, 1);
-  platform::Print(std::string_view(text).substr(text.size() - 1), true);
+  machine::Locate(1, 1);
+  machine::Print(std::string_view(text).substr(text.size() - 1), true);
   return true;
 }

@@ -31,16 +31,16 @@ void FRAMEON(const Rect& area) {
     for (int x = area.x1; x <= area.x2; ++x) {
       if (!OnTheFrame(area, x, y)) continue;
       covered.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y),
-                         static_cast<uint8_t>(platform::Point(x, y))});
-      platform::PSet(x, y, kHighlight);
+                         static_cast<uint8_t>(machine::Point(x, y))});
+      machine::PSet(x, y, kHighlight);
     }
   }
 }
 
 void FRAMEOFF() {
   for (const Covered& pixel : covered) {
-    if (platform::Point(pixel.x, pixel.y) == kHighlight) {
-      platform::PSet(pixel.x, pixel.y, pixel.attribute);
+    if (machine::Point(pixel.x, pixel.y) == kHighlight) {
+      machine::PSet(pixel.x, pixel.y, pixel.attribute);
     }
   }
   covered.clear();

@@ -60,7 +60,7 @@ bool Chosen(const Place& place) {
 }
 
 void ReadBooks(std::vector<Place>& places) {
-  ShelfFile shelf(platform::FileAccess::Read);
+  ShelfFile shelf(machine::FileAccess::Read);
   shelf.ReadAhead(NameRecord(1), CommandRecord(kSlots));
   for (Place& place : places) {
     if (place.target != Target::Book) continue;
@@ -199,7 +199,7 @@ bool Begins(const std::string& name, const std::string& prefix) {
 // The same letter again goes on to the next book with it; other letters typed within a
 // second of the last make a prefix, looked for from the highlighted book on.
 void Jump(char letter) {
-  const int64_t now = platform::Now();
+  const int64_t now = machine::Now();
   const bool within = !choice.typed.empty() && now - choice.typedAt < kTypingMicros;
   choice.typed = within ? choice.typed + Upper(letter) : std::string(1, Upper(letter));
   choice.typedAt = now;
@@ -241,7 +241,7 @@ constexpr std::array<std::pair<std::string_view, Target>, 3> kOpeners{{
 
 // Whether the text Inkey read is the named key's.
 bool Is(const std::string& key, std::string_view name) {
-  const platform::Key named = *platform::KeyByName(name);
+  const machine::Key named = *machine::KeyByName(name);
   if (named.character != 0) return key.size() == 1 && key[0] == static_cast<char>(named.character);
   return key.size() == 2 && key[1] == static_cast<char>(named.scan);
 }
@@ -307,7 +307,7 @@ void SHOWPLACE() {
 
 bool KEYSTEP(const std::vector<Hit>& map, const Hit*& chosen) {
   chosen = nullptr;
-  const std::string key = platform::Inkey();
+  const std::string key = machine::Inkey();
   if (key.empty()) return false;
   chosen = Act(map, key);
   return true;

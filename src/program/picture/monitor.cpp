@@ -10,12 +10,12 @@
 void WIPEMONITOR() {
   for (int16_t row : {16, 18, 20}) {
     LCP(row, 36, 9, kWipe);
-    platform::CheckPoint();
+    machine::CheckPoint();
   }
 }
 
 void MAKESELECTION() {
-  if (platform::KeysOn()) return SHOWPLACE();
+  if (machine::KeysOn()) return SHOWPLACE();
   P12VGA("Make Slection", 275, 273, 0, 9);
   CORNERFIX();
 }

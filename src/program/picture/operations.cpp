@@ -12,16 +12,16 @@ namespace {
 void DRAW(const Operation& o) {
   switch (o.shape) {
     case Shape::Box:
-      platform::Box(o.x1, o.y1, o.x2, o.y2, o.attribute);
+      machine::Box(o.x1, o.y1, o.x2, o.y2, o.attribute);
       break;
     case Shape::FilledBox:
-      platform::FilledBox(o.x1, o.y1, o.x2, o.y2, o.attribute);
+      machine::FilledBox(o.x1, o.y1, o.x2, o.y2, o.attribute);
       break;
     case Shape::Fill:
-      platform::Paint(o.x1, o.y1, o.attribute, o.border);
+      machine::Paint(o.x1, o.y1, o.attribute, o.border);
       break;
     case Shape::Circle:
-      platform::Circle(o.x1, o.y1, o.radius, o.attribute);
+      machine::Circle(o.x1, o.y1, o.radius, o.attribute);
       break;
   }
 }
@@ -30,14 +30,14 @@ void DRAW(const Operation& o) {
 
 void DRAWOPERATIONS(std::span<const Operation> operations) {
   for (const Operation& operation : operations) {
-    platform::CheckPoint();
+    machine::CheckPoint();
     DRAW(operation);
   }
 }
 
 void DRAWLETTERING(std::span<const Lettering> letterings) {
   for (const Lettering& l : letterings) {
-    platform::CheckPoint();
+    machine::CheckPoint();
     P12VGA(std::string(l.text), l.x, l.y, l.colour, l.mode);
   }
 }

@@ -17,15 +17,15 @@ void P12VGA(const std::string& text, const int16_t& x, const int16_t& y, const i
   const Layout& layout = LayoutOf(mode);
   for (size_t at = 0; at < text.size(); ++at) {
     const int i = static_cast<int>(at) + 1;
-    platform::Locate(1, 1);
-    platform::Print(std::string_view(text).substr(at, 1), true);
+    machine::Locate(1, 1);
+    machine::Print(std::string_view(text).substr(at, 1), true);
     for (int c = 0; c < kGlyphColumns; ++c) {
       for (int r = 0; r < kGlyphRows; ++r) {
-        if (platform::Point(c, r) == 0) continue;
+        if (machine::Point(c, r) == 0) continue;
         const int px = layout.X(x, i, c, r);
         const int py = layout.Y(y, i, c, r);
         for (int n = 0; n < layout.pixels; ++n) {
-          platform::PSet(px + n * layout.twinX, py + n * layout.twinY, colour);
+          machine::PSet(px + n * layout.twinX, py + n * layout.twinY, colour);
         }
       }
     }
@@ -36,6 +36,6 @@ void P12VGA(const std::string& text, const int16_t& x, const int16_t& y, const i
 
 void P12VGA(const std::string& text, const int16_t& x, const int16_t& y, const int16_t& colour,
             const int16_t& mode) {
-  if (platform::Speaking()) TELLMONITOR(text, x, y, mode);
+  if (machine::Speaking()) TELLMONITOR(text, x, y, mode);
   if (!DrawByGlyphMasks(text, x, y, colour, mode)) stepwise::P12VGA(text, x, y, colour, mode);
 }

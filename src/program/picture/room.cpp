@@ -13,9 +13,9 @@
 
 namespace {
 
-using platform::kScreenWidth;
-using platform::screen;
-using Pixels = decltype(platform::Screen::pixels);
+using machine::kScreenWidth;
+using machine::screen;
+using Pixels = decltype(machine::Screen::pixels);
 
 // Text rows 2-9, columns 57-78: the month's name, the weekdays and the days.
 constexpr Rect kInsideCalendar{448, 16, 623, 143};
@@ -62,7 +62,7 @@ bool EveryOutsidePiece(What what) {
     return true;
   };
   const Rect& in = kInsideCalendar;
-  if (!run(At(0, in.y2 + 1), At(0, platform::kMaxScreenHeight) - At(0, in.y2 + 1))) return false;
+  if (!run(At(0, in.y2 + 1), At(0, machine::kMaxScreenHeight) - At(0, in.y2 + 1))) return false;
   for (int y = in.y2; y >= in.y1; --y) {
     if (!run(At(in.x2 + 1, y), kScreenWidth - 1 - in.x2) || !run(At(0, y), in.x1)) return false;
   }
@@ -136,7 +136,7 @@ void PutInside(const Pixels& pixels) {
 }
 
 bool InTheMode() {
-  return screen.mode == platform::ScreenMode::A;
+  return screen.mode == machine::ScreenMode::A;
 }
 
 }  // namespace

@@ -81,9 +81,9 @@ static_assert(sizeof(kMakerName) - 1 <= 22, "the maker's name has one line of 22
 void DRAWSPINES() {
   for (const ShelfRow& row : kShelfRows) {
     for (int j = 0; j < row.spines; ++j) {
-      platform::CheckPoint();
+      machine::CheckPoint();
       const Rect s = SpineOf(row, j);
-      platform::FilledBox(s.x1, s.y1, s.x2, s.y2, kRed);
+      machine::FilledBox(s.x1, s.y1, s.x2, s.y2, kRed);
     }
   }
 }
@@ -102,6 +102,6 @@ void DRAWSHELF() {
 }  // namespace stepwise
 
 void DRAWSHELF() {
-  platform::CheckPoint();
+  machine::CheckPoint();
   if (!PUTROOM()) DRAWANDKEEPROOM();
 }

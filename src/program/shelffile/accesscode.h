@@ -8,5 +8,5 @@
 
 // A code that no key gives would lock the shelf for good; the empty code asks for no key.
 inline bool OpensTheGate(const std::string& code) {
-  return code.empty() || platform::IsOneKey(code);
+  return code.empty() || machine::IsOneKey(code);
 }

@@ -14,7 +14,7 @@ int64_t RecordOffset(int32_t record) {
 
 }  // namespace
 
-ShelfFile::ShelfFile(platform::FileAccess access, std::string_view name) : file_(name, access) {}
+ShelfFile::ShelfFile(machine::FileAccess access, std::string_view name) : file_(name, access) {}
 
 // A record in one read: its length and as many bytes as that says are all in it.
 std::string ShelfFile::ReadRecord(int32_t record) {
@@ -26,7 +26,7 @@ std::string ShelfFile::ReadRecord(int32_t record) {
     file_.Read(RecordOffset(record), read, kRecordSize);
   }
   const size_t n = held[0] + 256 * held[1];
-  if (n > kMaxRecordText) platform::Fail(kBadRecordLength);
+  if (n > kMaxRecordText) machine::Fail(kBadRecordLength);
   return std::string(reinterpret_cast<const char*>(held + kLengthBytes), n);
 }
 
@@ -41,7 +41,7 @@ void ShelfFile::ReadAhead(int32_t first, int32_t last) {
 
 void ShelfFile::WriteRecord(int32_t record, std::string_view text) {
   const size_t n = text.size();
-  if (n > kMaxRecordText) platform::Fail(kBadRecordLength);
+  if (n > kMaxRecordText) machine::Fail(kBadRecordLength);
   std::string bytes{static_cast<char>(n & 0xFF), static_cast<char>(n >> 8)};
   bytes += text;
   file_.Write(RecordOffset(record), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

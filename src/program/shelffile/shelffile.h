@@ -38,7 +38,7 @@ constexpr int CommandRecord(int slot) {
 // unless a tool names another.
 class ShelfFile {
  public:
-  explicit ShelfFile(platform::FileAccess access, std::string_view name = kShelfFileName);
+  explicit ShelfFile(machine::FileAccess access, std::string_view name = kShelfFileName);
 
   // Fails with "Bad record length" when the stored length is above 126.
   std::string ReadRecord(int32_t record);
@@ -50,7 +50,7 @@ class ShelfFile {
   void Close();
 
  private:
-  platform::RandomFile file_;
+  machine::RandomFile file_;
   // The records read ahead: the bytes of records aheadFirst_ to aheadLast_.
   int32_t aheadFirst_ = 1;
   int32_t aheadLast_ = 0;

@@ -20,7 +20,7 @@
 #include "video/screen.h"
 #include "win32/wide.h"
 
-namespace platform::console {
+namespace machine::console {
 
 namespace {
 
@@ -108,4 +108,4 @@ bool AwaitCommand(std::chrono::steady_clock::time_point) {
   return false;
 }
 
-}  // namespace platform::console
+}  // namespace machine::console
