@@ -20,7 +20,7 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # dependencies) for lintian. The console's terminal is compared with tmux's, cell by
 # cell, and xclip gives the window's pastes.
 # The Wayland test runs the window under a headless sway, types with wtype, clicks through
-# sway's cursor on a virtual pointer of its own (tests/wayland) and takes its
+# sway's cursor on a virtual pointer of its own (tests/window/wayland) and takes its
 # pictures with grim; the kiosk test runs the session under a headless cage, then in
 # cage's window on Xvfb. The scripts find and end their own processes with procps.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev procps

@@ -26,7 +26,7 @@ console_text=$(realpath "$5")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../scripts/xvfb.sh"
 source "$here/../../scripts/wine.sh"
-source "$here/../window_lib.sh"
+source "$here/../window/window_lib.sh"
 source "$here/wine_window_lib.sh"
 
 readonly kTestName="wine.$scenario"

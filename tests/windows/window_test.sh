@@ -19,7 +19,7 @@ sim=$(realpath "$3")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../scripts/xvfb.sh"
 source "$here/../../scripts/wine.sh"
-source "$here/../window_lib.sh"
+source "$here/../window/window_lib.sh"
 source "$here/wine_window_lib.sh"
 
 readonly kTestName=wine

@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string kData = std::string(TOMERACK_SOURCE_DIR) + "/tests/keys_data/";
+const std::string kData = std::string(TOMERACK_SOURCE_DIR) + "/tests/program/keys_data/";
 
 // Records its arguments, one call a line; it ignores SIGTERM so that no text is lost.
 constexpr char kStandIn[] =

@@ -58,7 +58,7 @@ for answer in "${answers[@]}"; do
 done
 
 # The bash completion offers the long options --help lists, and directories after --dir.
-completion=$(dirname "${BASH_SOURCE[0]}")/../programs/tomerack/tomerack.bash
+completion=$(dirname "${BASH_SOURCE[0]}")/../../programs/tomerack/tomerack.bash
 completions() {
   bash -c 'source "$1"; COMP_WORDS=($2); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _tomerack
     printf "%s\n" "${COMPREPLY[@]}" | sort' _ "$completion" "$1"

@@ -20,7 +20,7 @@ scenario=$3
 suspend_shim=${4:+$(realpath "$4")}
 launch_messages=${5:+$(realpath "$5")}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../scripts/xvfb.sh"
+source "$here/../../scripts/xvfb.sh"
 source "$here/window_lib.sh"
 
 # How long the window may take to show what is expected: generous, for sanitizer builds.

@@ -34,7 +34,7 @@ sim=$(realpath "$3")
 solid_colour=$(realpath "$4")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/window_lib.sh"
-source "$here/../scripts/xvfb.sh"
+source "$here/../../scripts/xvfb.sh"
 readonly kPatience=30
 readonly kUser=nobody
 # The screen, which cage's window is made to cover; the area is twice the picture,
