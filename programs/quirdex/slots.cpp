@@ -6,10 +6,10 @@
 
 #include "bookslot.h"
 #include "host.h"
-#include "picture/spinetable.h"
 #include "quirdex.h"
 #include "runtime/failure.h"
 #include "runtime/program.h"
+#include "spines/spinetable.h"
 #include "terminal.h"
 
 std::string shelfName = kShelfFileName;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "spineroom.h"
 
-#include "picture/spinetable.h"
+#include "spines/spinetable.h"
 
 namespace {
 // The spines' titles read upwards from the anchor, a letter every 8 pixels.

@@ -5,9 +5,9 @@
 
 #include "click_targets.h"
 #include "input/mouse.h"
-#include "picture/spinetable.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
+#include "spines/spinetable.h"
 #include "video/screen.h"
 
 namespace {

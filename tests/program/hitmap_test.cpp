@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "picture/hitmap.h"
+#include "spines/hitmap.h"
 
 #include <gtest/gtest.h>
 

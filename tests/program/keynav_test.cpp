@@ -4,10 +4,10 @@
 // the function keys open.
 #include <gtest/gtest.h>
 
-#include "picture/spinetable.h"
 #include "runtime/access.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
+#include "spines/spinetable.h"
 #include "video/screen.h"
 
 namespace {

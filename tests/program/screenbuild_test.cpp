@@ -18,12 +18,12 @@
 #include "picture/p12vga.h"
 #include "picture/room.h"
 #include "picture/shelf.h"
-#include "picture/spinetable.h"
 #include "picture/stepwise.h"
 #include "picture_fixture.h"
 #include "scratch_dir.h"
 #include "shelffile/shelffile.h"
 #include "sim/sim.h"
+#include "spines/spinetable.h"
 #include "video/screen.h"
 
 namespace {

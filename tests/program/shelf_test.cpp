@@ -14,10 +14,10 @@
 #include "panels/calendar.h"
 #include "picture/attributes.h"
 #include "picture/p12vga.h"
-#include "picture/spinetable.h"
 #include "picture_fixture.h"
 #include "shelffile/shelffile.h"
 #include "sim/sim.h"
+#include "spines/spinetable.h"
 #include "time/timer.h"
 #include "video/screen.h"
 

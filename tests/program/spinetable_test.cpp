@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "picture/spinetable.h"
+#include "spines/spinetable.h"
 
 #include <gtest/gtest.h>
 

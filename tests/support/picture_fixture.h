@@ -9,7 +9,7 @@
 #include <climits>
 #include <ostream>
 
-#include "picture/spinetable.h"
+#include "spines/spinetable.h"
 #include "time/timer.h"
 #include "video/screen.h"
 

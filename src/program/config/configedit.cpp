@@ -6,20 +6,20 @@
 #include <array>
 
 #include "config/question.h"
-#include "control/closing.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "keys/keynav.h"
+#include "panels/closing.h"
 #include "panels/helpscreen.h"
 #include "panels/lcp.h"
 #include "panels/showtime.h"
-#include "picture/hitmap.h"
-#include "picture/keynav.h"
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
-#include "picture/spinetable.h"
 #include "runtime/access.h"
 #include "runtime/program.h"
 #include "shelffile/shelffile.h"
+#include "spines/hitmap.h"
+#include "spines/spinetable.h"
 #include "time/timer.h"
 
 namespace {

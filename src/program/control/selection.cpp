@@ -4,15 +4,15 @@
 #include "control/tomerack.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "keys/keynav.h"
 #include "panels/helpscreen.h"
 #include "panels/lcp.h"
 #include "panels/showtime.h"
-#include "picture/hitmap.h"
-#include "picture/keynav.h"
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
 #include "runtime/access.h"
 #include "runtime/program.h"
+#include "spines/hitmap.h"
 #include "time/timer.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/closing.h"
+#include "panels/closing.h"
 #include "picture/monitor.h"
 
 // The drive current at program start, as its letter ("C").

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "picture/p12vga.h"
 #include "picture/shelf.h"
-#include "picture/spinetable.h"
 #include "shelffile/shelffile.h"
+#include "spines/spinetable.h"
 #include "time/timer.h"
 
 namespace {

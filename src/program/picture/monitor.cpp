@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "picture/monitor.h"
 
+#include "keys/keynav.h"
 #include "panels/lcp.h"
-#include "picture/keynav.h"
 #include "picture/p12vga.h"
 #include "runtime/access.h"
 #include "time/timer.h"

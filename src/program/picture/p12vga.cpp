@@ -3,9 +3,9 @@
 
 #include <string_view>
 
+#include "keys/spoken.h"
 #include "picture/glyphmasks.h"
 #include "picture/layouts.h"
-#include "picture/spoken.h"
 #include "picture/stepwise.h"
 #include "runtime/speech.h"
 #include "video/screen.h"

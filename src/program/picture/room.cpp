@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "picture/spinetable.h"
 #include "picture/stepwise.h"
+#include "spines/spinetable.h"
 #include "video/screen.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "picture/operations.h"
 #include "picture/p12vga.h"
 #include "picture/room.h"
-#include "picture/shelfrows.h"
 #include "picture/stepwise.h"
+#include "spines/shelfrows.h"
 #include "time/timer.h"
 #include "video/screen.h"
 

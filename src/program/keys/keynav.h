@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "picture/hitmap.h"
+#include "spines/hitmap.h"
 
 // The selection loop chooses among the configured books, the editor among every slot.
 enum class Chooser : uint8_t { Shelf, Editor };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "picture/highlight.h"
+#include "keys/highlight.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // The closing page: the maker's thanks on blue, the clock below, Esc to come back.
 #include <array>
 
-#include "control/closing.h"
 #include "input/keyboard.h"
+#include "panels/closing.h"
 #include "panels/showtime.h"
 #include "picture/shelf.h"
 #include "runtime/program.h"

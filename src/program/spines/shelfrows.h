@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "picture/spinetable.h"
+#include "spines/spinetable.h"
 
 struct ShelfRow {
   int16_t row;     // numbered from the top

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "picture/keynav.h"
+#include "keys/keynav.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 
 #include "input/keyboard.h"
 #include "input/keys.h"
+#include "keys/highlight.h"
 #include "panels/lcp.h"
-#include "picture/highlight.h"
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
 #include "shelffile/shelffile.h"

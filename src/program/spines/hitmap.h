@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/spinetable.h"
+#include "spines/spinetable.h"
 
 enum class Target : uint8_t { Book, Help, Configure, Signature, Stars, Light };
 

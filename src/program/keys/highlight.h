@@ -3,7 +3,7 @@
 // the light, in the yellow of the "HELP" and "CFG" labels.
 #pragma once
 
-#include "picture/spinetable.h"
+#include "spines/spinetable.h"
 
 // Takes the frame off where it stands, then draws it around the area.
 void FRAMEON(const Rect& area);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "picture/spinetable.h"
+#include "spines/spinetable.h"
 
-#include "picture/shelfrows.h"
 #include "shelffile/shelffile.h"
+#include "spines/shelfrows.h"
 
 namespace {
 

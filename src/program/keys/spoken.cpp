@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "picture/spoken.h"
+#include "keys/spoken.h"
 
-#include "picture/spinetable.h"
 #include "runtime/speech.h"
+#include "spines/spinetable.h"
 
 namespace {
 
