@@ -17,7 +17,7 @@
 #include <cstdlib>
 
 #include "sdl/window.h"
-#include "sdl/x11.h"
+#include "sdl/x11/x11.h"
 
 namespace sdl {
 

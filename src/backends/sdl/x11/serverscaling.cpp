@@ -27,7 +27,7 @@
 
 #include "present/render.h"
 #include "sdl/window.h"
-#include "sdl/x11.h"
+#include "sdl/x11/x11.h"
 #include "video/screen.h"
 
 namespace sdl {

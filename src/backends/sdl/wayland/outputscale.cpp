@@ -3,7 +3,7 @@
 // which a compositor scaling by a fraction rounds up; the output's mode over its logical
 // size (xdg-output) tells the fraction itself. The objects are made on the caller's
 // event queue, by its registry.
-#include "sdl/outputscale.h"
+#include "sdl/wayland/outputscale.h"
 
 #include <wayland-client.h>
 

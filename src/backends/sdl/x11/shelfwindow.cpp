@@ -16,7 +16,7 @@
 
 #include "sdl/sdl.h"
 #include "sdl/window.h"
-#include "sdl/x11.h"
+#include "sdl/x11/x11.h"
 
 namespace sdl {
 

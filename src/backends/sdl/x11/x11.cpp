@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "sdl/x11.h"
+#include "sdl/x11/x11.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

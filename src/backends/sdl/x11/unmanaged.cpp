@@ -7,7 +7,7 @@
 #include <X11/Xlib.h>
 
 #include "sdl/window.h"
-#include "sdl/x11.h"
+#include "sdl/x11/x11.h"
 
 namespace sdl {
 

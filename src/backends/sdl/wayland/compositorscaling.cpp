@@ -29,8 +29,8 @@
 
 #include "present/area.h"
 #include "present/render.h"
-#include "sdl/outputscale.h"
 #include "sdl/viewporter-client-protocol.h"
+#include "sdl/wayland/outputscale.h"
 #include "sdl/window.h"
 #include "video/screen.h"
 
