@@ -62,8 +62,8 @@ void DrawHeader() {
   CORNERFIX();
   CheckPoint();
   if (machine::KeysOn()) {
-    KEYSTART(Chooser::Editor);
-    SHOWPLACE();
+    StartKeys(Chooser::Editor);
+    ShowPlace();
   }
   machine::MouseShow();
 }
@@ -81,7 +81,7 @@ const Hit& WaitForTarget() {
     const Hit* chosen = nullptr;
     if (left != 0) {
       if (const Hit* hit = HitTest(EditorHitMap, x, y)) return *hit;
-    } else if (machine::KeysOn() && KEYSTEP(EditorHitMap, chosen)) {
+    } else if (machine::KeysOn() && KeyStep(EditorHitMap, chosen)) {
       if (chosen) return *chosen;
     } else {
       machine::Idle();
@@ -127,7 +127,7 @@ void CONFIGEDIT() {
   for (;;) {
     DrawHeader();
     const Hit& hit = WaitForTarget();
-    if (machine::KeysOn()) WIPEPLACE();
+    if (machine::KeysOn()) WipePlace();
     // Nothing read the keys typed at the shelf or while the editor waited for a press;
     // they must not become the first answer or a try of the old code.
     machine::DropKeys();

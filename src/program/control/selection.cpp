@@ -48,7 +48,7 @@ void EnterLoop() {
   CORNERFIX();
   CheckPoint();
   LCP(18, 36, 9, kWipe);
-  if (machine::KeysOn()) KEYSTART(Chooser::Shelf);
+  if (machine::KeysOn()) StartKeys(Chooser::Shelf);
   MAKESELECTION();
   CheckPoint();
   // Presses made while the shelf was locked are counted by the driver too; they must
@@ -72,7 +72,7 @@ void SELECTIONLOOP() {
       if (const Hit* hit = HitTest(SelectionHitMap, x, y)) Act(*hit);
     }
     const Hit* chosen = nullptr;
-    const bool keyed = machine::KeysOn() && KEYSTEP(SelectionHitMap, chosen);
+    const bool keyed = machine::KeysOn() && KeyStep(SelectionHitMap, chosen);
     if (chosen) Act(*chosen);
     ShowRoomClock();
     if (left == 0 && !keyed) machine::Idle();

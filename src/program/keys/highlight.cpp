@@ -25,8 +25,8 @@ bool OnTheFrame(const Rect& area, int x, int y) {
 
 }  // namespace
 
-void FRAMEON(const Rect& area) {
-  FRAMEOFF();
+void FrameOn(const Rect& area) {
+  FrameOff();
   for (int y = area.y1; y <= area.y2; ++y) {
     for (int x = area.x1; x <= area.x2; ++x) {
       if (!OnTheFrame(area, x, y)) continue;
@@ -37,7 +37,7 @@ void FRAMEON(const Rect& area) {
   }
 }
 
-void FRAMEOFF() {
+void FrameOff() {
   for (const Covered& pixel : covered) {
     if (machine::Point(pixel.x, pixel.y) == kHighlight) {
       machine::PSet(pixel.x, pixel.y, pixel.attribute);

@@ -6,7 +6,7 @@
 #include "spines/spinetable.h"
 
 // Takes the frame off where it stands, then draws it around the area.
-void FRAMEON(const Rect& area);
+void FrameOn(const Rect& area);
 // Puts back what the frame covered, where the frame still stands: a pixel drawn over it
 // since (a new name on the spine) stays, and a picture built anew is not touched.
-void FRAMEOFF();
+void FrameOff();

@@ -34,7 +34,7 @@ struct Choice {
   std::string typed;     // the letters typed within a second of each other
   int64_t typedAt = 0;
 };
-// The highlight of the run: set up anew by KEYSTART at every entry to the shelf or editor.
+// The highlight of the run: set up anew by StartKeys at every entry to the shelf or editor.
 Choice choice;
 
 // Letters typed less than this apart make one prefix.
@@ -125,8 +125,8 @@ void MoveTo(size_t to) {
   const Place& from = choice.places[choice.at];
   if (from.target == Target::Book) choice.lastBook = from.book;
   choice.at = to;
-  FRAMEON(choice.places[to].frame);
-  SHOWPLACE();
+  FrameOn(choice.places[to].frame);
+  ShowPlace();
 }
 
 bool OnAShelf(const Place& place) {
@@ -282,30 +282,30 @@ std::pair<std::string, std::string> Lines(const Place& place) {
 
 }  // namespace
 
-void KEYSTART(Chooser chooser) {
-  FRAMEOFF();
+void StartKeys(Chooser chooser) {
+  FrameOff();
   const Place before = choice.places.empty() ? Place{} : choice.places[choice.at];
   choice.chooser = chooser;
   choice.places = PlacesOf(chooser);
   choice.at = StartingPlace(before);
   choice.typed.clear();
-  FRAMEON(choice.places[choice.at].frame);
+  FrameOn(choice.places[choice.at].frame);
 }
 
-void WIPEPLACE() {
+void WipePlace() {
   LCP(kNameRow, 36, 9, kWipe);
   LCP(kCommandRow, 36, 9, kWipe);
 }
 
-void SHOWPLACE() {
-  WIPEPLACE();
+void ShowPlace() {
+  WipePlace();
   const auto [name, command] = Lines(choice.places[choice.at]);
   P12VGA(Shortened(name), kLineX, kNameY, 0, 9);
   P12VGA(Shortened(command), kLineX, kCommandY, 0, 9);
   CORNERFIX();
 }
 
-bool KEYSTEP(const std::vector<Hit>& map, const Hit*& chosen) {
+bool KeyStep(const std::vector<Hit>& map, const Hit*& chosen) {
   chosen = nullptr;
   const std::string key = machine::Inkey();
   if (key.empty()) return false;

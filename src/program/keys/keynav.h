@@ -16,12 +16,12 @@ enum class Chooser : uint8_t { Shelf, Editor };
 
 // Reads the books' names and commands and puts the highlight on: at the shelf on the
 // first configured book, in the editor on the place it stood on before.
-void KEYSTART(Chooser chooser);
+void StartKeys(Chooser chooser);
 // The highlighted place's name and, below it, its command, in the monitor's second and
 // third lines; the monitor's words for the shelf while the keys choose.
-void SHOWPLACE();
+void ShowPlace();
 // Wipes those two lines, as the editor's header leaves them for its questions.
-void WIPEPLACE();
+void WipePlace();
 // Reads a waiting key and moves the highlight, or chooses: chosen is then the target of
 // the map that a press on the highlighted place hits. False when no key was waiting.
-bool KEYSTEP(const std::vector<Hit>& map, const Hit*& chosen);
+bool KeyStep(const std::vector<Hit>& map, const Hit*& chosen);

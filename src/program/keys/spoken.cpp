@@ -14,6 +14,6 @@ constexpr int16_t kFirstCell = 8;
 
 }  // namespace
 
-void TELLMONITOR(const std::string& text, int16_t x, int16_t y, int16_t mode) {
+void TellMonitor(const std::string& text, int16_t x, int16_t y, int16_t mode) {
   if (mode == kUpright && kMonitorScreen.Contains(x + kFirstCell, y)) machine::Tell(text);
 }

@@ -6,4 +6,4 @@
 #include <string>
 
 // Tells the text when P12VGA draws it as a line of the monitor's screen.
-void TELLMONITOR(const std::string& text, int16_t x, int16_t y, int16_t mode);
+void TellMonitor(const std::string& text, int16_t x, int16_t y, int16_t mode);

@@ -15,7 +15,7 @@ void WIPEMONITOR() {
 }
 
 void MAKESELECTION() {
-  if (machine::KeysOn()) return SHOWPLACE();
+  if (machine::KeysOn()) return ShowPlace();
   P12VGA("Make Slection", 275, 273, 0, 9);
   CORNERFIX();
 }

@@ -36,6 +36,6 @@ void P12VGA(const std::string& text, const int16_t& x, const int16_t& y, const i
 
 void P12VGA(const std::string& text, const int16_t& x, const int16_t& y, const int16_t& colour,
             const int16_t& mode) {
-  if (machine::Speaking()) TELLMONITOR(text, x, y, mode);
+  if (machine::Speaking()) TellMonitor(text, x, y, mode);
   if (!DrawByGlyphMasks(text, x, y, colour, mode)) stepwise::P12VGA(text, x, y, colour, mode);
 }
