@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// Runs on Windows too.
 // The host interface, on whichever side the build links: DOS's sharing between two
 // openings, the reads and writes, the directories and the host's shell.
 #include "host.h"

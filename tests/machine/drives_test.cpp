@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// Runs on Windows too.
 // Drives as DOS names them, on whichever host: the current one exists in either case of
 // its letter, a letter the host has no drive for does not, and a directory is looked for
 // from the root of the drive named in front of it.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// Runs on Windows too.
 // The key router with no command's console: every key goes into the keyboard buffer, as
 // the BIOS would put it. The console's side is shown by the console's tests.
 #include "input/router.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// Runs on Windows too.
 #include "spines/hitmap.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// Runs on Windows too.
 #include "panels/lcp.h"
 
 #include "text_screen_fixture.h"
