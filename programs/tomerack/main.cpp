@@ -9,6 +9,7 @@
 #include "control/tomerack.h"
 #include "dos/dos.h"
 #include "dos/userdir.h"
+#include "help.h"
 #include "host.h"
 #include "runtime/access.h"
 #include "runtime/program.h"

@@ -26,11 +26,3 @@ void CloseWindow();
 bool BringOpenShelfForward();
 // The window as the machine's backend.
 const backend::Backend& WindowBackend();
-
-// Where --user keeps the shelf, as the help says it, and why it is not known; the flag's
-// help; who says --speak's texts; where the manual is.
-extern const char kUserShelfHelp[];
-extern const char kUserShelfUnknown[];
-extern const char kUserFlagHelp[];
-extern const char kSpeakerHelp[];
-extern const char kManualHint[];

@@ -5,12 +5,6 @@
 #include "win32/win32.h"
 #include "window.h"
 
-const char kUserShelfHelp[] = "Your own shelf directory is %APPDATA%\\tomerack.";
-const char kUserShelfUnknown[] = "APPDATA is not set";
-const char kUserFlagHelp[] = "start in your own shelf directory (made if missing)";
-const char kSpeakerHelp[] = "--speak says its texts with the program named in TOMERACK_SPEAK.";
-const char kManualHint[] = "/? shows this help too. See README.txt beside tomerack.exe.";
-
 // A program of the Windows subsystem starts without a console: started from a prompt,
 // it writes into the prompt's, unless its output was sent elsewhere.
 void PrepareOutput() {
