@@ -66,11 +66,11 @@ std::string PathOf(int folder) {
 }
 
 // The directory and those above it, as far as the first that only its owner, root or
-// the user, may write; the root directory is the last. Above a sticky directory others
-// may write, as /tmp, its owner's could replace it; above the first closed one, what is
-// open no longer reaches what was opened through it. False when all of them are trusted;
-// a directory that cannot be looked at is left to the opening to refuse. Where the
-// directory is the one the name gives, the judgement names none.
+// the user, may write; the root directory is the last. A sticky directory that others
+// may write, as /tmp, keeps them from replacing what is ours in it, but not whoever may
+// write the directory above from replacing it whole. False when all of them are
+// trusted; a directory that cannot be looked at is left to the opening to refuse. Where
+// the directory is the one the name gives, the judgement names none.
 bool DistrustFolders(int folder, bool named, Judgement& judgement) {
   Descriptor above(-1);
   int at = folder;
