@@ -215,8 +215,9 @@ TEST_F(StrictModesTest, AShelfBehindASymlinkIsJudgedWhereItLies) {
     if (c.secondName) fs::create_hard_link(there / "Q", there / "P");
     ASSERT_EQ(::chmod(outer.c_str(), c.outerMode), 0);
     ASSERT_EQ(::chmod(there.c_str(), c.thereMode), 0);
-    ASSERT_EQ(::chown(outer.c_str(), c.othersOuter ? nobody : 0, 0), 0);
-    ASSERT_EQ(::chown(there.c_str(), c.othersThere ? nobody : 0, 0), 0);
+    for (const auto& [folder, others] : {std::pair{outer, c.othersOuter}, {there, c.othersThere}}) {
+      ASSERT_TRUE(!others || ::chown(folder.c_str(), nobody, nogroup) == 0);
+    }
 
     RunBook1();
     EXPECT_EQ(Ran(), c.rule == nullptr) << output_;
