@@ -23,7 +23,8 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # sway's cursor on a virtual pointer of its own (tests/window/wayland) and takes its
 # pictures with grim; the kiosk test runs the session under a headless cage, then in
 # cage's window on Xvfb. The scripts find and end their own processes with procps.
-test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev procps
+# Speech hands a book's name to the real espeak-ng, which must read no option from it.
+test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev procps espeak-ng
   xvfb xdotool imagemagick faketime openbox x11-apps x11-utils x11-xserver-utils suckless-tools
   desktop-file-utils appstream mandoc dpkg-dev file lintian tmux xclip
   sway grim wtype cage)

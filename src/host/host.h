@@ -106,19 +106,31 @@ Failure OpenCurrentDirectory(File& directory);
 // removed or cannot be entered.
 bool ReturnTo(File directory);
 
-// Why a file and the directory it lies in are not trusted with the user's commands,
+// Why a file and the directories it lies in are not trusted with the user's commands,
 // judged as OpenSSH's strict modes judge a user's files: what another user can write,
 // or replace, runs as this one. Root's files and directories are trusted.
 enum class Distrust : uint8_t {
   None,
   FileOwner,          // the file is another user's
   FileWritable,       // group or others may write the file
-  DirectoryOwner,     // the directory is another user's
-  DirectoryWritable,  // group or others may write the directory, and it is not sticky
+  FileLinked,         // the file has another name, and others may write its directory
+  DirectoryOwner,     // a directory is another user's
+  DirectoryWritable,  // group or others may write a directory, and it is not sticky
 };
-// A missing file is judged by its directory alone. Windows keeps access in lists that
-// files take from their folder, not in an owner and mode bits: there nothing is distrusted.
-Distrust Judge(const std::string& name);
+struct Judgement {
+  Distrust distrust = Distrust::None;
+  // The directory at fault where it is not the one the name gives: one that a symlink
+  // led to, or one above.
+  std::string directory;
+};
+// Opens an existing regular file for reading as OpenShared does, its symlinks followed,
+// and judges what it opened: the file by its descriptor, and each directory that holds
+// the name, a symlink on the way, or the file itself, with the directories above each
+// as far as the first that only its owner, root or the user, may write. A name replaced
+// meanwhile changes nothing: what is judged is what is read. Windows keeps access in
+// lists that files take from their folder, not in an owner and mode bits: there nothing
+// is distrusted.
+Failure OpenJudged(const std::string& name, File& file, Judgement& judgement);
 
 // Writes all n bytes to standard output, or fails.
 Failure WriteStandardOutput(const char* data, size_t n);

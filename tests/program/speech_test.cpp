@@ -3,6 +3,7 @@
 // program as it was before they existed, to the byte; with --speak a stand-in speaker on
 // PATH records what would be said.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +121,67 @@ TEST_F(RunnerOptionsTest, WithoutASpeakerSpeechIsRefusedOnceAndTheProgramGoesOn)
             "TomeRack: --speak: spd-say is not installed (Debian's speech-dispatcher), so nothing "
             "is said\n");
   EXPECT_EQ(FileBytes("stdout"), "run starts\nscript over\n");
+}
+
+// Records each argument in brackets, one call a line, written whole.
+constexpr char kArgumentsStandIn[] =
+    "#!/bin/sh\n"
+    "trap '' TERM\n"
+    "line=$(printf '[%s]' \"$@\")\n"
+    "printf '%s\\n' \"$line\" >>\"$SPOKEN\"\n";
+
+// Says its text with the real espeak-ng into nothing, recording what espeak-ng said on
+// standard error and how it ended.
+constexpr char kEspeak[] =
+    "#!/bin/sh\n"
+    "espeak-ng --stdout \"$@\" >/dev/null 2>>\"$SPOKEN\"\n"
+    "echo \"status $? of [$1]\" >>\"$SPOKEN\"\n";
+
+// Books whose names begin as options do: what reaches the speaker is its text all the
+// same, for spd-say, a speaker named in the environment and espeak-ng itself. The
+// highlight moves to the book, so that its name begins the text.
+TEST_F(RunnerOptionsTest, ANameThatBeginsAsAnOptionIsNoOption) {
+  const bool espeak = std::system("command -v espeak-ng >/dev/null") == 0;
+  PutProgram("bin/spd-say", kArgumentsStandIn);
+  const std::string speaker = "TOMERACK_SPEAK=" + (dir_ / "speaker").string();
+  for (const std::string name : {"--help", "-w../x", "-"}) {
+    SCOPED_TRACE(name);
+    PutFileBytes("QUIRDEX.ODF", ShelfImage({{4, "ALPHA"}, {7, "true"}, {12, name}, {15, "x"}}));
+    const std::string text = " " + name + ", x";
+    for (const std::string& environment : {PathWithStandIn(), speaker}) {
+      PutProgram("speaker", kArgumentsStandIn);
+      std::filesystem::remove("spoken");
+      ASSERT_EQ(RunSim("--speak", "wait 1\nkey Right\nwait 1\n", environment), 0);
+      const std::string said = (environment == speaker ? "[" : "[-C][--][") + text + "]\n";
+      EXPECT_NE(SpokenOnceItHolds(said).find(said), std::string::npos) << FileBytes("spoken");
+    }
+    if (!espeak) continue;
+    PutProgram("speaker", kEspeak);
+    std::filesystem::remove("spoken");
+    ASSERT_EQ(RunSim("--speak", "wait 1\nkey Right\nwait 1\n", speaker), 0);
+    const std::string said = "status 0 of [" + text + "]\n";
+    const std::string spoken = SpokenOnceItHolds(said);
+    EXPECT_NE(spoken.find(said), std::string::npos) << spoken;
+    EXPECT_EQ(spoken.find("unrecognized"), std::string::npos) << spoken;
+  }
+  if (!espeak) GTEST_SKIP() << "espeak-ng is not installed";
+}
+
+// A shelf whose books are refused (here: anyone may write its directory) shows its
+// books' names, but the speaker hears the books' numbers alone.
+TEST_F(RunnerOptionsTest, NamesFromAShelfWhoseBooksAreRefusedAreNotSaid) {
+  PutProgram("bin/spd-say", kStandIn);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  ASSERT_EQ(RunSim("--speak", "wait 1\nkey Right\nwait 1\n", PathWithStandIn()), 0)
+      << FileBytes("stderr");
+  const std::string spoken = SpokenOnceItHolds("-C -- Book 3\n");
+  EXPECT_NE(spoken.find("-C -- locked, Enter Access, Code, Please, Thank You  !, Book 1\n"),
+            std::string::npos)
+      << spoken;
+  EXPECT_NE(spoken.find("-C -- Book 3\n"), std::string::npos) << spoken;
+  for (const char* name : {"ALPHA", "GAMMA", "true"}) {
+    EXPECT_EQ(spoken.find(name), std::string::npos) << name << " in:\n" << spoken;
+  }
 }
 
 }  // namespace

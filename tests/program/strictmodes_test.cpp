@@ -2,11 +2,14 @@
 // Strict modes: books are not started from a shelf file that another user wrote or could
 // replace, and a new shelf file is its owner's alone. Cases with another user's files run
 // where the tests run as root, the other user being nobody.
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <string>
@@ -172,6 +175,122 @@ TEST_F(StrictModesTest, OtherUsersSwapsOfTheBatchFileNeverRun) {
   // The directory is open to others: no book is started from it at all.
   EXPECT_FALSE(Ran());
   EXPECT_TRUE(probe::ShowsMessage(FileBytes("shelf"), 269, 242, " Others can"));
+}
+
+// What a symlink leads to is judged where it lies, with the directories above it as far as
+// the first that only its owner may write: each case links QUIRDEX.ODF to a shelf in
+// "there", inside "outer".
+TEST_F(StrictModesTest, AShelfBehindASymlinkIsJudgedWhereItLies) {
+  uid_t nobody = 0;
+  gid_t nogroup = 0;
+  const bool asOther = Nobody(nobody, nogroup);
+  const fs::path outer = dir_ / "outer", there = outer / "there";
+  const struct {
+    const char* what;
+    mode_t outerMode, thereMode;
+    bool othersOuter, othersThere, secondName;
+    const char* rule;  // its directory named as it is found; none for a launch
+  } cases[] = {
+      {"a folder of the user's own", 0755, 0755, false, false, false, nullptr},
+      {"another user's folder", 0755, 0755, false, true, false,
+       "the directory {there} is another user's"},
+      {"a folder others may write", 0755, 0777, false, false, false,
+       "group or others may write the directory {there}, which is not sticky"},
+      {"a sticky folder in the user's", 0755, 01777, false, false, false, nullptr},
+      {"a sticky folder in another user's", 0755, 01777, true, false, false,
+       "the directory {outer} is another user's"},
+      {"a sticky folder where the shelf has another name", 0755, 01777, false, false, true,
+       "the file has another name, and others may write its directory"},
+  };
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  fs::create_symlink("outer/there/Q", "QUIRDEX.ODF");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if ((c.othersOuter || c.othersThere) && !asOther) continue;
+    fs::remove(dir_ / "games" / "ran");
+    fs::remove_all(outer);
+    fs::create_directories(there);
+    PutFileBytes(there / "Q", shelf_);
+    ASSERT_EQ(::chmod((there / "Q").c_str(), 0600), 0);
+    if (c.secondName) fs::create_hard_link(there / "Q", there / "P");
+    ASSERT_EQ(::chmod(outer.c_str(), c.outerMode), 0);
+    ASSERT_EQ(::chmod(there.c_str(), c.thereMode), 0);
+    for (const auto& [folder, others] : {std::pair{outer, c.othersOuter}, {there, c.othersThere}}) {
+      ASSERT_TRUE(!others || ::chown(folder.c_str(), nobody, nogroup) == 0);
+    }
+
+    RunBook1();
+    EXPECT_EQ(Ran(), c.rule == nullptr) << output_;
+    if (c.rule == nullptr) {
+      EXPECT_EQ(errors_, "");
+      continue;
+    }
+    std::string rule = c.rule;
+    for (const auto& [mark, path] : {std::pair{"{there}", there}, std::pair{"{outer}", outer}}) {
+      if (const size_t at = rule.find(mark); at != std::string::npos) {
+        rule.replace(at, std::string(mark).size(), path.string());
+      }
+    }
+    EXPECT_EQ(errors_, "TomeRack: " + (dir_ / "QUIRDEX.ODF").string() + ": " + rule +
+                           ": its books are not started\n");
+  }
+}
+
+// The victim's folder is its own; its shelf is a symlink into another user's folder, where
+// that user exchanges the shelf with one of their own as fast as they can while books are
+// launched. The shelf read is the one judged: none of the other user's books ever runs.
+TEST_F(StrictModesTest, OtherUsersExchangesOfTheShelfBehindASymlinkNeverRun) {
+  uid_t nobody = 0;
+  gid_t nogroup = 0;
+  if (!Nobody(nobody, nogroup)) GTEST_SKIP() << "needs root, to act as nobody";
+  constexpr int kSessions = 25, kLaunchesEach = 10;
+  const fs::path start = dir_ / "start", theirs = dir_ / "att";
+  fs::create_directory(start);
+  fs::create_directory(theirs);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(start.c_str(), 0755), 0);
+  // Both shelves name the victim's folder in records 1 and 2, as the start writes them.
+  std::string home = start.string();
+  std::replace(home.begin(), home.end(), '/', '\\');
+  std::string shelf = shelf_;
+  shelf.replace(0, 2 * 128, ShelfImage({{1, "C"}, {2, home}}).substr(0, 2 * 128));
+  std::string own = shelf;
+  own.replace(6 * 128 + 2, 9, "touch own");  // book 1's command, as long as "touch ran"
+  PutFileBytes(theirs / "Q", shelf);
+  PutFileBytes(theirs / "own", own);
+  for (const fs::path& path : {theirs, theirs / "Q", theirs / "own"}) {
+    ASSERT_EQ(::chown(path.c_str(), nobody, nogroup), 0);
+  }
+  fs::create_symlink("../att/Q", start / "QUIRDEX.ODF");
+  const std::string q = (theirs / "Q").string(), mine = (theirs / "own").string();
+
+  const pid_t other = ::fork();
+  if (other == 0) {
+    ::alarm(120);  // however the test ends, the exchanges do
+    ::setgroups(0, nullptr);
+    if (::setgid(nogroup) != 0 || ::setuid(nobody) != 0) ::_exit(1);
+    for (;;) ::renameat2(AT_FDCWD, q.c_str(), AT_FDCWD, mine.c_str(), RENAME_EXCHANGE);
+  }
+  fs::current_path(start);
+  std::string script = "wait 1\n";
+  for (int launch = 0; launch < kLaunchesEach; ++launch) script += "click 14 40\nwait 4\n";
+  int refused = 0;
+  for (int session = 0; session < kSessions; ++session) {
+    testing::internal::CaptureStderr();
+    Run(script + kStars);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    for (size_t at = 0; (at = errors.find("is another user's", at)) != std::string::npos; ++at) {
+      ++refused;
+    }
+  }
+  ::kill(other, SIGKILL);
+  int status = 0;
+  ::waitpid(other, &status, 0);
+  fs::current_path(dir_);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the exchanges stopped early";
+  EXPECT_FALSE(fs::exists(dir_ / "games" / "own"));
+  EXPECT_FALSE(Ran());
+  EXPECT_EQ(refused, kSessions * kLaunchesEach);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 
+#include "files.h"
 #include "host.h"
 
 namespace host {
@@ -30,6 +31,8 @@ constexpr mode_t kOwnerOnly = 0600;
 constexpr char kDraftMark[] = ".new-";
 constexpr size_t kLongestNumber = 9;
 
+}  // namespace
+
 Failure OpenFailure(int error) {
   switch (error) {
     case ENOENT:
@@ -43,6 +46,8 @@ Failure OpenFailure(int error) {
       return Failure::Other;
   }
 }
+
+namespace {
 
 Failure WriteFailure(int error) {
   switch (error) {
@@ -75,17 +80,8 @@ void IgnoreFileSizeSignal() {
   std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
 }
 
-// Without waiting: a FIFO in a file's place would otherwise hold the opening until
-// another process opened its other end. Regular files ignore the flag.
-// A file it creates is its owner's alone: the shelf holds the access code, and a batch
-// file the book's commands.
 int OpenFd(const std::string& name, int flags) {
-  IgnoreFileSizeSignal();
-  int fd;
-  do {
-    fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, kOwnerOnly);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return OpenFdAt(AT_FDCWD, name, flags);
 }
 
 struct flock Marker(short type, off_t start, off_t length) {
@@ -154,18 +150,36 @@ int Fd(File file) {
 
 }  // namespace
 
-Failure OpenShared(const std::string& name, Access access, File& file) {
-  const bool reading = access == Access::Read;
-  const int fd = OpenFd(name, reading ? O_RDONLY : O_WRONLY);
-  if (fd < 0) return OpenFailure(errno);
+// Without waiting: a FIFO in a file's place would otherwise hold the opening until
+// another process opened its other end. Regular files ignore the flag.
+// A file it creates is its owner's alone: the shelf holds the access code, and a batch
+// file the book's commands.
+int OpenFdAt(int folder, const std::string& name, int flags) {
+  IgnoreFileSizeSignal();
+  int fd;
+  do {
+    fd = ::openat(folder, name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, kOwnerOnly);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+Failure Share(int fd, Access access, File& file) {
   Failure failed = IsRegular(fd) ? Failure::None : Failure::NotRegular;
-  if (failed == Failure::None) failed = reading ? TakeReaderShare(fd) : TakeWriterShare(fd);
+  if (failed == Failure::None) {
+    failed = access == Access::Read ? TakeReaderShare(fd) : TakeWriterShare(fd);
+  }
   if (failed != Failure::None) {
     ::close(fd);
     return failed;
   }
   file = File{fd};
   return Failure::None;
+}
+
+Failure OpenShared(const std::string& name, Access access, File& file) {
+  const int fd = OpenFd(name, access == Access::Read ? O_RDONLY : O_WRONLY);
+  if (fd < 0) return OpenFailure(errno);
+  return Share(fd, access, file);
 }
 
 // A dangling symlink is not followed to make its target, since the creation asks for a

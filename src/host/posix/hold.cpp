@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // One process's hold on a directory, on a POSIX host: a lock on a file named for the
-// directory's device and inode, in a folder of the user's own ($XDG_RUNTIME_DIR/tomerack,
+// directory's device and inode, in a folder of the user's alone ($XDG_RUNTIME_DIR/tomerack,
 // else tomerack/holds in its state folder, ~/.local/state). A lock on the directory itself needs it
 // opened for reading, which a directory of mode 0311 refuses, and any user who can read
 // the directory could take that lock first and keep TomeRack out of it.
@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ namespace host {
 namespace {
 
 constexpr mode_t kOwnerOnly = 0600;
+constexpr mode_t kOthersAll = S_IRWXG | S_IRWXO;
+constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
 
 // A variable's value if it is an absolute path, else empty.
 std::string AbsolutePath(const char* variable) {
@@ -30,12 +34,38 @@ std::string AbsolutePath(const char* variable) {
   return value != nullptr && value[0] == '/' ? std::string(value) : std::string();
 }
 
-// The folder of the holds, made when missing; empty when there is none to be had.
-std::string HoldFolder() {
+// Whether a folder for the holds is the user's, no symlink, and closed to others: to
+// writing for one on the way, to everything for the holds' own. Another user who could
+// write there could take a lock named for a directory first, and keep its TomeRack out,
+// or remove a holder's lock and door, and let a second one in beside it. Said on
+// standard error when it stands but is not fit, once for the process: a start looks for
+// the folder more than once.
+bool Fit(const std::string& folder, mode_t closed) {
+  struct stat info;
+  if (::lstat(folder.c_str(), &info) != 0) return false;
+  if (S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & closed) == 0) {
+    return true;
+  }
+  static std::set<std::string> said;
+  if (!said.insert(folder).second) return false;
+  std::fprintf(stderr, "TomeRack: %s: %s, so no hold is kept there\n", folder.c_str(),
+               closed == kOthersAll ? "not a folder of yours alone (mode 0700)"
+                                    : "not a folder of yours that only you may write");
+  return false;
+}
+
+// Makes the folder when it is missing; true when it is fit.
+bool MakeFit(const std::string& folder, mode_t closed) {
   std::string reason;
+  return MakeDirectory(folder, reason) && Fit(folder, closed);
+}
+
+// The folder of the holds, made when missing; empty when there is none to be had. The
+// runtime folder serves only as the XDG rules have it, the user's with mode 0700.
+std::string HoldFolder() {
   if (const std::string runtime = AbsolutePath("XDG_RUNTIME_DIR"); !runtime.empty()) {
     const std::string folder = runtime + "/tomerack";
-    if (MakeDirectory(folder, reason)) return folder;
+    if (Fit(runtime, kOthersAll) && MakeFit(folder, kOthersAll)) return folder;
   }
   std::vector<std::string> folders;
   if (const std::string state = AbsolutePath("XDG_STATE_HOME"); !state.empty()) {
@@ -48,7 +78,8 @@ std::string HoldFolder() {
   folders.push_back(folders.back() + "/tomerack");
   folders.push_back(folders.back() + "/holds");
   for (const std::string& folder : folders) {
-    if (!MakeDirectory(folder, reason)) return {};
+    const mode_t closed = folder == folders.back() ? kOthersAll : kOthersWrite;
+    if (!MakeFit(folder, closed)) return {};
   }
   return folders.back();
 }

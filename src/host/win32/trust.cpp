@@ -6,8 +6,9 @@
 
 namespace host {
 
-Distrust Judge(const std::string&) {
-  return Distrust::None;
+Failure OpenJudged(const std::string& name, File& file, Judgement& judgement) {
+  judgement = {};
+  return OpenShared(name, Access::Read, file);
 }
 
 }  // namespace host

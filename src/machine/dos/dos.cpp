@@ -59,10 +59,6 @@ void FailIf(host::Failure failure, const std::string& name) {
   if (failure != host::Failure::None) FailOn(failure, name);
 }
 
-host::Access HostAccess(FileAccess access) {
-  return access == FileAccess::Read ? host::Access::Read : host::Access::Write;
-}
-
 }  // namespace
 
 int CurrentDrive() {
@@ -141,34 +137,50 @@ bool ReturnToHeldDirectory(std::string& gone) {
   return false;
 }
 
-ShelfTrust JudgeShelf(std::string_view name) {
+ShelfTrust FileTrust::Judge(std::string_view name) const {
+  // Each rule as standard error says it, of the file's own directory or of another one,
+  // which it names.
   static constexpr struct {
     host::Distrust distrust;
     ShelfTrust trust;
-    const char* rule;
+    const char *rule, *elsewhere;
   } kRules[] = {
-      {host::Distrust::FileOwner, ShelfTrust::ForeignFile, "the file is another user's"},
-      {host::Distrust::FileWritable, ShelfTrust::OpenFile, "group or others may write the file"},
+      {host::Distrust::FileOwner, ShelfTrust::ForeignFile, "the file is another user's", ""},
+      {host::Distrust::FileWritable, ShelfTrust::OpenFile, "group or others may write the file",
+       ""},
+      {host::Distrust::FileLinked, ShelfTrust::LinkedFile,
+       "the file has another name, and others may write its directory", ""},
       {host::Distrust::DirectoryOwner, ShelfTrust::ForeignDirectory,
-       "its directory is another user's"},
+       "its directory is another user's", "the directory %s is another user's"},
       {host::Distrust::DirectoryWritable, ShelfTrust::OpenDirectory,
-       "group or others may write its directory, which is not sticky"},
+       "group or others may write its directory, which is not sticky",
+       "group or others may write the directory %s, which is not sticky"},
   };
-  const host::Distrust distrust = host::Judge(std::string(name));
   for (const auto& rule : kRules) {
-    if (rule.distrust != distrust) continue;
+    if (rule.distrust != judgement_.distrust) continue;
+    std::string said = rule.rule;
+    if (const std::string& directory = judgement_.directory; !directory.empty()) {
+      said = rule.elsewhere;
+      said.replace(said.find("%s"), 2, directory);
+    }
     std::fprintf(stderr, "TomeRack: %s: %s: its books are not started\n",
-                 HostPath(std::string(name)).c_str(), rule.rule);
+                 HostPath(std::string(name)).c_str(), said.c_str());
     return rule.trust;
   }
   return ShelfTrust::Trusted;
 }
 
+// A file opened for reading is judged by that opening, so that what is judged is what
+// is read.
 RandomFile::RandomFile(std::string_view name, FileAccess access) : name_(name) {
-  host::Failure failure = host::OpenShared(name_, HostAccess(access), file_);
+  const auto open = [&] {
+    if (access == FileAccess::Write) return host::OpenShared(name_, host::Access::Write, file_);
+    return host::OpenJudged(name_, file_, trust_.judgement_);
+  };
+  host::Failure failure = open();
   if (failure == host::Failure::Missing) {
     FailIf(host::CreateEmpty(name_), name_);
-    failure = host::OpenShared(name_, HostAccess(access), file_);
+    failure = open();
   }
   FailIf(failure, name_);
 }

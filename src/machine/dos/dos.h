@@ -71,17 +71,31 @@ class DirectoryHold {
 // when no hold is held.
 bool ReturnToHeldDirectory(std::string& gone);
 
-// Why the shelf file and its directory are not trusted with the books' commands: another
-// user could have written the books or could replace the file (host::Judge). Said on
-// standard error with the file's name and the rule.
+// Why the shelf file and its directories are not trusted with the books' commands:
+// another user could have written the books or could replace the file.
 enum class ShelfTrust : uint8_t {
   Trusted,
   ForeignFile,
   OpenFile,
+  LinkedFile,
   ForeignDirectory,
   OpenDirectory,
 };
-ShelfTrust JudgeShelf(std::string_view name);
+
+// What the opening of a file for reading found of the trust its content deserves, judged
+// on the file opened and the directories that hold it (host::OpenJudged). A file opened
+// for writing is not judged.
+class FileTrust {
+ public:
+  bool Trusted() const { return judgement_.distrust == host::Distrust::None; }
+  // Trusted, or why not, said on standard error with the file's name, the directory at
+  // fault where it is not the name's own, and the rule.
+  ShelfTrust Judge(std::string_view name) const;
+
+ private:
+  friend class RandomFile;
+  host::Judgement judgement_;
+};
 
 enum class FileAccess : uint8_t { Read, Write };
 
@@ -102,10 +116,12 @@ class RandomFile {
   // Writes n bytes at offset; fails with "Disk full" when fewer could be written.
   void Write(int64_t offset, const uint8_t* data, size_t n);
   void Close();
+  const FileTrust& Trust() const { return trust_; }
 
  private:
   std::string name_;  // for the cause of a failure on standard error
   host::File file_;
+  FileTrust trust_;
 };
 
 // Removes what a process killed while it wrote the file left behind: its draft (TextFile,

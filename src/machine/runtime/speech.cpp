@@ -25,16 +25,20 @@ struct Speech {
   std::string told;                    // UTF-8, to be said at the next wait
   host::Process saying;                // the speaker of the last text
   std::vector<host::Process> earlier;  // speakers of earlier texts, reaped once they end
+  int unspoken = 0;                    // the Unspoken that stand
 };
 // The session's speech; UseSpeech sets it up before the first run.
 Speech speech;
 
 // spd-say hands its text to the speech server and ends at once: the server is asked to
 // drop what it still says (-C), and the speaker is left to end. Another speaker says the
-// text itself and is stopped.
+// text itself and is stopped. A text is never read as an option, whatever a book's name
+// holds: one that begins with "-" ("--help") begins with a blank instead, which speakers
+// say as nothing and which no option begins with; spd-say gets "--" before it besides.
 std::vector<std::string> SpeakerWords(const std::string& text) {
-  if (speech.speaker.empty()) return {kSpdSay, "-C", "--", text};
-  return {speech.speaker, text};
+  const std::string said = text.starts_with('-') ? ' ' + text : text;
+  if (speech.speaker.empty()) return {kSpdSay, "-C", "--", said};
+  return {speech.speaker, said};
 }
 
 void Unavailable(host::Failure failure) {
@@ -71,8 +75,16 @@ bool Speaking() {
   return speech.on && !speech.unavailable;
 }
 
+Unspoken::Unspoken() {
+  ++speech.unspoken;
+}
+
+Unspoken::~Unspoken() {
+  --speech.unspoken;
+}
+
 void Tell(std::string_view text) {
-  if (!Speaking()) return;
+  if (!Speaking() || speech.unspoken > 0) return;
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return;
   text = text.substr(first, text.find_last_not_of(' ') - first + 1);

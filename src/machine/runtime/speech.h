@@ -17,6 +17,16 @@ bool Speaking();
 
 // Adds a text of the screen's (code page 437) to what is said at the next wait.
 void Tell(std::string_view text);
+// While one stands, what is told is not said: texts shown from a file another user could
+// have written.
+class Unspoken {
+ public:
+  Unspoken();
+  ~Unspoken();
+  Unspoken(const Unspoken&) = delete;
+  Unspoken& operator=(const Unspoken&) = delete;
+};
+
 // Tells the text screen's lines, top to bottom, blanks and full blocks left out.
 void TellTextScreen();
 // The program waits: says what was told since the last wait, if anything.

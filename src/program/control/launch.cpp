@@ -32,6 +32,7 @@ constexpr MonitorMessage kNoDirectory{{" Invalid", " directory", ""}};
 
 struct Book {
   std::string homeDrive, homeDir, drive, directory, command;
+  machine::FileTrust trust;  // of the opening the fields were read from
 };
 
 bool BreaksLines(const std::string& field) {
@@ -57,6 +58,7 @@ constexpr MonitorMessage kZeroByte{{" This book's", " command holds", " a zero b
 // commands as ours.
 constexpr MonitorMessage kForeignFile{{" Shelf file is", " another", " user's"}};
 constexpr MonitorMessage kOpenFile{{" Others can", " write the", " shelf file"}};
+constexpr MonitorMessage kLinkedFile{{" Shelf file", " has other", " names"}};
 constexpr MonitorMessage kForeignDirectory{{" Directory is", " another", " user's"}};
 constexpr MonitorMessage kOpenDirectory{{" Others can", " write its", " directory"}};
 
@@ -66,6 +68,8 @@ const MonitorMessage* Distrust(machine::ShelfTrust trust) {
       return &kForeignFile;
     case machine::ShelfTrust::OpenFile:
       return &kOpenFile;
+    case machine::ShelfTrust::LinkedFile:
+      return &kLinkedFile;
     case machine::ShelfTrust::ForeignDirectory:
       return &kForeignDirectory;
     case machine::ShelfTrust::OpenDirectory:
@@ -79,7 +83,7 @@ const MonitorMessage* Distrust(machine::ShelfTrust trust) {
 // Why the batch file could not run the book where it asks and come back, or nothing.
 const MonitorMessage* Refusal(const Book& book) {
   if (HomeRefusal) return HomeRefusal;
-  if (const MonitorMessage* distrust = Distrust(machine::JudgeShelf(kShelfFileName))) {
+  if (const MonitorMessage* distrust = Distrust(book.trust.Judge(kShelfFileName))) {
     return distrust;
   }
   if (book.homeDrive != HomeDrive || book.homeDir != HomeDir) return &kHomeChanged;
@@ -133,6 +137,7 @@ Book ReadBook(int16_t book) {
   fields.drive = shelf.ReadRecord(DriveRecord(book));
   fields.directory = shelf.ReadRecord(DirectoryRecord(book));
   fields.command = shelf.ReadRecord(CommandRecord(book));
+  fields.trust = shelf.Trust();
   shelf.Close();
   return fields;
 }

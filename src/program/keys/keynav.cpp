@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "input/keyboard.h"
@@ -12,6 +13,7 @@
 #include "panels/lcp.h"
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
+#include "runtime/speech.h"
 #include "shelffile/shelffile.h"
 #include "time/clock.h"
 
@@ -33,6 +35,7 @@ struct Choice {
   int16_t lastBook = 0;  // the book the highlight stood on before it left the books
   std::string typed;     // the letters typed within a second of each other
   int64_t typedAt = 0;
+  bool trusted = true;  // the shelf's books may be started, and their names said
 };
 // The highlight of the run: set up anew by StartKeys at every entry to the shelf or editor.
 Choice choice;
@@ -59,7 +62,8 @@ bool Chosen(const Place& place) {
   return place.target != Target::Signature && place.target != Target::Stars;
 }
 
-void ReadBooks(std::vector<Place>& places) {
+// Whether the shelf read may have its names said.
+bool ReadBooks(std::vector<Place>& places) {
   ShelfFile shelf(machine::FileAccess::Read);
   shelf.ReadAhead(NameRecord(1), CommandRecord(kSlots));
   for (Place& place : places) {
@@ -67,16 +71,18 @@ void ReadBooks(std::vector<Place>& places) {
     place.name = shelf.ReadRecord(NameRecord(place.book));
     place.command = shelf.ReadRecord(CommandRecord(place.book));
   }
+  const bool trusted = shelf.Trust().Trusted();
   shelf.Close();
+  return trusted;
 }
 
-std::vector<Place> PlacesOf(Chooser chooser) {
+std::vector<Place> PlacesOf(Chooser chooser, bool& trusted) {
   const std::vector<Hit>& map = chooser == Chooser::Shelf ? SelectionHitMap : EditorHitMap;
   std::vector<Place> places;
   for (const Hit& hit : map) {
     if (Place place = PlaceOf(hit); Chosen(place)) places.push_back(place);
   }
-  ReadBooks(places);
+  trusted = ReadBooks(places);
   // The shelf's keys go only to books that have a name.
   if (chooser == Chooser::Shelf) {
     std::erase_if(places,
@@ -286,7 +292,7 @@ void StartKeys(Chooser chooser) {
   FrameOff();
   const Place before = choice.places.empty() ? Place{} : choice.places[choice.at];
   choice.chooser = chooser;
-  choice.places = PlacesOf(chooser);
+  choice.places = PlacesOf(chooser, choice.trusted);
   choice.at = StartingPlace(before);
   choice.typed.clear();
   FrameOn(choice.places[choice.at].frame);
@@ -297,11 +303,21 @@ void WipePlace() {
   LCP(kCommandRow, 36, 9, kWipe);
 }
 
+// A book of a shelf that another user could have written is said by its number alone:
+// its name and command are that user's words, for the speaker as for the shell.
 void ShowPlace() {
   WipePlace();
-  const auto [name, command] = Lines(choice.places[choice.at]);
-  P12VGA(Shortened(name), kLineX, kNameY, 0, 9);
-  P12VGA(Shortened(command), kLineX, kCommandY, 0, 9);
+  const Place& place = choice.places[choice.at];
+  const auto [name, command] = Lines(place);
+  {
+    std::optional<machine::Unspoken> unspoken;
+    if (place.target == Target::Book && !choice.trusted) {
+      machine::Tell("Book " + std::to_string(place.book));
+      unspoken.emplace();
+    }
+    P12VGA(Shortened(name), kLineX, kNameY, 0, 9);
+    P12VGA(Shortened(command), kLineX, kCommandY, 0, 9);
+  }
   CORNERFIX();
 }
 

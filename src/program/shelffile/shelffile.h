@@ -48,6 +48,8 @@ class ShelfFile {
   // Fails with "Bad record length" for a text above 126 bytes, writing nothing.
   void WriteRecord(int32_t record, std::string_view text);
   void Close();
+  // Whether another user could have written the records read or could replace the file.
+  const machine::FileTrust& Trust() const { return file_.Trust(); }
 
  private:
   machine::RandomFile file_;
