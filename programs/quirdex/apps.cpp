@@ -13,18 +13,16 @@
 #include "spinename.h"
 #include "spineroom.h"
 #include "terminal.h"
+#include "video/closetext.h"
 #include "video/codepage.h"
 
 namespace {
 
 constexpr char kLineBreaks[] = "\r\n";
 
-// A text of the application's as the shelf's bytes; a UsageError naming the entry and the
-// field for one that code page 437 cannot write or a record cannot hold.
-std::string RecordText(const Application& app, const char* field, const std::string& text) {
-  std::string bytes;
-  if (!machine::Utf8ToText(text, bytes))
-    throw UsageError{app.id + ": " + field + ": a character code page 437 cannot write"};
+// A field of the application's as the shelf's bytes; a UsageError naming the entry and the
+// field for one that a record cannot hold.
+std::string Checked(const Application& app, const char* field, const std::string& bytes) {
   if (bytes.find_first_of(kLineBreaks) != std::string::npos)
     throw UsageError{app.id + ": " + field + ": a line break, where every field is one line"};
   if (bytes.size() > kMaxRecordText) {
@@ -35,14 +33,35 @@ std::string RecordText(const Application& app, const char* field, const std::str
   return bytes;
 }
 
-BookSlot BookOf(const Application& app) {
+// A text of the application's as the shelf's bytes; a UsageError for one that code page
+// 437 cannot write: the shell would be handed other letters than the entry's.
+std::string RecordText(const Application& app, const char* field, const std::string& text) {
+  std::string bytes;
+  if (!machine::Utf8ToText(text, bytes))
+    throw UsageError{app.id + ": " + field + ": a character code page 437 cannot write"};
+  return Checked(app, field, bytes);
+}
+
+// The book's directory, as close as code page 437 writes it where it lacks letters of it
+// (a home such as /home/łukasz): CD finds a directory by that form. note says so then.
+std::string DirectoryText(const Application& app, const std::string& directory, std::string& note) {
+  std::string bytes;
+  if (machine::CloseText(directory, bytes) > 0) {
+    note = "quirdex: " + app.id + ": directory: \"" + directory + "\" stored as \"" +
+           ShownText(bytes) + "\", code page 437's closest, by which TomeRack's CD finds it\n";
+  }
+  return Checked(app, "directory", bytes);
+}
+
+// The book of an application but its name; note says what was made of its directory.
+BookSlot BookOf(const Application& app, std::string& note) {
   if (!app.unusable.empty()) throw UsageError{app.id + ": " + app.unusable};
   BookSlot book;
   const std::string directory = app.directory.empty() ? HomeDirectory() : app.directory;
   std::string dosDirectory;
   if (!BookPlace(directory, book.drive, dosDirectory))
     throw UsageError{app.id + ": directory: \"" + directory + "\" is no place a book can name"};
-  book.directory = RecordText(app, "directory", dosDirectory);
+  book.directory = DirectoryText(app, dosDirectory, note);
   book.command = RecordText(app, "command", app.command);
   return book;
 }
@@ -128,12 +147,14 @@ void Apps(bool all) {
 void Add(const std::string& idOrPath, int slot, bool force,
          const std::optional<std::string>& name) {
   const Application app = FindApplication(idOrPath);
-  BookSlot book = BookOf(app);
+  std::string directoryNote;
+  BookSlot book = BookOf(app, directoryNote);
   const std::vector<BookSlot> books = ReadBooks();
   slot = ChosenSlot(books, slot, force);
   const SpineName onSpine = NameOnSpine(app, name, SpineRoom(slot));
   book.name = onSpine.text;
   StoreSlot(slot, book);
+  std::cerr << directoryNote;
   NoteName(slot, onSpine, books);
   Show(slot);
 }

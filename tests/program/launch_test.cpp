@@ -318,6 +318,18 @@ TEST_F(LaunchTest, CodePageDirectoriesMeetTheirUtf8Names) {
   EXPECT_EQ(fs::current_path(), dir_ / "M\xc3\xbcsik");
 }
 
+// A book's directory stored as close as code page 437 writes it, as quirdex add stores a
+// home such as /home/łukasz, is the directory it stands for.
+TEST_F(LaunchTest, BookDirectoryInItsCloseFormRunsThere) {
+  namespace fs = std::filesystem;
+  fs::create_directories("\xc5\x81ukasz");
+  PutFileBytes("QUIRDEX.ODF",
+               ShelfImage({{5, "C"}, {6, DosDir(dir_) + "\\Lukasz"}, {7, "touch ran"}}));
+  Run(std::string("wait 1\n") + kBook1 + "wait 1\n" + kStars);
+  EXPECT_TRUE(fs::exists("\xc5\x81ukasz/ran")) << output_;
+  EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+}
+
 }  // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -314,6 +315,24 @@ TEST_F(QuirdexAppsTest, AddSaysWhichSpineShowsTheSameName) {
   EXPECT_EQ(named.err, "");
   EXPECT_EQ(Record(NameRecord(1)), "KDE SMS");
   EXPECT_NE(named.out.find("KDE SMS"), std::string::npos) << named.out;
+}
+
+// A home that code page 437 cannot write is the book's directory all the same, in its
+// closest form, which the launch's CD finds; add says so.
+TEST_F(QuirdexAppsTest, AddTakesAHomeOutsideCodePage437) {
+  const fs::path home = dir_ / "\xc5\x81ukasz";
+  fs::create_directory(home);
+  const Outcome added = Quirdex({"add", "editor", "--slot", "7"}, "", [&] {
+    Session();
+    ::setenv("HOME", home.c_str(), 1);
+  });
+  EXPECT_EQ(added.status, kSuccess) << added.err;
+  std::string closest = (dir_ / "Lukasz").relative_path().string();
+  std::ranges::replace(closest, '/', '\\');
+  EXPECT_EQ(Record(DirectoryRecord(7)), closest);
+  EXPECT_NE(added.err.find("stored as \"" + closest + "\", code page 437's closest"),
+            std::string::npos)
+      << added.err;
 }
 
 // The machine's own entries, as quirdex reads them and as GLib's menu code does: the same
