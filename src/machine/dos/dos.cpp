@@ -164,7 +164,7 @@ bool HoldsDirectory() {
 }
 
 bool ReturnToHeldDirectory(std::string& gone) {
-  if (processHold == nullptr || !processHold->directory_.IsOpen()) return true;
+  if (!HoldsDirectory()) return true;
   if (host::ReturnTo(processHold->directory_)) return true;
   gone = processHold->path_;
   return false;

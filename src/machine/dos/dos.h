@@ -32,8 +32,9 @@ enum class DirectoryFault : uint8_t {
 // "\" between names, case kept, in code page 437 bytes; false on failure. Where DOS
 // cannot write it, why says so and path is the closest form: a name's short (8.3) name
 // where the volume keeps one, else each character as close as code page 437 can write it
-// (CloseText), all cut to kMaxDirectory bytes. Only the way back by the directory held
-// finds such a directory again; CD does not.
+// (CloseText), all cut to kMaxDirectory bytes. The way back to such a directory is the
+// directory held; CD finds it by that form only where it is whole and no other name
+// beside one of its names has the same close form.
 bool CurrentDirectory(int drive, std::string& path, DirectoryFault& why);
 bool CurrentDirectory(int drive, std::string& path);
 
