@@ -13,6 +13,9 @@ struct Application {
   // The name in the user's language, and the untranslated one; UTF-8.
   std::string name;
   std::string plainName;
+  // What kind of program it is ("Text Editor"), in the user's language; empty where the
+  // entry gives none.
+  std::string genericName;
   // The command line for the host's shell (UTF-8); empty when there is none to run.
   std::string command;
   // Where the command runs (a host path); empty for the user's home directory.

@@ -7,6 +7,7 @@
 
 #include "bookslot.h"
 #include "dos/dos.h"
+#include "homenote.h"
 #include "hostcheck.h"
 #include "image.h"
 #include "quirdex.h"
@@ -151,6 +152,11 @@ int Check() {
       }
     }
     if (!fault.empty()) report(RecordName(record), fault);
+    // Said, but no fault: TomeRack does not trip over it.
+    if (const std::string note = record == kHomeDirRecord ? HomeDirectoryNote() : "";
+        fault.empty() && !note.empty()) {
+      std::cout << RecordName(record) << ": " << note << '\n';
+    }
   }
   return faults == 0 ? kSuccess : kShelfError;
 }

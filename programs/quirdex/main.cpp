@@ -38,6 +38,12 @@ struct Request {
   std::string jsonPath;
   std::array<std::string, 4> texts;
   std::array<CLI::Option*, 4> given{};
+  CLI::Option* bookName = nullptr;
+
+  std::optional<std::string> BookName() const {
+    if (bookName->count() == 0) return std::nullopt;
+    return texts[0];
+  }
 
   SlotChanges Changes() const {
     SlotChanges changes;
@@ -71,6 +77,8 @@ void AddApplicationCommands(CLI::App& app, Request& request) {
   add->add_option("--slot", request.slot, "the slot, 1 to 91 (default: the first empty one)")
       ->check(CLI::Range(1, kSlots));
   add->add_flag("--force", request.force, "replace the book of an occupied slot");
+  request.bookName = add->add_option("--name", request.texts[0],
+                                     "the name on the spine, in place of the application's");
 }
 
 void AddCommands(CLI::App& app, Request& request) {
@@ -124,7 +132,7 @@ int Run(const std::string& command, const Request& request) {
   if (command == "import") Import(request.jsonPath);
   if (command == "check") return Check();
   if (command == "apps") Apps(request.all);
-  if (command == "add") Add(request.application, request.slot, request.force);
+  if (command == "add") Add(request.application, request.slot, request.force, request.BookName());
   return kSuccess;
 }
 

@@ -22,12 +22,12 @@ _quirdex() {
     export) words="--include-code --help" ;;
     import) words="--bytes --help" ;;
     apps) words="--all --help" ;;
-    add) words="--slot --force --help" ;;
+    add) words="--slot --force --name --help" ;;
   esac
   if [[ $prev == --file || ($command == import && $cur != -*) ||
     ($command == add && $cur == */*) ]]; then
     mapfile -t COMPREPLY < <(compgen -f -- "$cur")
-  elif [[ $command == add && $prev != --slot && $cur != -* ]]; then
+  elif [[ $command == add && $prev != --slot && $prev != --name && $cur != -* ]]; then
     local ids
     ids=$("${COMP_WORDS[0]}" apps --all 2>/dev/null | cut -f1)
     mapfile -t COMPREPLY < <(compgen -W "$ids" -- "$cur")

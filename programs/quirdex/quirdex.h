@@ -39,5 +39,6 @@ void ClearCode();
 void SetCode();
 // The applications of the desktop's menu; all takes the hidden ones too, marked.
 void Apps(bool all);
-// Puts an application on slot N, or on the first empty slot when slot is 0.
-void Add(const std::string& idOrPath, int slot, bool force);
+// Puts an application on slot N, or on the first empty slot when slot is 0, named name
+// (UTF-8) when one is given.
+void Add(const std::string& idOrPath, int slot, bool force, const std::optional<std::string>& name);

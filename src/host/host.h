@@ -151,6 +151,9 @@ std::string DriveRoot(int drive);
 // drive.
 bool SelectDrive(int drive);
 bool ChangeDirectory(const std::string& path);
+// The short (8.3) name of the last name of an existing path, where its volume keeps one
+// (Windows's FAT and, unless turned off, NTFS); empty where it keeps none, as on a POSIX host.
+std::string ShortName(const std::string& path);
 
 enum class Kind : uint8_t { None, File, Directory };
 Kind KindOf(const std::string& path);

@@ -168,6 +168,33 @@ TEST_F(CommandTest, ChangeDirectoryForms) {
   EXPECT_TRUE(hostLines.empty());
 }
 
+// A name written as close as code page 437 comes finds the one directory it stands for, in
+// any case; a close form that two names share finds neither.
+TEST_F(CommandTest, CloseFormFindsTheOneNameItStandsFor) {
+  fs::create_directories("\xc5\x81ukasz/\xc3\x89t\xc3\xa9");  // Łukasz/Été
+  fs::create_directories("\xd0\xb4\xd0\xb0");                 // да
+  fs::create_directories("\xd0\xbd\xd0\xb5");                 // не
+  fs::create_directories("\xe7\x8e\x8b");                     // 王
+  const struct {
+    const char* line;
+    const char* cwd;
+    const char* said;
+  } cases[] = {
+      {"CD Lukasz", "\xc5\x81ukasz", ""},
+      {"CD LUKASZ\\\x90t\x82", "\xc5\x81ukasz/\xc3\x89t\xc3\xa9", ""},
+      {"CD ?", "\xe7\x8e\x8b", ""},
+      {"CD ??", "", "Invalid directory\n"},
+      {"CD Lukas", "", "Invalid directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    fs::current_path(home_);
+    const std::string said = Interpreted(c.line);
+    EXPECT_EQ(said.substr(said.find('\n') + 1), c.said);
+    EXPECT_EQ(fs::current_path(), Below(c.cwd));
+  }
+}
+
 TEST_F(CommandTest, BatchLinesAreShownUnlessMarkedWithAt) {
   PutFileBytes("SHOW.BAT", "@CD\r\nCD\r\n  @C:\r\nC:\n\r\n");
   const std::string cd = WithHome("C:\\<home>\n");

@@ -86,32 +86,43 @@ void EnterDirectoryOfLength(const fs::path& base, size_t length) {
   fs::current_path(path);
 }
 
-TEST_F(CurrentDirectoryTest, FitsRecordTwoOrFails) {
+// A longer directory gives what record 2 holds of it, and says so.
+TEST_F(CurrentDirectoryTest, FitsRecordTwoOrIsCut) {
+  using machine::DirectoryFault;
   const struct {
     size_t length;
-    bool fits;
-  } cases[] = {{machine::kMaxDirectory, true}, {machine::kMaxDirectory + 1, false}};
+    DirectoryFault fault;
+  } cases[] = {{machine::kMaxDirectory, DirectoryFault::None},
+               {machine::kMaxDirectory + 1, DirectoryFault::TooLong},
+               {machine::kMaxDirectory + 40, DirectoryFault::TooLong}};
   for (const auto& c : cases) {
     EnterDirectoryOfLength(dir_, c.length);
     std::string path;
-    EXPECT_EQ(machine::CurrentDirectory(0, path), c.fits) << c.length << " bytes";
-    if (c.fits) {
-      EXPECT_EQ(path.size(), c.length);
-    }
+    DirectoryFault fault;
+    EXPECT_TRUE(machine::CurrentDirectory(0, path, fault)) << c.length << " bytes";
+    EXPECT_EQ(fault, c.fault) << c.length << " bytes";
+    EXPECT_EQ(path.size(), machine::kMaxDirectory) << c.length << " bytes";
   }
 }
 
-TEST_F(CurrentDirectoryTest, HostNamesAreCodePage437OrAFault) {
+// A name DOS cannot write is given as close as code page 437 comes, as the console shows
+// it: a letter for a letter with a mark, "?" where nothing is close and in place of what no
+// DOS name holds, so that the form never holds a separator or a line break of its own.
+TEST_F(CurrentDirectoryTest, HostNamesAreCodePage437OrTheirClosestForm) {
   using machine::DirectoryFault;
   const struct {
     const char* name;
-    const char* dosName;  // the last name of the path, or nothing for a fault
+    const char* dosName;  // the last name of the path
     DirectoryFault fault;
   } cases[] = {
       {"M\xc3\xbcsik", "M\x81sik", DirectoryFault::None},
-      {"a\\b", nullptr, DirectoryFault::Backslash},
-      {"\xe6\x97\xa5", nullptr, DirectoryFault::NoCodePage},
-      {"bad\xff", nullptr, DirectoryFault::NoCodePage},
+      {"end ", "end ", DirectoryFault::None},
+      {"\xc5\x81\xc3\xb3\x64\xc5\xba", "L\xa2\x64z", DirectoryFault::NoCodePage},  // Łódź
+      {"\xd0\xb4\xd0\xbc", "??", DirectoryFault::NoCodePage},
+      {"\xe6\x97\xa5", "?", DirectoryFault::NoCodePage},
+      {"bad\xff", "bad?", DirectoryFault::NoCodePage},
+      {"a\\b", "a?b", DirectoryFault::Backslash},
+      {"line\nbreak", "line?break", DirectoryFault::Backslash},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,13 +131,9 @@ TEST_F(CurrentDirectoryTest, HostNamesAreCodePage437OrAFault) {
     fs::current_path(c.name);
     std::string path = "stale";
     DirectoryFault fault;
-    EXPECT_EQ(machine::CurrentDirectory(0, path, fault), c.dosName != nullptr);
+    EXPECT_TRUE(machine::CurrentDirectory(0, path, fault));
     EXPECT_EQ(fault, c.fault);
-    if (c.dosName) {
-      EXPECT_EQ(path.substr(path.rfind('\\') + 1), c.dosName);
-    } else {
-      EXPECT_EQ(path, "stale");
-    }
+    EXPECT_EQ(path.substr(path.rfind('\\') + 1), c.dosName);
   }
 }
 

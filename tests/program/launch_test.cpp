@@ -5,6 +5,7 @@
 
 #include "click_targets.h"
 #include "control/tomerack.h"
+#include "dos/dos.h"
 #include "runtime/program.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
@@ -119,46 +120,52 @@ TEST_F(LaunchTest, BookWhoseFieldsBreakLinesIsRefused) {
   }
 }
 
-// Line 5 must bring the batch file back to the start directory, or the next run would
-// open another shelf, unlocked, wherever the book's command left it. A start directory
-// that no "@CD" line can name refuses every book, and says so at the start.
-TEST_F(LaunchTest, StartDirectoryThatNoCdLineNamesRefusesEveryBook) {
+// Line 5 brings the batch file back to the start directory whatever its name: the
+// interpreter goes to the directory the session holds, and the line and record 2 name it
+// as closely as code page 437 and the record can. Only a name DOS writes as it is, and
+// that fits, stays as DOS has it, without a note.
+TEST_F(LaunchTest, EveryStartDirectoryKeepsItsBooksAndComesBack) {
   namespace fs = std::filesystem;
   fs::create_directory("games");
   const std::string games = DosDir(dir_ / "games");
+  const std::string home = DosDir(dir_);
   std::string deep = "long";
-  while (DosDir(dir_ / deep).size() < 141) deep += "/" + std::string(40, 'd');
+  while (DosDir(dir_ / deep).size() < 130) deep += "/" + std::string(40, 'd');
   const struct {
-    std::string home;
-    const char* why;  // the last line of the monitor's message
+    std::string name;     // the start directory, below the test's
+    std::string dosName;  // record 2 after the test's directory and its backslash
+    bool exact;
   } cases[] = {
-      {deep, " too long"},
-      {"end ", " ends in blank"},
-      {"a\\b", " a bad letter"},
-      {"tab\tin", " a bad letter"},
-      {"home\ntouch injected", " a line break"},
-      {"\xe6\x97\xa5", " not DOS text"},
+      {"\xc5\x81ukasz", "Lukasz", false},
+      {"\xd0\xb4\xd0\xbc\xd0\xb8\xd1\x82\xd1\x80\xd0\xb8\xd0\xb9", "???????", false},
+      {"\xe7\x8e\x8b", "?", false},
+      {"M\xc3\xbcsik", "M\x81sik", true},
+      {deep, DosDir(dir_ / deep).substr(home.size() + 1, 124 - home.size()), false},
+      {"end ", "end ", true},
+      {"a\\b", "a?b", false},
+      {"tab\tin", "tab?in", false},
+      {"home\ntouch injected", "home?touch injected", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.why);
+    SCOPED_TRACE(c.dosName);
     fs::current_path(dir_);
-    fs::create_directories(c.home);
-    fs::current_path(c.home);
+    fs::remove(dir_ / "games" / "ran");
+    fs::create_directories(c.name);
+    fs::current_path(c.name);
     PutFileBytes("QUIRDEX.ODF", ShelfImage({{5, "C"}, {6, games}, {7, "touch ran"}}));
     testing::internal::CaptureStderr();
-    // The help page's return is a new run, which finds the directory as the first did.
-    Run(std::string("wait 1\n") + kBook1 + "wait 1\ndump refused\nwait 5\n" + kHelp +
-        "wait 1\nkey Esc\nwait 1\n" + kStars);
+    Run(std::string("wait 1\n") + kBook1 + "wait 1\n" + kStars);
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(fs::exists("QUIRDEX.BAT"));
-    EXPECT_FALSE(fs::exists(dir_ / "games" / "ran"));
-    EXPECT_FALSE(fs::exists(dir_ / "games" / "QUIRDEX.ODF"));
-    EXPECT_TRUE(probe::ShowsMessage(FileBytes("refused"), 269, 242, " TomeRack's"));
-    EXPECT_TRUE(probe::ShowsMessage(FileBytes("refused"), 269, 304, c.why));
+    const std::string record2 = "\\" + home + "\\" + c.dosName;
+    EXPECT_TRUE(fs::exists(dir_ / "games" / "ran")) << output_;
+    EXPECT_EQ(FileBytes("QUIRDEX.BAT"), "@C:\r\n@CD\\" + games + "\r\n@touch ran\r\n@C:\r\n@CD" +
+                                            record2 + "\r\nTOMERACK.EXE\r\n");
+    EXPECT_EQ(Record(FileBytes("QUIRDEX.ODF"), 2), record2);
+    EXPECT_EQ(fs::current_path(), dir_ / c.name);
     EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
-    EXPECT_EQ(Count(errors, "no book will start from this directory"), 1u) << errors;
-    EXPECT_EQ(Count(output_, "command:"), 0u) << output_;
-    EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
+    EXPECT_EQ(Count(output_, "Invalid directory"), 0u) << output_;
+    EXPECT_FALSE(fs::exists("injected"));
+    EXPECT_EQ(Count(errors, "TomeRack: record 2 holds"), c.exact ? 0u : 1u) << errors;
   }
 }
 
@@ -247,6 +254,33 @@ TEST_F(LaunchTest, HomeRecordsChangedSinceTheStartRefuseTheBook) {
   EXPECT_TRUE(probe::ShowsMessage(screen, 269, 273, " changed since"));
 }
 
+// The start directory removed while the shelf waits: no batch file could come back to it.
+// The monitor says so and what to do, standard error names it, and nothing is written.
+TEST_F(LaunchTest, StartDirectoryGoneRefusesTheBookSayingSo) {
+  namespace fs = std::filesystem;
+  fs::create_directory("shelf");
+  fs::current_path("shelf");
+  PutFileBytes("QUIRDEX.ODF", ShelfImage({{5, "C"}, {7, "touch ran"}}));
+  const machine::DirectoryHold hold;
+  fs::remove_all(dir_ / "shelf");
+  machine::PowerOn();
+  sim::ResetClock();
+  sim::LoadScript({});
+  machine::SetMode(machine::ScreenMode::A);
+  machine::FilledBox(0, 0, 639, 479, probe::kMonitorBlue);
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(LAUNCH(1), sim::ScriptOver);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  fs::current_path(dir_);
+  const std::string screen(machine::screen.pixels.begin(), machine::screen.pixels.end());
+  EXPECT_TRUE(probe::ShowsMessage(screen, 269, 242, " Directory is"));
+  EXPECT_TRUE(probe::ShowsMessage(screen, 269, 273, " gone: start"));
+  EXPECT_TRUE(probe::ShowsMessage(screen, 269, 304, " TomeRack anew"));
+  EXPECT_EQ(errors, "TomeRack: the directory TomeRack started in, " + (dir_ / "shelf").string() +
+                        ", is gone: no book starts until TomeRack is started again elsewhere\n");
+  EXPECT_EQ(fs::directory_iterator(dir_), fs::directory_iterator());
+}
+
 // A refusal is a waiting loop: the clock runs on, the relock falls due on time and takes
 // the message with it, and a press made while it stands does not act afterwards.
 TEST_F(LaunchTest, RefusalKeepsTimeAndSwallowsItsPresses) {
@@ -282,6 +316,18 @@ TEST_F(LaunchTest, CodePageDirectoriesMeetTheirUtf8Names) {
   EXPECT_EQ(Record(FileBytes("QUIRDEX.ODF"), 2), "\\" + home);
   EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
   EXPECT_EQ(fs::current_path(), dir_ / "M\xc3\xbcsik");
+}
+
+// A book's directory stored as close as code page 437 writes it, as quirdex add stores a
+// home such as /home/łukasz, is the directory it stands for.
+TEST_F(LaunchTest, BookDirectoryInItsCloseFormRunsThere) {
+  namespace fs = std::filesystem;
+  fs::create_directories("\xc5\x81ukasz");
+  PutFileBytes("QUIRDEX.ODF",
+               ShelfImage({{5, "C"}, {6, DosDir(dir_) + "\\Lukasz"}, {7, "touch ran"}}));
+  Run(std::string("wait 1\n") + kBook1 + "wait 1\n" + kStars);
+  EXPECT_TRUE(fs::exists("\xc5\x81ukasz/ran")) << output_;
+  EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -207,7 +208,7 @@ TEST_F(QuirdexAppsTest, AppsAndAddFollowTheMenusRules) {
 TEST_F(QuirdexAppsTest, BashCompletesDesktopIds) {
   EXPECT_EQ(Completions(std::string("'") + QUIRDEX + "' add --slot 3 k"),
             "kde-konsole.desktop kdeonly.desktop\n");
-  EXPECT_EQ(Completions(std::string("'") + QUIRDEX + "' add --"), "--slot --force --help\n");
+  EXPECT_EQ(Completions(std::string("'") + QUIRDEX + "' add --"), "--slot --force --name --help\n");
   EXPECT_EQ(Completions(std::string("'") + QUIRDEX + "' add system/applications/co"),
             "system/applications/codes.desktop\n");
 }
@@ -260,6 +261,78 @@ TEST_F(QuirdexAppsTest, AddFindsItsSlotAndItsEntry) {
   EXPECT_EQ(Run({"add", "link"}).status, kUsageError);
   const Outcome bus = Run({"add", "bus"});
   EXPECT_NE(bus.err.find("D-Bus"), std::string::npos) << bus.err;
+}
+
+// Every name goes on a book: only the letters its spine keeps count, each as the console
+// shows it ("?" where nothing is close), without a blank at the end; of the names an entry
+// gives, the one with the fewest "?" on the spine. add says what it made of the name.
+TEST_F(QuirdexAppsTest, AddTakesEveryNameAsItsSpineShowsIt) {
+  const struct {
+    const char* id;
+    const char* names;   // the entry's lines of names
+    std::string stored;  // the shelf's bytes
+    const char* note;    // a part of what add says of the name, or nothing
+  } cases[] = {
+      {"dash", "Name=Notepad \xe2\x80\x93 Editor\n", "Notepad", "cut to the 8 letters"},
+      {"mark", "Name=Word\xe2\x84\xa2 Pro\n", "Word? Pr", "closest"},
+      {"cyrillic", "Name=\xd0\x91\xd0\xbb\xd0\xbe\xd0\xba\xd0\xbd\xd0\xbe\xd1\x82\n", "???????",
+       "closest"},
+      {"polish", "Name=\xc5\x81\xc3\xb3\x64\xc5\xba \xc4\x86wiczenia\n", "L\xa2\x64z Cwi",
+       "closest"},
+      {"translated", "Name=Notepad\nName[de]=\xd0\x91\xd0\xbb\xd0\xbe\xd0\xba\n", "Notepad",
+       nullptr},
+      {"generic", "Name=\xe7\x8e\x8b\nGenericName[de]=Malen\n", "Malen", nullptr},
+      {"blank", "Name=mtPaint Editor\n", "mtPaint", "the blank at its end"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    PutEntry(dir_ / "user/applications" / (std::string(c.id) + ".desktop"),
+             std::string("Type=Application\nExec=plain\n") + c.names);
+    fs::remove(kShelfFileName);
+    const Outcome added = Run({"add", c.id, "--slot", "7"});
+    EXPECT_EQ(added.status, kSuccess) << added.err;
+    EXPECT_EQ(Record(NameRecord(7)), c.stored);
+    if (c.note) {
+      EXPECT_NE(added.err.find(c.note), std::string::npos) << added.err;
+    } else {
+      EXPECT_EQ(added.err, "");
+    }
+  }
+}
+
+// Two books whose spines would show the same: add says so, and --name gives one its own.
+TEST_F(QuirdexAppsTest, AddSaysWhichSpineShowsTheSameName) {
+  PutEntry(dir_ / "user/applications/sms.desktop",
+           "Type=Application\nExec=plain\nName=KDE Connect SMS\n");
+  PutEntry(dir_ / "user/applications/kdeconnect.desktop",
+           "Type=Application\nExec=plain\nName=KDE Connect\n");
+  EXPECT_EQ(Run({"add", "kdeconnect", "--slot", "3"}).err.find("on the spine"), std::string::npos);
+  const Outcome same = Run({"add", "sms"});
+  EXPECT_EQ(same.status, kSuccess);
+  EXPECT_NE(same.err.find("\"KDE Conn\" is on the spine of slot 3 too; --name"), std::string::npos)
+      << same.err;
+  const Outcome named = Run({"add", "sms", "--slot", "1", "--force", "--name", "KDE SMS"});
+  EXPECT_EQ(named.err, "");
+  EXPECT_EQ(Record(NameRecord(1)), "KDE SMS");
+  EXPECT_NE(named.out.find("KDE SMS"), std::string::npos) << named.out;
+}
+
+// A home that code page 437 cannot write is the book's directory all the same, in its
+// closest form, which the launch's CD finds; add says so.
+TEST_F(QuirdexAppsTest, AddTakesAHomeOutsideCodePage437) {
+  const fs::path home = dir_ / "\xc5\x81ukasz";
+  fs::create_directory(home);
+  const Outcome added = Quirdex({"add", "editor", "--slot", "7"}, "", [&] {
+    Session();
+    ::setenv("HOME", home.c_str(), 1);
+  });
+  EXPECT_EQ(added.status, kSuccess) << added.err;
+  std::string closest = (dir_ / "Lukasz").relative_path().string();
+  std::ranges::replace(closest, '/', '\\');
+  EXPECT_EQ(Record(DirectoryRecord(7)), closest);
+  EXPECT_NE(added.err.find("stored as \"" + closest + "\", code page 437's closest"),
+            std::string::npos)
+      << added.err;
 }
 
 // The machine's own entries, as quirdex reads them and as GLib's menu code does: the same

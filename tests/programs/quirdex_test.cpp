@@ -324,6 +324,40 @@ TEST_F(QuirdexTest, CheckReportsWhatTomeRackWouldTripOver) {
           "record 187 (slot 46 command): \"./start.sh\": no such command or program on PATH\n");
 }
 
+// A shelf in a directory that record 2 cannot name: check says what TomeRack writes there,
+// and counts it no fault, for the books come back all the same.
+TEST_F(QuirdexTest, CheckSaysWhereRecordTwoIsNotTheDirectorysName) {
+  const std::string here = DosDirectory(fs::current_path());
+  std::string deep = "deep";
+  while (here.size() + deep.size() < 130) deep += "/" + std::string(40, 'd');
+  const struct {
+    std::string directory;
+    std::string note;  // after what TomeRack writes
+  } cases[] = {
+      {"\xc5\x81ukasz", "\\" + here +
+                            "\\Lukasz\", as close as code page 437 writes the "
+                            "directory's name"},
+      {deep, "\\" + (here + "\\" + deep).substr(0, 125) +
+                 "\", the first 125 bytes of the directory's DOS form, which the record "
+                 "cannot hold whole"},
+      {"M\xc3\xbcsik", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.directory);
+    fs::create_directories(c.directory);
+    PutFileBytes(c.directory + "/" + kShelfFileName, "");
+    std::string expected;
+    if (!c.note.empty()) {
+      expected = "record 2 (home directory): TomeRack writes \"" + c.note +
+                 "; its books come back to the directory itself\n";
+      std::ranges::replace(expected, '/', '\\');
+    }
+    const Outcome named = Quirdex({"--file", c.directory + "/" + kShelfFileName, "check"});
+    EXPECT_EQ(named.status, kSuccess) << named.err;
+    EXPECT_EQ(named.out, expected);
+  }
+}
+
 TEST_F(QuirdexTest, RefusalsLeaveTheFileAsItWas) {
   const std::string tooLongJson = R"({"slots": [{"slot": 1, "name": ")" + kTooLong + R"("}]})";
   const struct {

@@ -80,4 +80,15 @@ expected+=$'\n'"45${tab}2${tab}Note${tab}C${tab}$home_book${tab}C:\\windows\\not
 status=0
 wine "$quirdex" add Missing >/dev/null 2>&1 || status=$?
 [[ $status -eq 2 ]] || fail "add of a missing shortcut ended with $status"
+
+# A name code page 437 cannot write goes on a book as the console shows it, and only the
+# letters the spine keeps count.
+export LC_ALL=C.UTF-8
+shortcut "$all_programs\\Блокнот.lnk" 'C:\windows\notepad.exe' '' ''
+shortcut "$all_programs\\Notepad – Editor.lnk" 'C:\windows\notepad.exe' '' ''
+q add 'Блокнот' --slot 3 >/dev/null
+q add 'Notepad – Editor' --slot 4 >/dev/null 2>&1
+names=$(q list | cut -f1,3 | grep -E "^[34]$tab")
+[[ $names == "3$tab???????"$'\n'"4${tab}Notepad" ]] || fail "list after add of other names gave: $names"
+
 echo "apps and add read the Start Menu's shortcuts"

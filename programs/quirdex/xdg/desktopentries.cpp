@@ -168,6 +168,8 @@ std::optional<Application> ReadEntry(const std::string& id, const std::string& p
   if (app.plainName.empty()) app.plainName = id.substr(0, id.size() - sizeof kSuffix + 1);
   app.name = Taken(g_key_file_get_locale_string(file.get(), kGroup, "Name", nullptr, nullptr));
   if (app.name.empty()) app.name = app.plainName;
+  app.genericName =
+      Taken(g_key_file_get_locale_string(file.get(), kGroup, "GenericName", nullptr, nullptr));
   const std::string exec = Taken(g_key_file_get_string(file.get(), kGroup, "Exec", nullptr));
   const std::optional<std::string> command = ShellCommand(exec);
   app.command = command.value_or("");

@@ -46,6 +46,11 @@ bool ChangeDirectory(const std::string& path) {
   return ::chdir(path.c_str()) == 0;
 }
 
+// POSIX's file systems keep one name for each file.
+std::string ShortName(const std::string&) {
+  return {};
+}
+
 Kind KindOf(const std::string& path) {
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) return Kind::None;

@@ -80,6 +80,18 @@ bool ChangeDirectory(const std::string& path) {
   return true;
 }
 
+std::string ShortName(const std::string& path) {
+  const std::wstring wide = win32::Path(path);
+  const DWORD size = GetShortPathNameW(wide.c_str(), nullptr, 0);
+  if (size == 0) return {};
+  std::wstring shortPath(size, L'\0');
+  const DWORD length = GetShortPathNameW(wide.c_str(), shortPath.data(), size);
+  if (length == 0 || length >= size) return {};
+  shortPath.resize(length);
+  const size_t last = shortPath.find_last_of(L"\\/");
+  return win32::Utf8(last == std::wstring::npos ? shortPath : shortPath.substr(last + 1));
+}
+
 Kind KindOf(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(win32::Path(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Kind::None;

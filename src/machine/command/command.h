@@ -51,7 +51,9 @@ bool SameName(std::string_view a, std::string_view b);
 
 enum class Entry { File, Directory };
 // The entry of the host directory named as written, or failing that the first in byte
-// order whose name matches without regard to case; false when there is none.
+// order whose name matches without regard to case, or failing that the one entry whose
+// name code page 437 cannot write and whose close form (CloseText) the name is; false
+// when there is none.
 bool FindEntry(const std::string& directory, std::string_view name, Entry kind, std::string& found);
 
 // A line of the interpreter's own, such as DOS's messages, on the console and on

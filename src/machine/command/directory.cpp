@@ -2,13 +2,14 @@
 // Drives and directories as DOS's CD sees them, over the host interface: names are
 // separated by "\" or "/", written in code page 437 and found under their UTF-8 form on
 // the host, and a name not found as written is matched without regard to case, since
-// DOS's names have none.
+// DOS's names have none, and then as the close form of a name code page 437 cannot write.
 #include <algorithm>
 #include <utility>
 
 #include "command/command.h"
 #include "dos/dos.h"
 #include "host.h"
+#include "video/closetext.h"
 #include "video/codepage.h"
 
 namespace machine::command {
@@ -59,6 +60,30 @@ void ChangeDrive(char letter) {
   }
 }
 
+namespace {
+
+// A name written as closely as code page 437 can (as record 2 and the shelf tool write
+// a name whose letters it lacks: "Lukasz" for "Łukasz") finds the one entry it is the
+// close form of; where two are, it finds neither, for it could be either.
+bool FindByCloseText(const std::string& directory, const std::vector<std::string>& names,
+                     std::string_view name, Entry kind, std::string& found) {
+  size_t matches = 0;
+  for (const std::string& candidate : names) {
+    std::string close;
+    if (CloseText(candidate, close) == 0 || !SameName(TextToUtf8(close), name) ||
+        !IsKind(Join(directory, candidate), kind)) {
+      continue;
+    }
+    found = candidate;
+    ++matches;
+  }
+  if (matches == 1) return true;
+  found.clear();
+  return false;
+}
+
+}  // namespace
+
 bool FindEntry(const std::string& directory, std::string_view name, Entry kind,
                std::string& found) {
   // The host's calls end a name at its first zero byte, which would name another entry.
@@ -74,7 +99,7 @@ bool FindEntry(const std::string& directory, std::string_view name, Entry kind,
     if (!SameName(candidate, name) || !IsKind(Join(directory, candidate), kind)) continue;
     if (found.empty() || candidate < found) found = candidate;
   }
-  return !found.empty();
+  return !found.empty() || FindByCloseText(directory, names, name, kind, found);
 }
 
 namespace {

@@ -23,12 +23,17 @@ LaunchBatch::LaunchBatch(std::string_view name) : name_(name), file_(name) {}
 
 void LaunchBatch::WriteLine(std::string_view line) {
   file_.WriteLine(line);
-  lines_.push_back({std::string(line), false});
+  lines_.push_back({std::string(line), false, false});
 }
 
 void LaunchBatch::WriteCommand(std::string_view line) {
   file_.WriteLine(line);
-  lines_.push_back({std::string(line), true});
+  lines_.push_back({std::string(line), true, false});
+}
+
+void LaunchBatch::WriteReturn(std::string_view line) {
+  file_.WriteLine(line);
+  lines_.push_back({std::string(line), false, true});
 }
 
 // Kept only once the file is in place: a launch abandoned before hands nothing over.

@@ -18,6 +18,10 @@ struct BatchLine {
   std::string text;
   // The line is a book's command: after its "@" it belongs to the host's shell whole.
   bool shells = false;
+  // The line changes back to the directory the program started in: the interpreter goes
+  // to the directory it holds, which the text may name only as closely as code page 437
+  // and record 2 can.
+  bool returns = false;
 };
 
 // Written like a TextFile; at Close the lines also wait for the interpreter.
@@ -29,6 +33,8 @@ class LaunchBatch {
   void WriteLine(std::string_view line);
   // "@" and the book's command.
   void WriteCommand(std::string_view line);
+  // The CD back to the directory the program started in.
+  void WriteReturn(std::string_view line);
   void Close();
 
  private:

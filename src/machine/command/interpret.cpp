@@ -58,7 +58,7 @@ std::vector<BatchLine> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back({std::move(line), false});
+    lines.push_back({std::move(line), false, false});
   }
   return lines;
 }
@@ -122,7 +122,7 @@ class Interpreter {
   explicit Interpreter(const Hooks& hooks) : hooks_(hooks) {}
 
   bool Run(std::string_view typed) {
-    Step({std::string(typed), false}, false);
+    Step({std::string(typed), false, false}, false);
     while (goOn_ && !batches_.empty()) {
       Batch& batch = batches_.back();
       if (batch.next == batch.lines.size()) {
@@ -149,6 +149,9 @@ class Interpreter {
     }
     if (line.shells) {
       Shell(command);
+    } else if (line.returns && HoldsDirectory()) {
+      // A directory gone is said by the program's line, which finds it gone as well.
+      if (!ReturnToHeldDirectory(goneDirectory)) Say("Invalid directory");
     } else {
       Execute(Trimmed(command));
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // DOS's drives, directories and files over the host interface: the host's failures
 // become DOS's messages here, and nowhere else.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "pathname.h"
 #include "runtime/failure.h"
 #include "runtime/program.h"
+#include "video/closetext.h"
 #include "video/codepage.h"
 
 namespace machine {
@@ -68,32 +70,55 @@ int CurrentDrive() {
   return drive;
 }
 
+namespace {
+
+bool IsControl(char32_t character) {
+  return character < ' ' || character == 0x7F;
+}
+
+// A host name as DOS writes it, or its closest form with why it is not the name. at is the
+// name's host path, where its volume may keep a short name.
+std::string DosName(const std::string& name, const std::string& at, DirectoryFault& why) {
+  std::string text;
+  if (Utf8ToText(name, text) && text.find('\\') == std::string::npos &&
+      std::ranges::none_of(text, [](char c) { return IsControl(static_cast<uint8_t>(c)); })) {
+    return text;
+  }
+  const std::string shortName = host::ShortName(at);
+  if (!shortName.empty() && Utf8ToText(shortName, text)) {
+    if (why == DirectoryFault::None) why = DirectoryFault::NoCodePage;
+    return text;
+  }
+  const DirectoryFault fault =
+      CloseText(name, text) > 0 ? DirectoryFault::NoCodePage : DirectoryFault::Backslash;
+  for (char& c : text) {
+    if (c == '\\' || IsControl(static_cast<uint8_t>(c))) c = static_cast<char>(kNoGlyph);
+  }
+  if (why == DirectoryFault::None) why = fault;
+  return text;
+}
+
+}  // namespace
+
 bool CurrentDirectory(int drive, std::string& path, DirectoryFault& why) {
   why = DirectoryFault::Unreadable;
   int current = 0;
   std::vector<std::string> names;
   if (!host::CurrentDirectory(current, names)) return false;
   if (drive != kCurrentDrive && drive != current + 1) return false;
+  why = DirectoryFault::None;
+  std::string hostPath = host::DriveRoot(current);
   std::string dos;
   for (const std::string& name : names) {
-    if (name.find('\\') != std::string::npos) {
-      why = DirectoryFault::Backslash;
-      return false;
-    }
-    std::string text;
-    if (!Utf8ToText(name, text)) {
-      why = DirectoryFault::NoCodePage;
-      return false;
-    }
+    hostPath.append(hostPath.back() == '/' ? "" : "/").append(name);
     if (!dos.empty()) dos += '\\';
-    dos += text;
+    dos += DosName(name, hostPath, why);
   }
   if (dos.size() > kMaxDirectory) {
-    why = DirectoryFault::TooLong;
-    return false;
+    dos.resize(kMaxDirectory);
+    if (why == DirectoryFault::None) why = DirectoryFault::TooLong;
   }
   path = dos;
-  why = DirectoryFault::None;
   return true;
 }
 
@@ -130,8 +155,12 @@ DirectoryHold::~DirectoryHold() {
   host::ReleaseHold(hold_);
 }
 
+bool HoldsDirectory() {
+  return processHold != nullptr && processHold->directory_.IsOpen();
+}
+
 bool ReturnToHeldDirectory(std::string& gone) {
-  if (processHold == nullptr || !processHold->directory_.IsOpen()) return true;
+  if (!HoldsDirectory()) return true;
   if (host::ReturnTo(processHold->directory_)) return true;
   gone = processHold->path_;
   return false;

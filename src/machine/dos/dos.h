@@ -19,17 +19,22 @@ inline constexpr size_t kMaxDirectory = 125;
 
 int CurrentDrive();
 
-// Why the host's current directory has no DOS form.
+// Where the DOS form of the host's current directory is not its name.
 enum class DirectoryFault : uint8_t {
   None,
-  Unreadable,  // the host reports no current directory
-  TooLong,     // longer than kMaxDirectory
-  Backslash,   // a name holds "\", which DOS reads as the start of the next name
-  NoCodePage,  // a name holds a character that code page 437 cannot write
+  Unreadable,  // the host reports no current directory: there is no form
+  TooLong,     // longer than kMaxDirectory: its first kMaxDirectory bytes
+  Backslash,   // a name holds "\" or a control character, which no DOS name holds: "?"
+  NoCodePage,  // a name holds a character that code page 437 cannot write: its closest
 };
 
 // The current directory of a drive (0 = current) without drive and leading backslash,
-// "\" between names, case kept, in code page 437 bytes; false on failure, with why.
+// "\" between names, case kept, in code page 437 bytes; false on failure. Where DOS
+// cannot write it, why says so and path is the closest form: a name's short (8.3) name
+// where the volume keeps one, else each character as close as code page 437 can write it
+// (CloseText), all cut to kMaxDirectory bytes. The way back to such a directory is the
+// directory held; CD finds it by that form only where it is whole and no other name
+// beside one of its names has the same close form.
 bool CurrentDirectory(int drive, std::string& path, DirectoryFault& why);
 bool CurrentDirectory(int drive, std::string& path);
 
@@ -57,6 +62,7 @@ class DirectoryHold {
   bool Held() const { return held_; }
 
  private:
+  friend bool HoldsDirectory();
   friend bool ReturnToHeldDirectory(std::string& gone);
 
   host::File hold_;
@@ -64,6 +70,10 @@ class DirectoryHold {
   std::string path_;  // the directory's name when the hold began
   bool held_ = true;
 };
+
+// Whether this process holds its directory by descriptor: then ReturnToHeldDirectory
+// finds it again whatever its name, and no text needs to name it.
+bool HoldsDirectory();
 
 // Makes the directory that this process's hold holds current again, under whatever name
 // it has now. False, with the name it had when the hold began, when it has been removed:

@@ -54,6 +54,10 @@ constexpr MonitorMessage kHomeChanged{{" Records 1, 2", " changed since", " the 
 // the shell would run less than the book holds.
 constexpr MonitorMessage kZeroByte{{" This book's", " command holds", " a zero byte"}};
 
+// The directory the program started in was removed, or its way in taken away: no batch
+// file can come back to it, and the shelf file went with it.
+constexpr MonitorMessage kHomeGone{{" Directory is", " gone: start", " TomeRack anew"}};
+
 // Books from a shelf file that another user wrote or could replace would run that user's
 // commands as ours.
 constexpr MonitorMessage kForeignFile{{" Shelf file is", " another", " user's"}};
@@ -147,6 +151,12 @@ Book ReadBook(int16_t book) {
 void LAUNCH(int16_t number) {
   machine::MouseHide();
   machine::CheckPoint();
+  if (std::string gone; !machine::ReturnToHeldDirectory(gone)) {
+    machine::Warn("the directory TomeRack started in, " + gone +
+                  ", is gone: no book starts until TomeRack is started again elsewhere");
+    RefuseBook(kHomeGone);
+    return;
+  }
   const Book book = ReadBook(number);
   machine::CheckPoint();
   if (const MonitorMessage* refusal = Refusal(book)) {
@@ -159,7 +169,7 @@ void LAUNCH(int16_t number) {
   batch.WriteLine("@CD\\" + book.directory);
   batch.WriteCommand("@" + book.command);
   batch.WriteLine("@" + book.homeDrive + ":");
-  batch.WriteLine("@CD" + book.homeDir);
+  batch.WriteReturn("@CD" + book.homeDir);
   batch.WriteLine("TOMERACK.EXE");
   batch.Close();
   machine::CheckPoint();

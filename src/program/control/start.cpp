@@ -8,6 +8,7 @@
 #include "runtime/program.h"
 #include "shelffile/shelffile.h"
 #include "time/clock.h"
+#include "video/codepage.h"
 
 std::string HomeDrive;
 std::string HomeDir;
@@ -40,8 +41,6 @@ constexpr HomeFault kBadCharacter{{{" TomeRack's", " directory has", " a bad let
                                   "a name holds a backslash or a control character"};
 constexpr HomeFault kNoCodePage{{{" TomeRack's", " directory is", " not DOS text"}},
                                 "a name holds a character code page 437 cannot write"};
-constexpr HomeFault kLineBreak{{{" TomeRack's", " directory has", " a line break"}},
-                               "a name holds a line break"};
 constexpr HomeFault kTrailingBlank{{{" TomeRack's", " directory", " ends in blank"}},
                                    "it ends in a blank, which the CD line drops"};
 
@@ -61,31 +60,33 @@ const HomeFault* PlatformFault(DirectoryFault fault) {
   return &kUnreadable;
 }
 
-// What the batch file's "@CD" line cannot carry: a line break ends the line, another
-// control character is no letter of a DOS name, and the interpreter drops blanks at the
-// line's end.
-const HomeFault* LineFault(const std::string& directory) {
-  if (directory.find_first_of("\r\n") != std::string::npos) return &kLineBreak;
-  for (const char c : directory) {
-    const auto code = static_cast<uint8_t>(c);
-    if (code < 32 || code == 127) return &kBadCharacter;
-  }
+// Why the batch file's "@CD" line would not bring a launch back: its text does not name
+// the directory, or the interpreter drops the blank the name ends in.
+const HomeFault* CdLineFault(DirectoryFault fault, const std::string& directory) {
+  if (fault != DirectoryFault::None) return PlatformFault(fault);
   if (!directory.empty() && (directory.back() == ' ' || directory.back() == '\t')) {
     return &kTrailingBlank;
   }
   return nullptr;
 }
 
+// Record 2 holds the directory's DOS form, or as close a form as code page 437 and the
+// record can hold. The way back is the directory held, whatever its name: only a session
+// that could not hold it depends on the "@CD" line's text.
 void TakeHomeDirectory() {
   std::string directory;
   DirectoryFault fault;
   const bool known = machine::CurrentDirectory(0, directory, fault);
   HomeDir = known ? "\\" + directory : "";
-  const HomeFault* home = known ? LineFault(directory) : PlatformFault(fault);
+  const HomeFault* home = machine::HoldsDirectory() ? nullptr : CdLineFault(fault, directory);
   HomeRefusal = home ? &home->message : nullptr;
   if (home) {
     machine::Warn(std::string("no book will start from this directory: ") + home->why +
                   ", so the batch file could not come back to it");
+  } else if (known && fault != DirectoryFault::None) {
+    machine::Warn("record 2 holds \"" + machine::TextToUtf8(HomeDir) +
+                  "\", not the directory's name: " + PlatformFault(fault)->why +
+                  "; the books come back to the directory itself");
   }
 }
 

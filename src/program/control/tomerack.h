@@ -11,10 +11,12 @@
 
 // The drive current at program start, as its letter ("C").
 extern std::string HomeDrive;
-// "\" and the directory current at program start; empty when DOS reported a failure.
+// "\" and the directory current at program start, as close as code page 437 and record 2
+// can write it; empty when DOS reported a failure.
 extern std::string HomeDir;
-// Why a batch file's "@CD" line could not bring a launch back to HomeDir, or nothing. With
-// a reason every book is refused: the batch file would start TomeRack on another shelf.
+// Why a batch file's "@CD" line could not bring a launch back to HomeDir, or nothing; only
+// a session that holds no directory depends on the line. With a reason every book is
+// refused: the batch file would start TomeRack on another shelf.
 extern const MonitorMessage* HomeRefusal;
 // The year and month of the system date at program start; a relock keeps them.
 extern int16_t StartYear;
