@@ -14,6 +14,8 @@ namespace {
 
 constexpr Rect kHelp{8, 79, 34, 117};
 constexpr Rect kCfg{36, 79, 62, 117};
+constexpr Rect kSignature{7, 418, 202, 449};
+constexpr Rect kStars{431, 306, 458, 324};
 constexpr int kHighlight = 14;
 // Where the monitor names the highlighted place, and its command below.
 constexpr int kLineX = 275, kNameY = 273, kCommandY = 304;
@@ -90,7 +92,11 @@ TEST_F(KeyNavTest, TheHighlightGoesWhereTheKeysSendIt) {
       {"key End\nkey Home\n", Spine(1), "ALPHA"},
       {"key Tab\n", kHelp, "HELP"},
       {"key Tab\nkey Tab\n", kCfg, "CFG"},
-      {"key Right\nkey Tab\nkey Tab\nkey Tab\n", Spine(3), "GAMMA"},  // back to the book
+      {"key Tab\nkey Tab\nkey Tab\n", kSignature, "Signature"},
+      {"key Tab\nkey Tab\nkey Tab\nkey Tab\n", kStars, "Stars"},
+      {"key Right\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\n", Spine(3),
+       "GAMMA"},                                                     // back to the book
+      {"key Tab\nkey Tab\nkey Tab\nkey Left\n", Spine(1), "ALPHA"},  // off the shelf: back
       {"key Esc\n", Spine(1), "ALPHA"},
       {"key Right\nwait 181\nkey x\nwait 1\n", Spine(1), "ALPHA"},  // anew after a relock
   };
@@ -148,6 +154,41 @@ TEST_F(KeyNavTest, F1AndEnterOnHelpOpenTheHelpPage) {
 }
 
 // In the editor every slot can be chosen, the empty ones too.
+// Every place a press reaches, reached by keys alone: the screen it opens, or the end of
+// the session.
+TEST_F(KeyNavTest, EveryPlaceIsReachedByKeys) {
+  struct Way {
+    const char* keys;
+    machine::ScreenMode mode;  // where the session stands after them
+    bool ended;                // the session is over
+  };
+  const Way ways[] = {
+      {"key Tab\nkey Enter\n", machine::ScreenMode::C, false},                    // HELP
+      {"key F2\n", machine::ScreenMode::A, false},                                // CFG
+      {"key Tab\nkey Tab\nkey Tab\nkey Enter\n", machine::ScreenMode::B, false},  // signature
+      {"key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n", machine::ScreenMode::A, true},  // stars
+      {"key F10\n", machine::ScreenMode::A, true},
+      {"key F2\nwait 1\nkey F10\nwait 1\nkey F10\n", machine::ScreenMode::A, true},
+      {"key F2\nwait 1\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n", machine::ScreenMode::B,
+       false},  // the signature from the editor
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.keys);
+    Run(std::string("wait 1\n") + way.keys + "wait 1\n");
+    EXPECT_EQ(machine::screen.mode, way.mode);
+    EXPECT_EQ(output_.find("session over") != std::string::npos, way.ended) << output_;
+  }
+}
+
+TEST_F(KeyNavTest, EscLeavesTheClosingPageAndTheHelpPage) {
+  for (const char* keys : {"key F1\n", "key Tab\nkey Tab\nkey Tab\nkey Enter\n"}) {
+    SCOPED_TRACE(keys);
+    Run(std::string("wait 1\n") + keys + "wait 1\nkey Esc\nwait 1\n");
+    EXPECT_NE(output_.find("restart"), std::string::npos) << output_;
+    EXPECT_EQ(machine::screen.mode, machine::ScreenMode::A);
+  }
+}
+
 TEST_F(KeyNavTest, TheEditorChoosesItsSlotByKeys) {
   std::string script = "wait 1\nkey F2\nwait 1\nkey Right\nwait 0.5\ndump chosen\nkey Enter\n";
   for (const char* answer : {"ZED", "C", "tmp", "true"}) {

@@ -20,14 +20,14 @@ namespace {
 struct Place {
   Target target;
   int16_t book;  // 1-91 for a book, else 0
-  int16_t row;   // the shelf from the top, 1-6; 0 for the light, which stands on none
+  int16_t row;   // the shelf from the top, 1-6; 0 for the places on none
   Rect frame;
   std::string name, command;  // a book's records
 };
 
 struct Choice {
   Chooser chooser = Chooser::Shelf;
-  // Row by row from the top, each from the left; the light last.
+  // Row by row from the top, each from the left; then the light, the signature, the stars.
   std::vector<Place> places;
   size_t at = 0;
   int16_t lastBook = 0;  // the book the highlight stood on before it left the books
@@ -51,12 +51,20 @@ Place PlaceOf(const Hit& hit) {
     const Spine& spine = SpineTable[static_cast<size_t>(hit.book)];
     return {hit.target, hit.book, spine.shelfRow, spine.spine, {}, {}};
   }
-  const int16_t row = hit.target == Target::Light ? 0 : 2;
+  const int16_t row = hit.target == Target::Help || hit.target == Target::Configure ? 2 : 0;
   return {hit.target, 0, row, hit.area, {}, {}};
 }
 
-bool Chosen(const Place& place) {
-  return place.target != Target::Signature && place.target != Target::Stars;
+// After the shelves come the places on none, in this order: the way out last.
+int OffShelfRank(Target target) {
+  switch (target) {
+    case Target::Light:
+      return 1;
+    case Target::Signature:
+      return 2;
+    default:
+      return 3;
+  }
 }
 
 void ReadBooks(std::vector<Place>& places) {
@@ -73,16 +81,17 @@ void ReadBooks(std::vector<Place>& places) {
 std::vector<Place> PlacesOf(Chooser chooser) {
   const std::vector<Hit>& map = chooser == Chooser::Shelf ? SelectionHitMap : EditorHitMap;
   std::vector<Place> places;
-  for (const Hit& hit : map) {
-    if (Place place = PlaceOf(hit); Chosen(place)) places.push_back(place);
-  }
+  for (const Hit& hit : map) places.push_back(PlaceOf(hit));
   ReadBooks(places);
   // The shelf's keys go only to books that have a name.
   if (chooser == Chooser::Shelf) {
     std::erase_if(places,
                   [](const Place& p) { return p.target == Target::Book && p.name.empty(); });
   }
-  const auto order = [](const Place& p) { return std::pair(p.row == 0 ? 7 : p.row, p.frame.x1); };
+  const auto order = [](const Place& p) {
+    return p.row == 0 ? std::pair(7, OffShelfRank(p.target))
+                      : std::pair<int, int>(p.row, p.frame.x1);
+  };
   std::stable_sort(places.begin(), places.end(),
                    [&](const Place& a, const Place& b) { return order(a) < order(b); });
   return places;
@@ -233,10 +242,12 @@ const std::array<std::pair<std::string_view, void (*)()>, 6> kMoves{{
     {"Home", [] { MoveTo(FirstBook(false)); }},
     {"End", LastBook},
 }};
-constexpr std::array<std::pair<std::string_view, Target>, 3> kOpeners{{
+// F10 leaves, as it opens a menu bar elsewhere: the last key a user looks for a way out with.
+constexpr std::array<std::pair<std::string_view, Target>, 4> kOpeners{{
     {"F1", Target::Help},
     {"F2", Target::Configure},
     {"F3", Target::Light},
+    {"F10", Target::Stars},
 }};
 
 // Whether the text Inkey read is the named key's.
@@ -273,11 +284,14 @@ std::pair<std::string, std::string> Lines(const Place& place) {
       return {"HELP", ""};
     case Target::Configure:
       return {"CFG", ""};
+    case Target::Signature:
+      return {"Signature", "closing page"};
+    case Target::Stars:
+      return {"Stars", choice.chooser == Chooser::Shelf ? "leave" : "to the shelf"};
     case Target::Light:
-      return {"Access code", ""};
-    default:
-      return {"", ""};
+      break;
   }
+  return {"Access code", ""};
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The shelf and the editor chosen by keys (tomerack --keys). A highlight stands on one
-// place of the shelf: a book, the "HELP" or "CFG" book, or in the editor the light. The
-// arrows move it along the shelf and between its rows, Home and End to the first and last
-// book, Tab to the places that are no book, a letter or digit to the next book whose name
-// begins so; Enter chooses it as a press would, F1 is "HELP", F2 "CFG", F3 the light and
-// Esc in the editor the stars. The monitor shows the highlighted place's name and command.
+// place of the shelf: a book, the "HELP" or "CFG" book, the signature, the stars, or in
+// the editor the light. The arrows move it along the shelf and between its rows, Home
+// and End to the first and last book, Tab to the places that are no book, a letter or
+// digit to the next book whose name begins so; Enter chooses it as a press would, F1 is
+// "HELP", F2 "CFG", F3 the light, F10 the stars, and Esc in the editor the stars. The monitor shows
+// the highlighted place's name and command.
 #pragma once
 
 #include <vector>
