@@ -180,6 +180,25 @@ TEST_F(KeyNavTest, EveryPlaceIsReachedByKeys) {
   }
 }
 
+// Back at the shelf after a book, "HELP", "CFG" or the closing page, the frame stands where
+// the user left: Enter opens the same book again.
+TEST_F(KeyNavTest, TheFrameComesBackWhereItWasChosen) {
+  std::string edit = "key F2\nwait 1\nkey Right\nkey Enter\n";
+  for (const char* answer : {"ZED", "C", "tmp", "true"}) {
+    edit += std::string("wait 2\ntype ") + answer + "\nkey Enter\n";
+  }
+  edit += "wait 1\nkey Esc\nwait 1\n";
+  const Move returns[] = {
+      {"key Right\nkey Enter\nwait 2\n", Spine(3), "GAMMA"},  // the batch file and back
+      {"key Right\nkey Enter\nwait 2\nkey Right\nkey Enter\nwait 2\n", Spine(5), "GOLF"},
+      {"key F1\nwait 1\nkey Esc\nwait 1\n", kHelp, "HELP"},
+      {"key F2\nwait 1\nkey Esc\nwait 1\n", kCfg, "CFG"},
+      {edit.c_str(), Spine(2), "ZED"},  // the book edited
+      {"key Tab\nkey Tab\nkey Tab\nkey Enter\nwait 1\nkey Esc\nwait 1\n", kSignature, "Signature"},
+  };
+  for (const Move& back : returns) ExpectHighlighted(back);
+}
+
 TEST_F(KeyNavTest, EscLeavesTheClosingPageAndTheHelpPage) {
   for (const char* keys : {"key F1\n", "key Tab\nkey Tab\nkey Tab\nkey Enter\n"}) {
     SCOPED_TRACE(keys);

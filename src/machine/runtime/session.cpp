@@ -5,6 +5,7 @@
 #include "runtime/session.h"
 
 #include "command/command.h"
+#include "runtime/access.h"
 #include "dos/dos.h"
 #include "runtime/program.h"
 
@@ -29,6 +30,7 @@ int EndStatus() {
 
 int Session(ProgramEntry program) {
   ForgetWarnings();
+  KeepPlace(0);
   const DirectoryHold hold;
   if (!hold.Held()) {
     command::RunTomeRack(AlreadyRunning);

@@ -127,7 +127,10 @@ void CONFIGEDIT() {
   for (;;) {
     DrawHeader();
     const Hit& hit = WaitForTarget();
-    if (machine::KeysOn()) WipePlace();
+    if (machine::KeysOn()) {
+      WipePlace();
+      KeepPlace(hit);
+    }
     // Nothing read the keys typed at the shelf or while the editor waited for a press;
     // they must not become the first answer or a try of the old code.
     machine::DropKeys();

@@ -19,6 +19,7 @@ namespace {
 
 void Act(const Hit& hit) {
   machine::MouseHide();
+  if (machine::KeysOn()) KeepPlace(hit);
   switch (hit.target) {
     case Target::Book:
       LAUNCH(hit.book);

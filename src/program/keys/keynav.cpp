@@ -12,6 +12,7 @@
 #include "panels/lcp.h"
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
+#include "runtime/access.h"
 #include "shelffile/shelffile.h"
 #include "time/clock.h"
 
@@ -112,12 +113,28 @@ size_t FirstBook(bool named) {
   return choice.places.size();
 }
 
-// In the editor the highlight stays where it stood, or on the book it came from.
+// The session keeps a place as one number: a book's own, or below 0 the target's.
+int PlaceNumber(Target target, int16_t book) {
+  return target == Target::Book ? book : -1 - static_cast<int>(target);
+}
+
+size_t FindKept() {
+  for (size_t i = 0; i < choice.places.size(); ++i) {
+    const Place& p = choice.places[i];
+    if (PlaceNumber(p.target, p.book) == machine::KeptPlace()) return i;
+  }
+  return choice.places.size();
+}
+
+// In the editor the highlight stays where it stood, or on the book it came from; at the
+// shelf it comes back to the place kept.
 size_t StartingPlace(const Place& before) {
   const size_t none = choice.places.size();
   if (choice.chooser == Chooser::Editor) {
     if (size_t i = Find(before.target, before.book); i != none) return i;
     if (size_t i = Find(Target::Book, choice.lastBook); i != none) return i;
+  } else if (size_t i = FindKept(); i != none) {
+    return i;
   }
   if (size_t i = FirstBook(true); i != none) return i;
   if (size_t i = FirstBook(false); i != none) return i;
@@ -304,6 +321,12 @@ void StartKeys(Chooser chooser) {
   choice.at = StartingPlace(before);
   choice.typed.clear();
   FrameOn(choice.places[choice.at].frame);
+}
+
+void KeepPlace(const Hit& chosen) {
+  // The stars leave, and the light is the editor's own.
+  if (chosen.target == Target::Stars || chosen.target == Target::Light) return;
+  machine::KeepPlace(PlaceNumber(chosen.target, chosen.book));
 }
 
 void WipePlace() {
