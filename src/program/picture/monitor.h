@@ -23,3 +23,5 @@ struct MonitorMessage {
 void WIPEMONITOR();
 // The words that stand in the monitor for the whole selection loop.
 void MAKESELECTION();
+// The message in the monitor for three seconds or until a key, then the monitor wiped.
+void ShowMessageAWhile(const MonitorMessage& message);
