@@ -244,4 +244,79 @@ TEST_F(KeyNavTest, NoKeyButTheCodeOpensTheGate) {
   EXPECT_FALSE(Framed(FileBytes("gate"), Spine(1)));
 }
 
+// The editor's questions by keys: Esc gives a question up, four empty answers ask before
+// they erase, a wrong old code says so. The book or the code stays as it was.
+class KeyEditTest : public KeyNavTest {
+ protected:
+  // The editor opened on ALPHA, whose four questions get the answers typed.
+  static std::string Answering(std::initializer_list<const char*> answers) {
+    std::string script = "wait 1\nkey F2\nwait 1\nkey Enter\n";
+    for (const char* answer : answers) script += std::string("wait 2\n") + answer;
+    return script;
+  }
+
+  // Records 4 to 7 as the fixture wrote them.
+  void ExpectAlphaKept() {
+    const std::string shelf = FileBytes("QUIRDEX.ODF");
+    int record = 4;
+    for (const char* field : {"ALPHA", "C", "tmp", "true"})
+      EXPECT_EQ(Record(shelf, record++), field);
+  }
+};
+
+TEST_F(KeyEditTest, EscInAQuestionKeepsTheBookAndChoosesAgain) {
+  const std::string given = "type X\nkey Esc\n";
+  const std::initializer_list<const char*> questions[] = {
+      {given.c_str()},
+      {"type ZED\nkey Enter\n", given.c_str()},
+      {"type ZED\nkey Enter\n", "key Enter\n", given.c_str()},
+      {"type ZED\nkey Enter\n", "key Enter\n", "key Enter\n", given.c_str()},
+      {"key Esc\n"},
+  };
+  for (const auto& answers : questions) {
+    SCOPED_TRACE(answers.size());
+    Run(Answering(answers) + "wait 1\ndump chosen\nkey Right\nwait 0.5\ndump moved\n");
+    ExpectAlphaKept();
+    // The editor stands as it did before the book was chosen, and its keys work.
+    const std::string chosen = FileBytes("chosen");
+    EXPECT_TRUE(probe::ShowsMessage(chosen, kLineX, kNameY, "ALPHA"));
+    EXPECT_TRUE(Framed(chosen, Spine(1)));
+    EXPECT_TRUE(Framed(FileBytes("moved"), Spine(2)));
+    EXPECT_EQ(output_.find("restart"), std::string::npos) << output_;
+  }
+}
+
+TEST_F(KeyEditTest, FourEmptyAnswersAskBeforeTheyErase) {
+  const std::string empty = "key Enter\n";
+  const std::string asked =
+      Answering({empty.c_str(), empty.c_str(), empty.c_str(), empty.c_str()}) +
+      "wait 1\ndump asked\n";
+  Run(asked + "key Esc\nwait 1\n");
+  EXPECT_TRUE(probe::ShowsMessage(FileBytes("asked"), 269, 242, " Erase"));
+  EXPECT_TRUE(probe::ShowsMessage(FileBytes("asked"), 269, 273, " ALPHA?"));
+  EXPECT_TRUE(probe::ShowsMessage(FileBytes("asked"), 269, 304, " Enter / Esc"));
+  ExpectAlphaKept();
+  Run(asked + "key Enter\nwait 1\n");
+  EXPECT_EQ(Record(FileBytes("QUIRDEX.ODF"), 4), "");
+  EXPECT_EQ(Record(FileBytes("QUIRDEX.ODF"), 7), "");
+}
+
+TEST_F(KeyEditTest, AnEmptySlotIsLeftEmptyUnasked) {
+  Run("wait 1\nkey F2\nwait 1\nkey Right\nkey Enter\nwait 2\nkey Enter\nwait 2\nkey "
+      "Enter\nwait 2\nkey Enter\nwait 2\nkey Enter\nwait 1\ndump after\n");
+  EXPECT_FALSE(probe::ShowsMessage(FileBytes("after"), 269, 242, " Erase"));
+  EXPECT_TRUE(probe::ShowsMessage(FileBytes("after"), kLineX, kNameY, "Book 2"));
+}
+
+TEST_F(KeyEditTest, AWrongOldCodeSaysSoAndKeepsTheCode) {
+  std::string image = FileBytes("QUIRDEX.ODF");
+  PutFileBytes("QUIRDEX.ODF", image.replace(256, 3, std::string("\x01\x00Z", 3)));
+  Run("wait 1\ntype Z\nwait 1\nkey F2\nwait 1\nkey F3\nwait 1\ntype Q\nwait 1\ndump wrong\n"
+      "wait 4\ndump after\nkey F3\nwait 1\ntype Z\nwait 1\ndump right\n");
+  EXPECT_TRUE(probe::ShowsMessage(FileBytes("wrong"), 269, 242, " Not the code"));
+  EXPECT_TRUE(probe::ShowsMessage(FileBytes("after"), kLineX, kNameY, "ALPHA"));
+  EXPECT_TRUE(probe::ShowsMessage(FileBytes("right"), 269, 242, " NEW PASSWORD"));
+  EXPECT_EQ(Record(FileBytes("QUIRDEX.ODF"), 3), "Z");
+}
+
 }  // namespace

@@ -40,8 +40,6 @@ Choice choice;
 
 // Letters typed less than this apart make one prefix.
 constexpr int64_t kTypingMicros = 1'000'000;
-// The monitor's lines hold 13 characters after its left edge; a longer text ends in "~".
-constexpr size_t kLineLetters = 13;
 constexpr int16_t kLineX = 275;  // where "Make Slection" stands
 constexpr int16_t kNameY = 273, kCommandY = 304;
 constexpr int16_t kNameRow = 18, kCommandRow = 20;
@@ -141,8 +139,9 @@ size_t StartingPlace(const Place& before) {
   return Find(Target::Help, 0);
 }
 
+// A text longer than a monitor's line ends in "~".
 std::string Shortened(std::string text) {
-  if (text.size() > kLineLetters) text = text.substr(0, kLineLetters - 1) + "~";
+  if (text.size() > kMonitorLetters) text = text.substr(0, kMonitorLetters - 1) + "~";
   return text;
 }
 
