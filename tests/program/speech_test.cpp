@@ -84,9 +84,8 @@ TEST_F(RunnerOptionsTest, TheSpeakerIsToldTheGateTheMonitorTheQuestionsAndTheAns
   script += "wait 2\ntype Zq\nkey Enter\n";
   ASSERT_EQ(RunSim("--speak", script + "wait 2\n", PathWithStandIn()), 0) << FileBytes("stderr");
   const std::string spoken = SpokenOnceItHolds("-C -- DRIVE\n");
-  for (const char* line :
-       {"-C -- locked, Enter Access, Code, Please, Thank You  !, ALPHA, true\n", "-C -- GAMMA\n",
-        "-C -- Configuration, GAMMA\n", "-C -- NAME\n", "-C -- q\n", "-C -- Zq, DRIVE\n"}) {
+  for (const char* line : {"-C -- ALPHA, true\n", "-C -- GAMMA\n", "-C -- Configuration, GAMMA\n",
+                           "-C -- NAME\n", "-C -- q\n", "-C -- Zq, DRIVE\n"}) {
     EXPECT_NE(spoken.find(line), std::string::npos) << line << "in:\n" << spoken;
   }
   EXPECT_EQ(FileBytes("stderr"), "");

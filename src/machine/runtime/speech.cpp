@@ -22,6 +22,9 @@ struct Speech {
   bool on = false;
   std::string speaker;                 // the program that speaks; empty for spd-say
   bool unavailable = false;            // it could not be started: said once, then speech is off
+  bool missingShown = false;           // the program was told that it could not
+  int hushes = 0;                      // Hush objects standing
+  SpeechListener listener = nullptr;   // takes the texts in place of the speaker
   std::string told;                    // UTF-8, to be said at the next wait
   host::Process saying;                // the speaker of the last text
   std::vector<host::Process> earlier;  // speakers of earlier texts, reaped once they end
@@ -65,6 +68,8 @@ void CutShort() {
 void UseSpeech(const std::string& speaker) {
   speech.on = true;
   speech.speaker = speaker;
+  speech.unavailable = false;
+  speech.missingShown = false;
 }
 
 bool Speaking() {
@@ -72,7 +77,7 @@ bool Speaking() {
 }
 
 void Tell(std::string_view text) {
-  if (!Speaking()) return;
+  if (!Speaking() || speech.hushes > 0) return;
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return;
   text = text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -92,9 +97,32 @@ void TellTextScreen() {
   }
 }
 
+Hush::Hush(bool on) : on_(on) {
+  if (on_) ++speech.hushes;
+}
+
+Hush::~Hush() {
+  if (on_) --speech.hushes;
+}
+
+bool TakeSpeakerMissing() {
+  if (!speech.unavailable || speech.missingShown) return false;
+  speech.missingShown = true;
+  return true;
+}
+
+void ListenToSpeech(SpeechListener listener) {
+  speech.listener = listener;
+}
+
 void SayTold() {
   ReapEarlier();
   if (!Speaking() || speech.told.empty()) return;
+  if (speech.listener) {
+    speech.listener(speech.told);
+    speech.told.clear();
+    return;
+  }
   CutShort();
   const host::Failure failure = host::StartProcess(SpeakerWords(speech.told), speech.saying);
   speech.told.clear();

@@ -17,6 +17,27 @@ bool Speaking();
 
 // Adds a text of the screen's (code page 437) to what is said at the next wait.
 void Tell(std::string_view text);
+
+// While one stands (made on), nothing is told: what is drawn meanwhile is said in other
+// words by the caller, or is not so (a prompt for a code there is none of).
+class Hush {
+ public:
+  explicit Hush(bool on = true);
+  ~Hush();
+  Hush(const Hush&) = delete;
+  Hush& operator=(const Hush&) = delete;
+
+ private:
+  bool on_;
+};
+
+// Whether the speaker could not be started, told once: the program shows it where the
+// user looks, beside the line on standard error.
+bool TakeSpeakerMissing();
+
+// Texts go to the listener, not to a speaker program, when one is given (a test's record).
+using SpeechListener = void (*)(const std::string& text);
+void ListenToSpeech(SpeechListener listener);
 // Tells the text screen's lines, top to bottom, blanks and full blocks left out.
 void TellTextScreen();
 // The program waits: says what was told since the last wait, if anything.

@@ -13,6 +13,7 @@
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
 #include "runtime/access.h"
+#include "runtime/speech.h"
 #include "shelffile/shelffile.h"
 #include "time/clock.h"
 
@@ -43,6 +44,9 @@ constexpr int64_t kTypingMicros = 1'000'000;
 constexpr int16_t kLineX = 275;  // where "Make Slection" stands
 constexpr int16_t kNameY = 273, kCommandY = 304;
 constexpr int16_t kNameRow = 18, kCommandRow = 20;
+// At the shelf the monitor's first line shows the letters typed to find a book.
+// Its letters may reach below it, into the row under it.
+constexpr int16_t kTypedY = 242, kTypedRow = 16, kBelowTypedRow = 17;
 
 // The fourth and fifth shelves' hit areas reach past their spines; the frame is the spine's.
 Place PlaceOf(const Hit& hit) {
@@ -221,6 +225,28 @@ bool Begins(const std::string& name, const std::string& prefix) {
   return true;
 }
 
+// The letters typed so far, in the shelf's first monitor line; said only when no book
+// begins with them.
+void WipeTyped() {
+  LCP(kTypedRow, 36, 9, kWipe);
+  LCP(kBelowTypedRow, 36, 9, kWipe);
+}
+
+void ShowTyped() {
+  if (choice.chooser != Chooser::Shelf) return;
+  WipeTyped();
+  const machine::Hush drawn;
+  P12VGA(Shortened("> " + choice.typed), kLineX, kTypedY, 0, 9);
+  CORNERFIX();
+}
+
+// Any other key ends the typing: the letters leave the monitor.
+void ForgetTyped() {
+  if (choice.typed.empty()) return;
+  choice.typed.clear();
+  if (choice.chooser == Chooser::Shelf) WipeTyped();
+}
+
 // The same letter again goes on to the next book with it; other letters typed within a
 // second of the last make a prefix, looked for from the highlighted book on.
 void Jump(char letter) {
@@ -230,12 +256,14 @@ void Jump(char letter) {
   choice.typedAt = now;
   const bool repeated = choice.typed.find_first_not_of(choice.typed[0]) == std::string::npos;
   const std::string prefix = repeated ? choice.typed.substr(0, 1) : choice.typed;
+  ShowTyped();
   const size_t count = choice.places.size();
   const size_t from = repeated ? choice.at + 1 : choice.at;
   for (size_t n = 0; n < count; ++n) {
     const Place& p = choice.places[(from + n) % count];
     if (p.target == Target::Book && Begins(p.name, prefix)) return MoveTo((from + n) % count);
   }
+  machine::Tell("no book starting with " + prefix);
 }
 
 bool IsLetterOrDigit(char c) {
@@ -274,6 +302,11 @@ bool Is(const std::string& key, std::string_view name) {
 }
 
 const Hit* Act(const std::vector<Hit>& map, const std::string& key) {
+  if (key.size() == 1 && IsLetterOrDigit(key[0])) {
+    Jump(key[0]);
+    return nullptr;
+  }
+  ForgetTyped();
   for (const auto& [name, move] : kMoves) {
     if (Is(key, name)) move();
   }
@@ -286,7 +319,6 @@ const Hit* Act(const std::vector<Hit>& map, const std::string& key) {
   }
   if (Is(key, "Tab")) Tab();
   if (Is(key, "Esc") && choice.chooser == Chooser::Editor) return HitOf(map, Target::Stars);
-  if (key.size() == 1 && IsLetterOrDigit(key[0])) Jump(key[0]);
   return nullptr;
 }
 
@@ -333,9 +365,13 @@ void WipePlace() {
   LCP(kCommandRow, 36, 9, kWipe);
 }
 
+// The monitor cuts a long name or command short; speech says it whole.
 void ShowPlace() {
   WipePlace();
   const auto [name, command] = Lines(choice.places[choice.at]);
+  machine::Tell(name);
+  machine::Tell(command);
+  const machine::Hush told;
   P12VGA(Shortened(name), kLineX, kNameY, 0, 9);
   P12VGA(Shortened(command), kLineX, kCommandY, 0, 9);
   CORNERFIX();
