@@ -25,7 +25,8 @@ constexpr char kFooter[] =
     "With --keys: arrows, Home and End move the highlight, a letter jumps to a book,\n"
     "Tab reaches HELP, CFG (in CFG the light), the signature and the stars, Enter\n"
     "opens, F1 HELP, F2 CFG, F10 the stars (leave), F3 in CFG the access code, Esc in\n"
-    "CFG ends it, Esc on HELP or the closing page returns.";
+    "CFG ends it, Esc on HELP or the closing page returns. In a question of CFG Esc\n"
+    "gives it up. With --speak, Ctrl+Shift+R reads a running book's screen aloud.";
 
 // Where the run starts, as the command line asks.
 struct Start {

@@ -107,4 +107,53 @@ TEST_F(SpokenTest, AMissingSpeakerIsShownOnTheMonitorOnce) {
   EXPECT_TRUE(probe::ShowsMessage(FileBytes("after"), 275, 273, "ALPHA"));
 }
 
+// A book's run, said: its start, what it prints, the line that holds a failure, and the
+// return. Its command runs on the console in real time.
+class SpokenRunTest : public SpokenTest {
+ protected:
+  void SetUp() override {
+    SpokenTest::SetUp();
+    PutFileBytes("QUIRDEX.ODF", ShelfImage({{4, "FAIL"},
+                                            {7, "ls /nonexistent"},
+                                            {8, "FLOOD"},
+                                            {11, "seq 1 500"},
+                                            {12, "HELLO"},
+                                            {15, "echo hello; sleep 2"}}));
+  }
+  // The texts said after the one that holds the start, in order, one a line.
+  static std::string SaidFrom(const std::string& start) {
+    const std::string all = Said();
+    const size_t at = all.find(start);
+    return at == std::string::npos ? "" : all.substr(at);
+  }
+};
+
+TEST_F(SpokenRunTest, AFailingBookSaysItsStartItsOutputItsEndAndTheReturn) {
+  Run("wait 1\nkey Enter\nwait 3\nkey x\nwait 1\n");
+  const std::string run = SaidFrom("Starting FAIL\n");
+  const size_t output = run.find("ls: cannot access '/nonexistent': No such file or directory");
+  const size_t held = run.find("Exit status 2 \u2014 press a key to return");
+  const size_t back = run.find("Back at the shelf, FAIL, ls /nonexistent\n");
+  EXPECT_NE(output, std::string::npos) << Said();
+  EXPECT_NE(held, std::string::npos) << Said();
+  EXPECT_NE(back, std::string::npos) << Said();
+  EXPECT_LT(output, held);
+  EXPECT_LT(held, back);
+}
+
+TEST_F(SpokenRunTest, AFloodIsSaidAsItsCountAndItsLastLine) {
+  Run("wait 1\nkey Right\nkey Enter\nwait 3\nwait 1\n");
+  const std::string run = SaidFrom("Starting FLOOD\n");
+  EXPECT_NE(run.find(" lines, 500, Back at the shelf, FLOOD"), std::string::npos) << Said();
+  EXPECT_EQ(run.find("250"), std::string::npos) << Said();
+}
+
+TEST_F(SpokenRunTest, CtrlShiftRReadsTheConsoleWhileTheCommandRuns) {
+  Run("wait 1\nkey Right\nkey Right\nkey Enter\nwait 0.5\nkey Ctrl+Shift+R\nwait 3\nwait 1\n");
+  const std::string run = SaidFrom("Starting HELLO\n");
+  // Read while it ran, and said again as it settled, before the return.
+  EXPECT_EQ(run.find("Starting HELLO\nhello\nhello\n"), 0u) << Said();
+  EXPECT_NE(run.find("Back at the shelf, HELLO"), std::string::npos) << Said();
+}
+
 }  // namespace

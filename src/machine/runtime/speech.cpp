@@ -2,6 +2,7 @@
 #include "runtime/speech.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "host.h"
@@ -18,6 +19,20 @@ constexpr char kFullBlock = '\xDB';
 // Between two texts told before one wait: a short pause in the voice.
 constexpr char kJoin[] = ", ";
 
+using Clock = std::chrono::steady_clock;
+// The console's lines are said no sooner than this after the last text, so that each
+// text has a while to be heard before the next cuts it short.
+constexpr Clock::duration kHeardGap = std::chrono::milliseconds(1500);
+// Up to this many lines heard together are said each; more, as their count and the last.
+constexpr size_t kFewLines = 3;
+
+struct Heard {
+  bool listening = false;
+  size_t lines = 0;  // settled since the last say
+  std::string few;   // the first kFewLines of them, joined
+  std::string last;  // the last of them
+};
+
 struct Speech {
   bool on = false;
   std::string speaker;                 // the program that speaks; empty for spd-say
@@ -25,6 +40,8 @@ struct Speech {
   bool missingShown = false;           // the program was told that it could not
   int hushes = 0;                      // Hush objects standing
   SpeechListener listener = nullptr;   // takes the texts in place of the speaker
+  Heard heard;                         // the console's lines not said yet
+  Clock::time_point saidAt;            // when the last text was said
   std::string told;                    // UTF-8, to be said at the next wait
   host::Process saying;                // the speaker of the last text
   std::vector<host::Process> earlier;  // speakers of earlier texts, reaped once they end
@@ -48,6 +65,29 @@ void Unavailable(host::Failure failure) {
     const std::string name = speech.speaker.empty() ? kSpdSay : speech.speaker;
     Warn("--speak: cannot start " + name + ": " + host::LastError() + ", so nothing is said");
   }
+}
+
+// What was heard, said before what was told since: it came first.
+void TakeHeard() {
+  Heard& heard = speech.heard;
+  if (heard.lines == 0) return;
+  std::string text =
+      heard.lines <= kFewLines ? heard.few : std::to_string(heard.lines) + " lines, " + heard.last;
+  if (!speech.told.empty()) text.append(kJoin).append(speech.told);
+  speech.told = std::move(text);
+  heard.lines = 0;
+  heard.few.clear();
+}
+
+void HearLine(std::string_view line) {
+  line = line.substr(0, line.find_last_not_of(' ') + 1);
+  if (line.find_first_not_of(' ') == std::string_view::npos) return;
+  Heard& heard = speech.heard;
+  if (++heard.lines <= kFewLines) {
+    if (!heard.few.empty()) heard.few += kJoin;
+    heard.few += line;
+  }
+  heard.last = line;
 }
 
 void ReapEarlier() {
@@ -105,6 +145,33 @@ Hush::~Hush() {
   if (on_) --speech.hushes;
 }
 
+Listening::Listening() {
+  speech.heard.listening = true;
+}
+
+Listening::~Listening() {
+  speech.heard.listening = false;
+}
+
+void HearLines(std::string_view lines) {
+  if (!speech.heard.listening || !Speaking()) return;
+  for (size_t from = 0; from < lines.size();) {
+    const size_t end = std::min(lines.find('\n', from), lines.size());
+    HearLine(lines.substr(from, end - from));
+    from = end + 1;
+  }
+}
+
+void SayHeard() {
+  if (speech.heard.lines == 0 || Clock::now() - speech.saidAt < kHeardGap) return;
+  SayTold();
+}
+
+void SayTextScreen() {
+  TellTextScreen();
+  SayTold();
+}
+
 bool TakeSpeakerMissing() {
   if (!speech.unavailable || speech.missingShown) return false;
   speech.missingShown = true;
@@ -117,7 +184,9 @@ void ListenToSpeech(SpeechListener listener) {
 
 void SayTold() {
   ReapEarlier();
+  TakeHeard();
   if (!Speaking() || speech.told.empty()) return;
+  speech.saidAt = Clock::now();
   if (speech.listener) {
     speech.listener(speech.told);
     speech.told.clear();

@@ -31,6 +31,24 @@ class Hush {
   bool on_;
 };
 
+// While one stands (a book's command runs on the console, or its failure is held), the
+// console's lines are heard as they settle. What is heard is said at the next SayHeard
+// that comes a while after the last text (a flood as its count and its last line), or
+// with the next text told.
+class Listening {
+ public:
+  Listening();
+  ~Listening();
+  Listening(const Listening&) = delete;
+  Listening& operator=(const Listening&) = delete;
+};
+// Lines of the console's text (UTF-8, each ended by '\n') that settled on its screen.
+void HearLines(std::string_view lines);
+// The console wrote a chunk of output: says what was heard, unless too soon.
+void SayHeard();
+// Says the text screen as it stands (the console's last screenful), at once.
+void SayTextScreen();
+
 // Whether the speaker could not be started, told once: the program shows it where the
 // user looks, beside the line on standard error.
 bool TakeSpeakerMissing();
@@ -40,7 +58,7 @@ using SpeechListener = void (*)(const std::string& text);
 void ListenToSpeech(SpeechListener listener);
 // Tells the text screen's lines, top to bottom, blanks and full blocks left out.
 void TellTextScreen();
-// The program waits: says what was told since the last wait, if anything.
+// The program waits: says what was heard and told since the last wait, if anything.
 void SayTold();
 
 }  // namespace machine

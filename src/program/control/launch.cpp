@@ -7,6 +7,7 @@
 #include "input/mouse.h"
 #include "picture/monitor.h"
 #include "runtime/program.h"
+#include "runtime/speech.h"
 #include "shelffile/shelffile.h"
 #include "time/timer.h"
 
@@ -95,6 +96,14 @@ void RefuseBook(const MonitorMessage& message) {
   machine::MouseShow();
 }
 
+// Said as the run ends, before the book's command starts: it may print nothing for long.
+void TellStarting(int16_t book) {
+  ShelfFile shelf(machine::FileAccess::Read);
+  const std::string name = shelf.ReadRecord(NameRecord(book));
+  shelf.Close();
+  machine::Tell("Starting " + (name.empty() ? "book " + std::to_string(book) : name));
+}
+
 Book ReadBook(int16_t book) {
   ShelfFile shelf(machine::FileAccess::Read);
   Book fields;
@@ -128,6 +137,7 @@ void LAUNCH(int16_t number) {
   batch.WriteLine("TOMERACK.EXE");
   batch.Close();
   machine::CheckPoint();
+  if (machine::Speaking()) TellStarting(number);
 
   KEYSTUFF(kBatchFileName);
   machine::End();
