@@ -5,8 +5,8 @@
 #include "runtime/session.h"
 
 #include "command/command.h"
-#include "runtime/access.h"
 #include "dos/dos.h"
+#include "runtime/access.h"
 #include "runtime/program.h"
 
 namespace machine {
