@@ -225,13 +225,13 @@ bool Begins(const std::string& name, const std::string& prefix) {
   return true;
 }
 
-// The letters typed so far, in the shelf's first monitor line; said only when no book
-// begins with them.
 void WipeTyped() {
   LCP(kTypedRow, 36, 9, kWipe);
   LCP(kBelowTypedRow, 36, 9, kWipe);
 }
 
+// The letters typed so far, in the shelf's first monitor line; said only when no book
+// begins with them.
 void ShowTyped() {
   if (choice.chooser != Chooser::Shelf) return;
   WipeTyped();
