@@ -109,8 +109,11 @@ void PressKey(const std::string& word) {
   if (ParseAlt(word, code)) {
     machine::RouteAltCode(std::string_view(word).substr(4));
   } else if (IsCtrlShiftLetter(word)) {
-    machine::RouteCharacter(static_cast<char32_t>(word.back()),
-                            machine::console::kCtrl | machine::console::kShift);
+    // The window hands such a key on only while the console has the keys.
+    if (machine::KeysToConsole()) {
+      machine::RouteCharacter(static_cast<char32_t>(word.back()),
+                              machine::console::kCtrl | machine::console::kShift);
+    }
   } else if (machine::KeyByName(word)) {
     machine::RouteNamedKey(word);
   } else {
