@@ -34,7 +34,7 @@ int KeptPlace() {
 
 void UseKeysAndSpeech(bool keys, bool speak) {
   UseKeys(keys || speak);
-  if (!speak) return;
+  if (!speak) return StopSpeech();
   const char* speaker = std::getenv("TOMERACK_SPEAK");
   UseSpeech(speaker ? speaker : "");
 }

@@ -112,6 +112,12 @@ void UseSpeech(const std::string& speaker) {
   speech.missingShown = false;
 }
 
+void StopSpeech() {
+  speech.on = false;
+  speech.told.clear();
+  speech.heard = {};
+}
+
 bool Speaking() {
   return speech.on && !speech.unavailable;
 }

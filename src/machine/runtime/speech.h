@@ -13,6 +13,8 @@ namespace machine {
 // The speaker program, given each text as its last argument: empty for speech-dispatcher's
 // spd-say. Speech is off until this is called.
 void UseSpeech(const std::string& speaker);
+// Speech off again, as before UseSpeech.
+void StopSpeech();
 bool Speaking();
 
 // Adds a text of the screen's (code page 437) to what is said at the next wait.
