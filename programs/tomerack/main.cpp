@@ -24,8 +24,11 @@ constexpr int kUsageError = 2;
 constexpr char kFooter[] =
     "Without --dir or --user the shelf is QUIRDEX.ODF in the current directory.\n"
     "With --keys: arrows, Home and End move the highlight, a letter jumps to a book,\n"
-    "Tab reaches HELP and CFG (in CFG the light), Enter opens, F1 HELP, F2 CFG,\n"
-    "F3 in CFG the access code, Esc in CFG ends it.";
+    "Tab reaches HELP, CFG (in CFG the light), the signature and the stars; Enter\n"
+    "opens, F1 is HELP, F2 CFG, F10 the stars (leave), F3 in CFG the access code.\n"
+    "Esc leaves HELP, the closing page and CFG, gives up a question of CFG, and keeps\n"
+    "a book that \"Erase NAME?\" asks about (Enter erases it). With --speak,\n"
+    "Ctrl+Shift+R reads a running book's screen aloud.";
 
 // Where the run starts, as the command line asks.
 struct Start {

@@ -14,6 +14,8 @@ namespace {
 
 constexpr Rect kHelp{8, 79, 34, 117};
 constexpr Rect kCfg{36, 79, 62, 117};
+constexpr Rect kSignature{7, 418, 202, 449};
+constexpr Rect kStars{431, 306, 458, 324};
 constexpr int kHighlight = 14;
 // Where the monitor names the highlighted place, and its command below.
 constexpr int kLineX = 275, kNameY = 273, kCommandY = 304;
@@ -90,7 +92,11 @@ TEST_F(KeyNavTest, TheHighlightGoesWhereTheKeysSendIt) {
       {"key End\nkey Home\n", Spine(1), "ALPHA"},
       {"key Tab\n", kHelp, "HELP"},
       {"key Tab\nkey Tab\n", kCfg, "CFG"},
-      {"key Right\nkey Tab\nkey Tab\nkey Tab\n", Spine(3), "GAMMA"},  // back to the book
+      {"key Tab\nkey Tab\nkey Tab\n", kSignature, "Signature"},
+      {"key Tab\nkey Tab\nkey Tab\nkey Tab\n", kStars, "Stars"},
+      {"key Right\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\n", Spine(3),
+       "GAMMA"},                                                     // back to the book
+      {"key Tab\nkey Tab\nkey Tab\nkey Left\n", Spine(1), "ALPHA"},  // off the shelf: back
       {"key Esc\n", Spine(1), "ALPHA"},
       {"key Right\nwait 181\nkey x\nwait 1\n", Spine(1), "ALPHA"},  // anew after a relock
   };
@@ -148,6 +154,60 @@ TEST_F(KeyNavTest, F1AndEnterOnHelpOpenTheHelpPage) {
 }
 
 // In the editor every slot can be chosen, the empty ones too.
+// Every place a press reaches, reached by keys alone: the screen it opens, or the end of
+// the session.
+TEST_F(KeyNavTest, EveryPlaceIsReachedByKeys) {
+  struct Way {
+    const char* keys;
+    machine::ScreenMode mode;  // where the session stands after them
+    bool ended;                // the session is over
+  };
+  const Way ways[] = {
+      {"key Tab\nkey Enter\n", machine::ScreenMode::C, false},                    // HELP
+      {"key F2\n", machine::ScreenMode::A, false},                                // CFG
+      {"key Tab\nkey Tab\nkey Tab\nkey Enter\n", machine::ScreenMode::B, false},  // signature
+      {"key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n", machine::ScreenMode::A, true},  // stars
+      {"key F10\n", machine::ScreenMode::A, true},
+      {"key F2\nwait 1\nkey F10\nwait 1\nkey F10\n", machine::ScreenMode::A, true},
+      {"key F2\nwait 1\nkey Tab\nkey Tab\nkey Tab\nkey Enter\n", machine::ScreenMode::B,
+       false},  // the signature from the editor
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.keys);
+    Run(std::string("wait 1\n") + way.keys + "wait 1\n");
+    EXPECT_EQ(machine::screen.mode, way.mode);
+    EXPECT_EQ(output_.find("session over") != std::string::npos, way.ended) << output_;
+  }
+}
+
+// Back at the shelf after a book, "HELP", "CFG" or the closing page, the frame stands where
+// the user left: Enter opens the same book again.
+TEST_F(KeyNavTest, TheFrameComesBackWhereItWasChosen) {
+  std::string edit = "key F2\nwait 1\nkey Right\nkey Enter\n";
+  for (const char* answer : {"ZED", "C", "tmp", "true"}) {
+    edit += std::string("wait 2\ntype ") + answer + "\nkey Enter\n";
+  }
+  edit += "wait 1\nkey Esc\nwait 1\n";
+  const Move returns[] = {
+      {"key Right\nkey Enter\nwait 2\n", Spine(3), "GAMMA"},  // the batch file and back
+      {"key Right\nkey Enter\nwait 2\nkey Right\nkey Enter\nwait 2\n", Spine(5), "GOLF"},
+      {"key F1\nwait 1\nkey Esc\nwait 1\n", kHelp, "HELP"},
+      {"key F2\nwait 1\nkey Esc\nwait 1\n", kCfg, "CFG"},
+      {edit.c_str(), Spine(2), "ZED"},  // the book edited
+      {"key Tab\nkey Tab\nkey Tab\nkey Enter\nwait 1\nkey Esc\nwait 1\n", kSignature, "Signature"},
+  };
+  for (const Move& back : returns) ExpectHighlighted(back);
+}
+
+TEST_F(KeyNavTest, EscLeavesTheClosingPageAndTheHelpPage) {
+  for (const char* keys : {"key F1\n", "key Tab\nkey Tab\nkey Tab\nkey Enter\n"}) {
+    SCOPED_TRACE(keys);
+    Run(std::string("wait 1\n") + keys + "wait 1\nkey Esc\nwait 1\n");
+    EXPECT_NE(output_.find("restart"), std::string::npos) << output_;
+    EXPECT_EQ(machine::screen.mode, machine::ScreenMode::A);
+  }
+}
+
 TEST_F(KeyNavTest, TheEditorChoosesItsSlotByKeys) {
   std::string script = "wait 1\nkey F2\nwait 1\nkey Right\nwait 0.5\ndump chosen\nkey Enter\n";
   for (const char* answer : {"ZED", "C", "tmp", "true"}) {
@@ -182,6 +242,81 @@ TEST_F(KeyNavTest, NoKeyButTheCodeOpensTheGate) {
   Run("wait 1\nkey Enter\nkey F1\nkey F2\nkey Tab\ntype AG\nwait 1\ndump gate\n");
   EXPECT_TRUE(probe::ShowsMessage(FileBytes("gate"), 269, 242, " Enter Access"));
   EXPECT_FALSE(Framed(FileBytes("gate"), Spine(1)));
+}
+
+// The editor's questions by keys: Esc gives a question up, four empty answers ask before
+// they erase, a wrong old code says so. The book or the code stays as it was.
+class KeyEditTest : public KeyNavTest {
+ protected:
+  // The editor opened on ALPHA, whose four questions get the answers typed.
+  static std::string Answering(std::initializer_list<const char*> answers) {
+    std::string script = "wait 1\nkey F2\nwait 1\nkey Enter\n";
+    for (const char* answer : answers) script += std::string("wait 2\n") + answer;
+    return script;
+  }
+
+  // Records 4 to 7 as the fixture wrote them.
+  void ExpectAlphaKept() {
+    const std::string shelf = FileBytes("QUIRDEX.ODF");
+    int record = 4;
+    for (const char* field : {"ALPHA", "C", "tmp", "true"})
+      EXPECT_EQ(Record(shelf, record++), field);
+  }
+};
+
+TEST_F(KeyEditTest, EscInAQuestionKeepsTheBookAndChoosesAgain) {
+  const std::string given = "type X\nkey Esc\n";
+  const std::initializer_list<const char*> questions[] = {
+      {given.c_str()},
+      {"type ZED\nkey Enter\n", given.c_str()},
+      {"type ZED\nkey Enter\n", "key Enter\n", given.c_str()},
+      {"type ZED\nkey Enter\n", "key Enter\n", "key Enter\n", given.c_str()},
+      {"key Esc\n"},
+  };
+  for (const auto& answers : questions) {
+    SCOPED_TRACE(answers.size());
+    Run(Answering(answers) + "wait 1\ndump chosen\nkey Right\nwait 0.5\ndump moved\n");
+    ExpectAlphaKept();
+    // The editor stands as it did before the book was chosen, and its keys work.
+    const std::string chosen = FileBytes("chosen");
+    EXPECT_TRUE(probe::ShowsMessage(chosen, kLineX, kNameY, "ALPHA"));
+    EXPECT_TRUE(Framed(chosen, Spine(1)));
+    EXPECT_TRUE(Framed(FileBytes("moved"), Spine(2)));
+    EXPECT_EQ(output_.find("restart"), std::string::npos) << output_;
+  }
+}
+
+TEST_F(KeyEditTest, FourEmptyAnswersAskBeforeTheyErase) {
+  const std::string empty = "key Enter\n";
+  const std::string asked =
+      Answering({empty.c_str(), empty.c_str(), empty.c_str(), empty.c_str()}) +
+      "wait 1\ndump asked\n";
+  Run(asked + "key Esc\nwait 1\n");
+  EXPECT_TRUE(probe::ShowsMessage(FileBytes("asked"), 269, 242, " Erase"));
+  EXPECT_TRUE(probe::ShowsMessage(FileBytes("asked"), 269, 273, " ALPHA?"));
+  EXPECT_TRUE(probe::ShowsMessage(FileBytes("asked"), 269, 304, " Enter / Esc"));
+  ExpectAlphaKept();
+  Run(asked + "key Enter\nwait 1\n");
+  EXPECT_EQ(Record(FileBytes("QUIRDEX.ODF"), 4), "");
+  EXPECT_EQ(Record(FileBytes("QUIRDEX.ODF"), 7), "");
+}
+
+TEST_F(KeyEditTest, AnEmptySlotIsLeftEmptyUnasked) {
+  Run("wait 1\nkey F2\nwait 1\nkey Right\nkey Enter\nwait 2\nkey Enter\nwait 2\nkey "
+      "Enter\nwait 2\nkey Enter\nwait 2\nkey Enter\nwait 1\ndump after\n");
+  EXPECT_FALSE(probe::ShowsMessage(FileBytes("after"), 269, 242, " Erase"));
+  EXPECT_TRUE(probe::ShowsMessage(FileBytes("after"), kLineX, kNameY, "Book 2"));
+}
+
+TEST_F(KeyEditTest, AWrongOldCodeSaysSoAndKeepsTheCode) {
+  std::string image = FileBytes("QUIRDEX.ODF");
+  PutFileBytes("QUIRDEX.ODF", image.replace(256, 3, std::string("\x01\x00Z", 3)));
+  Run("wait 1\ntype Z\nwait 1\nkey F2\nwait 1\nkey F3\nwait 1\ntype Q\nwait 1\ndump wrong\n"
+      "wait 4\ndump after\nkey F3\nwait 1\ntype Z\nwait 1\ndump right\n");
+  EXPECT_TRUE(probe::ShowsMessage(FileBytes("wrong"), 269, 242, " Not the code"));
+  EXPECT_TRUE(probe::ShowsMessage(FileBytes("after"), kLineX, kNameY, "ALPHA"));
+  EXPECT_TRUE(probe::ShowsMessage(FileBytes("right"), 269, 242, " NEW PASSWORD"));
+  EXPECT_EQ(Record(FileBytes("QUIRDEX.ODF"), 3), "Z");
 }
 
 }  // namespace

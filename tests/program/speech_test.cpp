@@ -85,9 +85,8 @@ TEST_F(RunnerOptionsTest, TheSpeakerIsToldTheGateTheMonitorTheQuestionsAndTheAns
   script += "wait 2\ntype Zq\nkey Enter\n";
   ASSERT_EQ(RunSim("--speak", script + "wait 2\n", PathWithStandIn()), 0) << FileBytes("stderr");
   const std::string spoken = SpokenOnceItHolds("-C -- DRIVE\n");
-  for (const char* line :
-       {"-C -- locked, Enter Access, Code, Please, Thank You  !, ALPHA, true\n", "-C -- GAMMA\n",
-        "-C -- Configuration, GAMMA\n", "-C -- NAME\n", "-C -- q\n", "-C -- Zq, DRIVE\n"}) {
+  for (const char* line : {"-C -- ALPHA, true\n", "-C -- GAMMA\n", "-C -- Configuration, GAMMA\n",
+                           "-C -- NAME\n", "-C -- q\n", "-C -- Zq, DRIVE\n"}) {
     EXPECT_NE(spoken.find(line), std::string::npos) << line << "in:\n" << spoken;
   }
   EXPECT_EQ(FileBytes("stderr"), "");
@@ -175,9 +174,8 @@ TEST_F(RunnerOptionsTest, NamesFromAShelfWhoseBooksAreRefusedAreNotSaid) {
   ASSERT_EQ(RunSim("--speak", "wait 1\nkey Right\nwait 1\n", PathWithStandIn()), 0)
       << FileBytes("stderr");
   const std::string spoken = SpokenOnceItHolds("-C -- Book 3\n");
-  EXPECT_NE(spoken.find("-C -- locked, Enter Access, Code, Please, Thank You  !, Book 1\n"),
-            std::string::npos)
-      << spoken;
+  // No code is set: the gate opens unspoken, and the first text is the first book's.
+  EXPECT_NE(spoken.find("-C -- Book 1\n"), std::string::npos) << spoken;
   EXPECT_NE(spoken.find("-C -- Book 3\n"), std::string::npos) << spoken;
   for (const char* name : {"ALPHA", "GAMMA", "true"}) {
     EXPECT_EQ(spoken.find(name), std::string::npos) << name << " in:\n" << spoken;

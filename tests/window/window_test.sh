@@ -311,7 +311,8 @@ launch() {
 }
 
 # The shelf without a mouse (--keys): the highlight moves by the arrows, Tab and Home, the
-# monitor names the highlighted book, and Enter starts it as a press would.
+# monitor names the highlighted book, and Enter starts it as a press would. Back from the
+# book the frame stands on it again; Tab reaches the stars, and F10 ends TomeRack.
 keys() {
   options=(--keys)
   local side
@@ -334,7 +335,13 @@ keys() {
   step wait 10
   step move $kRest
   step expect keys-next-run
-  step quit
+  step key Tab
+  step key Tab
+  step key Tab
+  step key Tab
+  step expect keys-stars
+  step key F10
+  step window await_end
   play
 }
 

@@ -74,9 +74,19 @@ bool ParseAlt(const std::string& word, int& code) {
          ToInt(word.substr(4), code);
 }
 
+// Ctrl+Shift and a letter, which a terminal takes as Ctrl and the letter: a key of the
+// window's own beside it (speech's reading of the console).
+constexpr std::string_view kCtrlShift = "Ctrl+Shift+";
+
+bool IsCtrlShiftLetter(const std::string& word) {
+  return word.size() == kCtrlShift.size() + 1 && word.starts_with(kCtrlShift) &&
+         word.back() >= 'A' && word.back() <= 'Z';
+}
+
 bool KnownKey(const std::string& word) {
   int code;
-  return word.size() == 1 || machine::KeyByName(word) || ParseAlt(word, code);
+  return word.size() == 1 || machine::KeyByName(word) || ParseAlt(word, code) ||
+         IsCtrlShiftLetter(word);
 }
 
 void Check(const Command& c) {
@@ -98,6 +108,12 @@ void PressKey(const std::string& word) {
   int code;
   if (ParseAlt(word, code)) {
     machine::RouteAltCode(std::string_view(word).substr(4));
+  } else if (IsCtrlShiftLetter(word)) {
+    // The window hands such a key on only while the console has the keys.
+    if (machine::KeysToConsole()) {
+      machine::RouteCharacter(static_cast<char32_t>(word.back()),
+                              machine::console::kCtrl | machine::console::kShift);
+    }
   } else if (machine::KeyByName(word)) {
     machine::RouteNamedKey(word);
   } else {

@@ -7,6 +7,7 @@
 #include "backend.h"
 #include "console/process.h"
 #include "console/terminal.h"
+#include "runtime/speech.h"
 #include "video/codepage.h"
 #include "video/screen.h"
 
@@ -79,6 +80,7 @@ void Hold(std::string line) {
   line.append(kPressAKey);
   ShowLine(line);
   WriteShownText();
+  SayTold();
   state = State::Held;
   while (state == State::Held) {
     backend::Present();
@@ -92,6 +94,8 @@ int Run(const std::string& line) {
   const ConsoleInUse inUse;
   Feed({});
   ResetModes();
+  // Speech hears the lines from here on, not what an earlier command left on the screen.
+  const Listening listening;
   HostProcess command(line, kTextModeRows, kTextColumns);
   if (!command.Failure().empty()) {
     Hold("TomeRack: " + command.Failure());

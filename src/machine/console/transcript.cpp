@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "runtime/speech.h"
 #include "video/codepage.h"
 #include "video/screen.h"
 
@@ -25,6 +26,7 @@ void WriteLine(std::string& line) {
   line.erase(line.find_last_not_of(' ') + 1);
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stdout);
+  HearLines(line);
 }
 
 void AppendCell(std::string& line, const VTermScreenCell& cell) {
@@ -101,6 +103,7 @@ void LinePushedOff(int columns, const VTermScreenCell* cells) {
   }
   *text++ = '\n';
   std::fwrite(line.data(), 1, text - line.data(), stdout);
+  HearLines({line.data(), static_cast<size_t>(text - line.data())});
 }
 
 uint64_t LinesPushedOff() {
@@ -111,6 +114,7 @@ void TextPushedOff(std::string_view lines) {
   size_t from = 0;
   for (; writtenRows > 0 && from < lines.size(); --writtenRows) from = lines.find('\n', from) + 1;
   std::fwrite(lines.data() + from, 1, lines.size() - from, stdout);
+  HearLines(lines.substr(from));
 }
 
 void WriteScreen() {
@@ -126,6 +130,7 @@ void WriteScreen() {
 
 void FlushTranscript() {
   std::fflush(stdout);
+  SayHeard();
 }
 
 void ScreenCleared() {

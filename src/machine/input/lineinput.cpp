@@ -11,6 +11,7 @@
 
 #include "backend.h"
 #include "input/keyboard.h"
+#include "runtime/access.h"
 #include "runtime/speech.h"
 #include "video/screen.h"
 
@@ -224,16 +225,28 @@ bool IsExtended(const Key& key) {
   return key.character == 0 || (key.character == kGreyKey && key.scan != 0);
 }
 
-// What a key typed into the answer is said as: its character, a blank as "space", and a
-// character of a hidden answer as "star".
-void TellTyped(const Editor& e, const Key& key) {
+// A character of the answer as it is said: a blank as "space", one of a hidden answer as
+// "star".
+std::string Spoken(const Editor& e, char c) {
+  if (e.echo == Echo::Asterisks) return "star";
+  return c == ' ' ? std::string("space") : std::string(1, c);
+}
+
+// The character Backspace or Del takes away, if any: it is said as erased.
+bool Erases(const Editor& e, const Key& key, char& erased) {
+  size_t at = e.line.size();
+  if (!IsExtended(key) && key.character == kBackspace) at = e.at > 0 ? e.at - 1 : 0;
+  if (IsExtended(key) && key.scan == kDel) at = e.at;
+  if (at >= e.line.size()) return false;
+  erased = e.line[at];
+  return true;
+}
+
+// What a key typed into the answer is said as: its character, or what it erased.
+void TellTyped(const Editor& e, const Key& key, bool erased, char what) {
+  if (erased) return Tell("erase " + Spoken(e, what));
   if (IsExtended(key) || key.character < ' ') return;
-  if (e.echo == Echo::Asterisks) {
-    Tell("star");
-  } else {
-    Tell(key.character == ' ' ? std::string("space")
-                              : std::string(1, static_cast<char>(key.character)));
-  }
+  Tell(Spoken(e, static_cast<char>(key.character)));
 }
 
 }  // namespace
@@ -246,9 +259,12 @@ std::string InputLine(Echo echo) {
     Draw(e);
     const Key key = NextKey();
     if (!IsExtended(key) && key.character == kEnter) break;
+    if (!IsExtended(key) && key.character == kEscape && KeysOn()) throw LineGivenUp{};
+    char what = 0;
+    const bool erased = Erases(e, key, what);
     const bool taken = IsExtended(key) ? ExtendedKey(e, key.scan) : CharacterKey(e, key.character);
     if (!taken) backend::Beep();
-    if (taken && Speaking()) TellTyped(e, key);
+    if (taken && Speaking()) TellTyped(e, key, erased, what);
   }
   if (Speaking() && e.echo == Echo::Characters) Tell(e.line);
   Finish(e);

@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
+#include "runtime/speech.h"
 #include "video/codepage.h"
 
 namespace machine {
@@ -11,6 +12,15 @@ namespace machine {
 namespace {
 
 constexpr char32_t kFirstPrintable = ' ';
+// With speech, Ctrl+Shift+R reads the console's screen aloud while a command has it; the
+// command never gets the key (terminals give Ctrl+Shift+R no code of its own).
+constexpr char32_t kReadScreen = 'R';
+constexpr int kReadScreenModifiers = console::kCtrl | console::kShift;
+
+bool ReadsScreen(char32_t character, int modifiers) {
+  return Speaking() && modifiers == kReadScreenModifiers &&
+         (character == kReadScreen || character == kReadScreen - 'A' + 'a');
+}
 
 void CharacterToBuffer(char32_t character) {
   uint8_t byte = 0;
@@ -45,7 +55,9 @@ void RouteNamedKey(std::string_view name, int modifiers) {
 }
 
 void RouteCharacter(char32_t character, int modifiers) {
-  if (KeysToConsole()) {
+  if (KeysToConsole() && ReadsScreen(character, modifiers)) {
+    SayTextScreen();
+  } else if (KeysToConsole()) {
     console::TypeCharacter(character, modifiers);
   } else {
     CharacterToBuffer(character);

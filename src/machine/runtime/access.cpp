@@ -11,6 +11,8 @@ namespace {
 
 // Set once by the entry point, before the session's first run; kept across its runs.
 bool keysOn = false;
+// Set as the program chooses a place; the session forgets it as it starts.
+int keptPlace = 0;
 
 }  // namespace
 
@@ -22,9 +24,17 @@ bool KeysOn() {
   return keysOn;
 }
 
+void KeepPlace(int place) {
+  keptPlace = place;
+}
+
+int KeptPlace() {
+  return keptPlace;
+}
+
 void UseKeysAndSpeech(bool keys, bool speak) {
   UseKeys(keys || speak);
-  if (!speak) return;
+  if (!speak) return StopSpeech();
   const char* speaker = std::getenv("TOMERACK_SPEAK");
   UseSpeech(speaker ? speaker : "");
 }

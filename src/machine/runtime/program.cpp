@@ -135,6 +135,8 @@ void RunProgram(ProgramEntry entry) {
       ReportError(error);
     }
     ReportEnd();
+    // What the run told last (a book starting) is said before whatever comes next.
+    SayTold();
     return;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "command/command.h"
 #include "dos/dos.h"
+#include "runtime/access.h"
 #include "runtime/program.h"
 
 namespace machine {
@@ -29,6 +30,7 @@ int EndStatus() {
 
 int Session(ProgramEntry program) {
   ForgetWarnings();
+  KeepPlace(0);
   const DirectoryHold hold;
   if (!hold.Held()) {
     command::RunTomeRack(AlreadyRunning);

@@ -3,6 +3,7 @@
 // stores them as its slot; the light on the monitor changes the access code.
 #include "config/configedit.h"
 
+#include <algorithm>
 #include <array>
 
 #include "config/question.h"
@@ -17,6 +18,7 @@
 #include "picture/p12vga.h"
 #include "runtime/access.h"
 #include "runtime/program.h"
+#include "runtime/speech.h"
 #include "shelffile/shelffile.h"
 #include "spines/hitmap.h"
 #include "spines/spinetable.h"
@@ -94,7 +96,12 @@ void AskAnswers(Answers& answers) {
     P12VGA(kFields[f].caption, kMonitorX, kMonitorLines[1], 0, 9);
     CORNERFIX();
     CheckPoint();
-    Ask(kAnswerQuestion, answers[f]);
+    try {
+      Ask(kAnswerQuestion, answers[f]);
+    } catch (const machine::LineGivenUp&) {
+      LCP(18, 35, 9, Blocks(kFields[f].captionWipe));
+      throw;
+    }
     LCP(18, 35, 9, Blocks(kFields[f].captionWipe));
     LCP(20, 35, 9, Blocks(12));
     CheckPoint();
@@ -109,16 +116,70 @@ void StoreSlot(int16_t slot, const Answers& answers) {
   shelf.Close();
 }
 
+Answers ReadSlot(int16_t slot) {
+  Answers answers;
+  ShelfFile shelf(machine::FileAccess::Read);
+  for (size_t f = 0; f < kFields.size(); ++f)
+    answers[f] = shelf.ReadRecord(kFields[f].record(slot));
+  shelf.Close();
+  return answers;
+}
+
+bool Empty(const Answers& answers) {
+  return std::ranges::all_of(answers, [](const std::string& a) { return a.empty(); });
+}
+
+// Four empty answers erase a configured book: with the keys that is asked once, since
+// Enter after Esc (which gives a question up) would otherwise erase it unasked.
+bool ErasingAllowed(int16_t slot, const Answers& answers) {
+  if (!machine::KeysOn() || !Empty(answers)) return true;
+  const Answers before = ReadSlot(slot);
+  if (Empty(before)) return true;
+  const std::string name = " " + (before[0].empty() ? "Book " + std::to_string(slot) : before[0]);
+  const std::string question = name.substr(0, kMonitorLetters - 1) + "?";
+  WIPEMONITOR();
+  P12VGA(" Erase", kMonitorX, kMonitorLines[0], 0, 9);
+  P12VGA(question, kMonitorX, kMonitorLines[1], 0, 9);
+  P12VGA(" Enter / Esc", kMonitorX, kMonitorLines[2], 0, 9);
+  CORNERFIX();
+  const bool erase = EnterOrEsc();
+  WIPEMONITOR();
+  return erase;
+}
+
 // The new name is drawn over the old one, which stays visible until the next rebuild;
 // the colour 9 of the last wipe is the text colour the drawing needs.
 void EditSlot(int16_t slot) {
   Answers answers;
   AskAnswers(answers);
+  if (!ErasingAllowed(slot, answers)) return machine::Tell("book kept");
   StoreSlot(slot, answers);
   CheckPoint();
   const Spine& spine = SpineTable[static_cast<size_t>(slot)];
   P12VGA(answers[0], spine.anchorX, spine.anchorY, 0, 1);
   CheckPoint();
+}
+
+// What the chosen target does in the editor.
+void Open(const Hit& hit) {
+  switch (hit.target) {
+    case Target::Book:
+      EditSlot(hit.book);
+      break;
+    case Target::Help:
+      HELPSCREEN();
+      break;
+    case Target::Signature:
+      CLOSINGSCREEN();
+      break;
+    case Target::Stars:
+      machine::Restart();
+    case Target::Light:
+      NEWCODE();
+      break;
+    case Target::Configure:  // no target of the editor
+      break;
+  }
 }
 
 }  // namespace
@@ -127,29 +188,20 @@ void CONFIGEDIT() {
   for (;;) {
     DrawHeader();
     const Hit& hit = WaitForTarget();
-    if (machine::KeysOn()) WipePlace();
+    if (machine::KeysOn()) {
+      WipePlace();
+      KeepPlace(hit);
+    }
     // Nothing read the keys typed at the shelf or while the editor waited for a press;
     // they must not become the first answer or a try of the old code.
     machine::DropKeys();
     machine::MouseHide();
     CheckPoint();
-    switch (hit.target) {
-      case Target::Book:
-        EditSlot(hit.book);
-        break;
-      case Target::Help:
-        HELPSCREEN();
-        break;
-      case Target::Signature:
-        CLOSINGSCREEN();
-        break;
-      case Target::Stars:
-        machine::Restart();
-      case Target::Light:
-        NEWCODE();
-        break;
-      case Target::Configure:  // no target of the editor
-        break;
+    try {
+      Open(hit);
+    } catch (const machine::LineGivenUp&) {
+      // The question was given up by Esc: nothing was stored, and the editor chooses again.
+      machine::Tell("cancelled");
     }
   }
 }

@@ -9,7 +9,9 @@
 #include "panels/lcp.h"
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
+#include "runtime/access.h"
 #include "runtime/program.h"
+#include "runtime/speech.h"
 #include "shelffile/accesscode.h"
 #include "shelffile/shelffile.h"
 #include "time/timer.h"
@@ -47,13 +49,19 @@ void ShowTitle(const char* title) {
   CheckPoint();
 }
 
+// With the keys a key that is not the code says so and leaves the code as it was: a user
+// who cannot see the monitor would otherwise wait for nothing until the relock. (The
+// first line has no letter reaching below the line, which the monitor's wipe leaves.)
+constexpr MonitorMessage kWrongCode{{" Not the code", " The old code", " is kept"}};
+
 // Keys that do not match are dropped without a sign; an empty code matches the first
-// read that finds no key.
-void WaitForCode(const std::string& code) {
+// read that finds no key. With the keys, false after the first key that does not match.
+bool WaitForCode(const std::string& code) {
   for (;;) {
     CheckPoint();
     const std::string key = machine::Inkey();
-    if (key == code) return;
+    if (key == code) return true;
+    if (!key.empty() && machine::KeysOn()) return false;
     if (key.empty()) machine::Idle();
   }
 }
@@ -64,11 +72,12 @@ void NEWCODE() {
   const std::string current = ReadCode();
   CheckPoint();
   ShowTitle(" OLD PASSWORD");
-  WaitForCode(current);
+  if (!WaitForCode(current)) return ShowMessageAWhile(kWrongCode);
   ShowTitle(" NEW PASSWORD");
   std::string code;
   Ask(kCodeQuestion, code);
   WriteCode(code);
+  machine::Tell(code.empty() ? "no code: the shelf opens at once" : "code set");
   CheckPoint();
   LCP(16, 36, 9, Blocks(14));
   LCP(18, 40, 9, Blocks(8));

@@ -6,8 +6,10 @@
 #include "input/keyboard.h"
 #include "panels/lcp.h"
 #include "panels/lcpi.h"
+#include "panels/showtime.h"
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
+#include "runtime/program.h"
 #include "time/timer.h"
 #include "video/screen.h"
 
@@ -59,6 +61,17 @@ void Uncover(const Underneath& under, int16_t row, int16_t column) {
   }
 }
 
+// What the answer's line drew from the question's cell on shows again what it showed
+// before, as when an answer is refused.
+void Withdraw(const Question& question, const Underneath& under) {
+  LCP(question.row, question.column, kAnswerColour, Blocks(question.refusedWipe));
+  Uncover(under, question.row, static_cast<int16_t>(question.column + question.refusedWipe));
+}
+
+void WipeMessage(const Question& question) {
+  LCP(question.messageRow, kMessageColumn, kAnswerColour, Blocks(kMessageWipe));
+}
+
 void ShowMessage(const Question& question) {
   const auto y = static_cast<int16_t>(kCellHeight * (question.messageRow - 1));
   P12VGA(question.message, kMonitorX, y, 0, 9);
@@ -78,14 +91,30 @@ void Ask(const Question& question, std::string& answer) {
     machine::Pause(1);
     CheckPoint();
     const Underneath under = TakeUnderneath(question.row);
-    LCPI(question.row, question.column, kAnswerColour, answer, question.echo);
+    try {
+      LCPI(question.row, question.column, kAnswerColour, answer, question.echo);
+    } catch (const machine::LineGivenUp&) {
+      Withdraw(question, under);
+      if (refused) WipeMessage(question);
+      throw;
+    }
     CheckPoint();
     if (question.keepable(answer)) break;
-    LCP(question.row, question.column, kAnswerColour, Blocks(question.refusedWipe));
-    Uncover(under, question.row, static_cast<int16_t>(question.column + question.refusedWipe));
+    Withdraw(question, under);
     ShowMessage(question);
     CheckPoint();
     refused = true;
   }
-  if (refused) LCP(question.messageRow, kMessageColumn, kAnswerColour, Blocks(kMessageWipe));
+  if (refused) WipeMessage(question);
+}
+
+bool EnterOrEsc() {
+  for (;;) {
+    machine::CheckPoint();
+    ShowRoomClock();
+    const std::string key = machine::Inkey();
+    if (key == "\r") return true;
+    if (key == "\x1b") return false;
+    if (key.empty()) machine::Idle();
+  }
 }

@@ -23,4 +23,9 @@ struct Question {
 
 // Pauses a second or until a key is pressed (that key begins the answer), then reads the
 // answer; repeated until the answer is keepable. A refusal's message stays up until then.
+// With the keys, Esc gives the question up (machine::LineGivenUp goes on to the caller):
+// the answer's cells and any message show again what they showed before.
 void Ask(const Question& question, std::string& answer);
+
+// Waits for Enter (true) or Esc (false), the clock going on; other keys are ignored.
+bool EnterOrEsc();

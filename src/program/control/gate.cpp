@@ -3,6 +3,7 @@
 #include "control/tomerack.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "keys/spoken.h"
 #include "panels/calendar.h"
 #include "panels/showtime.h"
 #include "picture/monitor.h"
@@ -33,6 +34,21 @@ void ReadAccessCode() {
   shelf.Close();
 }
 
+// With speech the gate says whether it is locked and how a code is typed; without a code
+// it opens at once, and its prompt is not said. So the code is read before the prompt.
+void TellLock() {
+  ReadAccessCode();
+  if (AccessCode.empty()) return;
+  machine::Tell("locked");
+}
+
+void TellHowACodeIsTyped() {
+  if (AccessCode.empty()) return;
+  machine::Tell(
+      "the code is one key; a character the keyboard lacks is Alt held and its "
+      "number typed on the keypad");
+}
+
 }  // namespace
 
 void GATESTART() {
@@ -51,8 +67,12 @@ void GATESTART() {
   CheckPoint();
   BOOKTITLES();
   CheckPoint();
-  machine::Tell("locked");
-  DrawPrompt();
+  if (machine::Speaking()) TellLock();
+  {
+    const machine::Hush open(machine::Speaking() && AccessCode.empty());
+    DrawPrompt();
+  }
+  if (machine::Speaking()) TellHowACodeIsTyped();
   CheckPoint();
   ReadAccessCode();
   // Keys typed before the gate stood, at the shelf or on the blank screen, are no try.
@@ -63,13 +83,15 @@ void GATESTART() {
     const std::string key = machine::Inkey();
     if (key == AccessCode) SELECTIONLOOP();
     if (key.empty()) machine::Idle();
+    if (ShowSpeakerMissing()) DrawPrompt();
   }
 }
 
 void RELOCK() {
   machine::MouseHide();
   machine::ClearScreen();
-  machine::Tell("locked");
+  // The code of this run's gate: the blank screen is locked only when there is one.
+  if (!AccessCode.empty()) machine::Tell("locked");
   // Only a key typed at the blank screen leaves it: keys typed ahead at the shelf would
   // otherwise leave it at once and reach the gate as tries of the code.
   machine::DropKeys();

@@ -1,28 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The launch: QUIRDEX.BAT runs the book's program and brings TomeRack back.
-#include <iterator>
-
 #include "command/handover.h"
 #include "control/tomerack.h"
 #include "dos/dos.h"
 #include "input/bios.h"
-#include "input/keyboard.h"
 #include "input/mouse.h"
-#include "panels/showtime.h"
 #include "picture/monitor.h"
-#include "picture/p12vga.h"
 #include "runtime/program.h"
+#include "runtime/speech.h"
 #include "shelffile/shelffile.h"
-#include "time/clock.h"
 #include "time/timer.h"
 
 namespace {
 
 // The keyboard buffer holds fifteen keys: fourteen characters and the carriage return.
 constexpr size_t kStuffedCharacters = 14;
-
-// How long the refusal of a book stands in the monitor, unless a key is pressed.
-constexpr int64_t kRefusalMicros = 3'000'000;
 
 // A line break inside a field would give the batch file lines the book never asked for.
 constexpr MonitorMessage kLineBreak{{" This book's", " entries hold", " a line break"}};
@@ -105,32 +97,19 @@ const MonitorMessage* Refusal(const Book& book) {
   return nullptr;
 }
 
-// The message stands for its time, or until a key, which it takes. It is a waiting loop
-// like the shelf's: the clock goes on and the relock is taken when it falls due. Presses
-// made meanwhile were meant for the message, not for the shelf under it.
-void StandAWhile() {
-  const int64_t end = machine::Now() + kRefusalMicros;
-  while (machine::Now() < end) {
-    machine::CheckPoint();
-    ShowRoomClock();
-    if (!machine::Inkey().empty()) break;
-    machine::Idle(end);
-  }
-  machine::MousePresses(machine::Button::Left);
-  machine::MousePresses(machine::Button::Right);
-}
-
 // The book cannot be started: say so in the monitor, then go on waiting at the shelf.
 void RefuseBook(const MonitorMessage& message) {
-  WIPEMONITOR();
-  for (size_t line = 0; line < std::size(kMonitorLines); ++line) {
-    P12VGA(message.lines[line], kMonitorX, kMonitorLines[line], 0, 9);
-  }
-  CORNERFIX();
-  StandAWhile();
-  WIPEMONITOR();
+  ShowMessageAWhile(message);
   MAKESELECTION();
   machine::MouseShow();
+}
+
+// Said as the run ends, before the book's command starts: it may print nothing for long.
+void TellStarting(int16_t book) {
+  ShelfFile shelf(machine::FileAccess::Read);
+  const std::string name = shelf.ReadRecord(NameRecord(book));
+  shelf.Close();
+  machine::Tell("Starting " + (name.empty() ? "book " + std::to_string(book) : name));
 }
 
 Book ReadBook(int16_t book) {
@@ -173,6 +152,7 @@ void LAUNCH(int16_t number) {
   batch.WriteLine("TOMERACK.EXE");
   batch.Close();
   machine::CheckPoint();
+  if (machine::Speaking()) TellStarting(number);
 
   KEYSTUFF(kBatchFileName);
   machine::End();

@@ -5,6 +5,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "keys/keynav.h"
+#include "keys/spoken.h"
 #include "panels/helpscreen.h"
 #include "panels/lcp.h"
 #include "panels/showtime.h"
@@ -12,6 +13,7 @@
 #include "picture/p12vga.h"
 #include "runtime/access.h"
 #include "runtime/program.h"
+#include "runtime/speech.h"
 #include "spines/hitmap.h"
 #include "time/timer.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 void Act(const Hit& hit) {
   machine::MouseHide();
+  if (machine::KeysOn()) KeepPlace(hit);
   switch (hit.target) {
     case Target::Book:
       LAUNCH(hit.book);
@@ -44,7 +47,11 @@ void Act(const Hit& hit) {
 void EnterLoop() {
   using machine::CheckPoint;
   WIPEMONITOR();
-  P12VGA("  Thank You  !", kMonitorX, kMonitorLines[1], 0, 9);
+  {
+    // A gate without a code opened unasked: there is nothing to be thanked for.
+    const machine::Hush opened(AccessCode.empty());
+    P12VGA("  Thank You  !", kMonitorX, kMonitorLines[1], 0, 9);
+  }
   CORNERFIX();
   CheckPoint();
   LCP(18, 36, 9, kWipe);
@@ -76,5 +83,6 @@ void SELECTIONLOOP() {
     if (chosen) Act(*chosen);
     ShowRoomClock();
     if (left == 0 && !keyed) machine::Idle();
+    if (ShowSpeakerMissing()) MAKESELECTION();
   }
 }

@@ -5,7 +5,9 @@
 #include "control/tomerack.h"
 #include "dos/dos.h"
 #include "panels/calendar.h"
+#include "runtime/access.h"
 #include "runtime/program.h"
+#include "runtime/speech.h"
 #include "shelffile/shelffile.h"
 #include "time/clock.h"
 #include "video/codepage.h"
@@ -103,6 +105,10 @@ void TOMERACK() {
   shelf.WriteRecord(kHomeDriveRecord, HomeDrive);
   shelf.WriteRecord(kHomeDirRecord, HomeDir);
   shelf.Close();
+
+  // A run after a place was chosen is a return to the shelf; the place itself is said
+  // as the frame comes back to it.
+  if (machine::Speaking() && machine::KeptPlace() != 0) machine::Tell("Back at the shelf");
 
   LOADMONTHTABLE();
   const std::string date = machine::DateText();

@@ -13,6 +13,7 @@
 #include "panels/lcp.h"
 #include "picture/monitor.h"
 #include "picture/p12vga.h"
+#include "runtime/access.h"
 #include "runtime/speech.h"
 #include "shelffile/shelffile.h"
 #include "time/clock.h"
@@ -22,14 +23,14 @@ namespace {
 struct Place {
   Target target;
   int16_t book;  // 1-91 for a book, else 0
-  int16_t row;   // the shelf from the top, 1-6; 0 for the light, which stands on none
+  int16_t row;   // the shelf from the top, 1-6; 0 for the places on none
   Rect frame;
   std::string name, command;  // a book's records
 };
 
 struct Choice {
   Chooser chooser = Chooser::Shelf;
-  // Row by row from the top, each from the left; the light last.
+  // Row by row from the top, each from the left; then the light, the signature, the stars.
   std::vector<Place> places;
   size_t at = 0;
   int16_t lastBook = 0;  // the book the highlight stood on before it left the books
@@ -42,11 +43,12 @@ Choice choice;
 
 // Letters typed less than this apart make one prefix.
 constexpr int64_t kTypingMicros = 1'000'000;
-// The monitor's lines hold 13 characters after its left edge; a longer text ends in "~".
-constexpr size_t kLineLetters = 13;
 constexpr int16_t kLineX = 275;  // where "Make Slection" stands
 constexpr int16_t kNameY = 273, kCommandY = 304;
 constexpr int16_t kNameRow = 18, kCommandRow = 20;
+// At the shelf the monitor's first line shows the letters typed to find a book.
+// Its letters may reach below it, into the row under it.
+constexpr int16_t kTypedY = 242, kTypedRow = 16, kBelowTypedRow = 17;
 
 // The fourth and fifth shelves' hit areas reach past their spines; the frame is the spine's.
 Place PlaceOf(const Hit& hit) {
@@ -54,12 +56,20 @@ Place PlaceOf(const Hit& hit) {
     const Spine& spine = SpineTable[static_cast<size_t>(hit.book)];
     return {hit.target, hit.book, spine.shelfRow, spine.spine, {}, {}};
   }
-  const int16_t row = hit.target == Target::Light ? 0 : 2;
+  const int16_t row = hit.target == Target::Help || hit.target == Target::Configure ? 2 : 0;
   return {hit.target, 0, row, hit.area, {}, {}};
 }
 
-bool Chosen(const Place& place) {
-  return place.target != Target::Signature && place.target != Target::Stars;
+// After the shelves come the places on none, in this order: the way out last.
+int OffShelfRank(Target target) {
+  switch (target) {
+    case Target::Light:
+      return 1;
+    case Target::Signature:
+      return 2;
+    default:
+      return 3;
+  }
 }
 
 // Whether the shelf read may have its names said.
@@ -79,16 +89,17 @@ bool ReadBooks(std::vector<Place>& places) {
 std::vector<Place> PlacesOf(Chooser chooser, bool& trusted) {
   const std::vector<Hit>& map = chooser == Chooser::Shelf ? SelectionHitMap : EditorHitMap;
   std::vector<Place> places;
-  for (const Hit& hit : map) {
-    if (Place place = PlaceOf(hit); Chosen(place)) places.push_back(place);
-  }
+  for (const Hit& hit : map) places.push_back(PlaceOf(hit));
   trusted = ReadBooks(places);
   // The shelf's keys go only to books that have a name.
   if (chooser == Chooser::Shelf) {
     std::erase_if(places,
                   [](const Place& p) { return p.target == Target::Book && p.name.empty(); });
   }
-  const auto order = [](const Place& p) { return std::pair(p.row == 0 ? 7 : p.row, p.frame.x1); };
+  const auto order = [](const Place& p) {
+    return p.row == 0 ? std::pair(7, OffShelfRank(p.target))
+                      : std::pair<int, int>(p.row, p.frame.x1);
+  };
   std::stable_sort(places.begin(), places.end(),
                    [&](const Place& a, const Place& b) { return order(a) < order(b); });
   return places;
@@ -109,20 +120,37 @@ size_t FirstBook(bool named) {
   return choice.places.size();
 }
 
-// In the editor the highlight stays where it stood, or on the book it came from.
+// The session keeps a place as one number: a book's own, or below 0 the target's.
+int PlaceNumber(Target target, int16_t book) {
+  return target == Target::Book ? book : -1 - static_cast<int>(target);
+}
+
+size_t FindKept() {
+  for (size_t i = 0; i < choice.places.size(); ++i) {
+    const Place& p = choice.places[i];
+    if (PlaceNumber(p.target, p.book) == machine::KeptPlace()) return i;
+  }
+  return choice.places.size();
+}
+
+// In the editor the highlight stays where it stood, or on the book it came from; at the
+// shelf it comes back to the place kept.
 size_t StartingPlace(const Place& before) {
   const size_t none = choice.places.size();
   if (choice.chooser == Chooser::Editor) {
     if (size_t i = Find(before.target, before.book); i != none) return i;
     if (size_t i = Find(Target::Book, choice.lastBook); i != none) return i;
+  } else if (size_t i = FindKept(); i != none) {
+    return i;
   }
   if (size_t i = FirstBook(true); i != none) return i;
   if (size_t i = FirstBook(false); i != none) return i;
   return Find(Target::Help, 0);
 }
 
+// A text longer than a monitor's line ends in "~".
 std::string Shortened(std::string text) {
-  if (text.size() > kLineLetters) text = text.substr(0, kLineLetters - 1) + "~";
+  if (text.size() > kMonitorLetters) text = text.substr(0, kMonitorLetters - 1) + "~";
   return text;
 }
 
@@ -202,6 +230,28 @@ bool Begins(const std::string& name, const std::string& prefix) {
   return true;
 }
 
+void WipeTyped() {
+  LCP(kTypedRow, 36, 9, kWipe);
+  LCP(kBelowTypedRow, 36, 9, kWipe);
+}
+
+// The letters typed so far, in the shelf's first monitor line; said only when no book
+// begins with them.
+void ShowTyped() {
+  if (choice.chooser != Chooser::Shelf) return;
+  WipeTyped();
+  const machine::Hush drawn;
+  P12VGA(Shortened("> " + choice.typed), kLineX, kTypedY, 0, 9);
+  CORNERFIX();
+}
+
+// Any other key ends the typing: the letters leave the monitor.
+void ForgetTyped() {
+  if (choice.typed.empty()) return;
+  choice.typed.clear();
+  if (choice.chooser == Chooser::Shelf) WipeTyped();
+}
+
 // The same letter again goes on to the next book with it; other letters typed within a
 // second of the last make a prefix, looked for from the highlighted book on.
 void Jump(char letter) {
@@ -211,12 +261,14 @@ void Jump(char letter) {
   choice.typedAt = now;
   const bool repeated = choice.typed.find_first_not_of(choice.typed[0]) == std::string::npos;
   const std::string prefix = repeated ? choice.typed.substr(0, 1) : choice.typed;
+  ShowTyped();
   const size_t count = choice.places.size();
   const size_t from = repeated ? choice.at + 1 : choice.at;
   for (size_t n = 0; n < count; ++n) {
     const Place& p = choice.places[(from + n) % count];
     if (p.target == Target::Book && Begins(p.name, prefix)) return MoveTo((from + n) % count);
   }
+  machine::Tell("no book starting with " + prefix);
 }
 
 bool IsLetterOrDigit(char c) {
@@ -239,10 +291,12 @@ const std::array<std::pair<std::string_view, void (*)()>, 6> kMoves{{
     {"Home", [] { MoveTo(FirstBook(false)); }},
     {"End", LastBook},
 }};
-constexpr std::array<std::pair<std::string_view, Target>, 3> kOpeners{{
+// F10 leaves, as it opens a menu bar elsewhere: the last key a user looks for a way out with.
+constexpr std::array<std::pair<std::string_view, Target>, 4> kOpeners{{
     {"F1", Target::Help},
     {"F2", Target::Configure},
     {"F3", Target::Light},
+    {"F10", Target::Stars},
 }};
 
 // Whether the text Inkey read is the named key's.
@@ -253,6 +307,11 @@ bool Is(const std::string& key, std::string_view name) {
 }
 
 const Hit* Act(const std::vector<Hit>& map, const std::string& key) {
+  if (key.size() == 1 && IsLetterOrDigit(key[0])) {
+    Jump(key[0]);
+    return nullptr;
+  }
+  ForgetTyped();
   for (const auto& [name, move] : kMoves) {
     if (Is(key, name)) move();
   }
@@ -265,7 +324,6 @@ const Hit* Act(const std::vector<Hit>& map, const std::string& key) {
   }
   if (Is(key, "Tab")) Tab();
   if (Is(key, "Esc") && choice.chooser == Chooser::Editor) return HitOf(map, Target::Stars);
-  if (key.size() == 1 && IsLetterOrDigit(key[0])) Jump(key[0]);
   return nullptr;
 }
 
@@ -279,11 +337,14 @@ std::pair<std::string, std::string> Lines(const Place& place) {
       return {"HELP", ""};
     case Target::Configure:
       return {"CFG", ""};
+    case Target::Signature:
+      return {"Signature", "closing page"};
+    case Target::Stars:
+      return {"Stars", choice.chooser == Chooser::Shelf ? "leave" : "to the shelf"};
     case Target::Light:
-      return {"Access code", ""};
-    default:
-      return {"", ""};
+      break;
   }
+  return {"Access code", ""};
 }
 
 }  // namespace
@@ -298,26 +359,33 @@ void StartKeys(Chooser chooser) {
   FrameOn(choice.places[choice.at].frame);
 }
 
+void KeepPlace(const Hit& chosen) {
+  // The stars leave, and the light is the editor's own.
+  if (chosen.target == Target::Stars || chosen.target == Target::Light) return;
+  machine::KeepPlace(PlaceNumber(chosen.target, chosen.book));
+}
+
 void WipePlace() {
   LCP(kNameRow, 36, 9, kWipe);
   LCP(kCommandRow, 36, 9, kWipe);
 }
 
-// A book of a shelf that another user could have written is said by its number alone:
-// its name and command are that user's words, for the speaker as for the shell.
+// The monitor cuts a long name or command short; speech says it whole. A book of a shelf
+// that another user could have written is said by its number alone: its name and command
+// are that user's words, for the speaker as for the shell.
 void ShowPlace() {
   WipePlace();
   const Place& place = choice.places[choice.at];
   const auto [name, command] = Lines(place);
-  {
-    std::optional<machine::Unspoken> unspoken;
-    if (place.target == Target::Book && !choice.trusted) {
-      machine::Tell("Book " + std::to_string(place.book));
-      unspoken.emplace();
-    }
-    P12VGA(Shortened(name), kLineX, kNameY, 0, 9);
-    P12VGA(Shortened(command), kLineX, kCommandY, 0, 9);
+  if (place.target == Target::Book && !choice.trusted) {
+    machine::Tell("Book " + std::to_string(place.book));
+  } else {
+    machine::Tell(name);
+    machine::Tell(command);
   }
+  const machine::Hush told;
+  P12VGA(Shortened(name), kLineX, kNameY, 0, 9);
+  P12VGA(Shortened(command), kLineX, kCommandY, 0, 9);
   CORNERFIX();
 }
 

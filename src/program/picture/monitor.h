@@ -14,6 +14,9 @@ inline const std::string kWipe(14, '\xDB');
 inline constexpr int16_t kMonitorX = 269;
 inline constexpr int16_t kMonitorLines[3] = {242, 273, 304};
 
+// A message line holds 13 characters after the blank at the window's left edge.
+inline constexpr size_t kMonitorLetters = 13;
+
 // Three lines of a message, drawn where the gate's prompt stands.
 struct MonitorMessage {
   const char* lines[3];
@@ -23,3 +26,5 @@ struct MonitorMessage {
 void WIPEMONITOR();
 // The words that stand in the monitor for the whole selection loop.
 void MAKESELECTION();
+// The message in the monitor for three seconds or until a key, then the monitor wiped.
+void ShowMessageAWhile(const MonitorMessage& message);
