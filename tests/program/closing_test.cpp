@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The closing page: blue, its lines, the running clock and Esc as the only way back.
 #include "click_targets.h"
+#include "relock_waits.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
 #include "video/screen.h"
@@ -60,7 +61,7 @@ TEST_F(ClosingScreenTest, OnlyEscRestarts) {
 }
 
 TEST_F(ClosingScreenTest, RelockLeavesItPlainBlueThenBringsTheGate) {
-  Run(std::string(kOpenClosing) + "wait 180\ndump blank\nkey x\nwait 1\n");
+  Run(std::string(kOpenClosing) + WaitRelock() + "dump blank\nkey x\nwait 1\n");
   EXPECT_TRUE(FileBytes("blank") == std::string(640 * 350, '\0'));
   EXPECT_EQ(output_.find("restart"), std::string::npos) << output_;
   EXPECT_EQ(machine::screen.mode, machine::ScreenMode::A);

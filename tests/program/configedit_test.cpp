@@ -5,6 +5,7 @@
 
 #include "click_targets.h"
 #include "input/mouse.h"
+#include "relock_waits.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
 #include "spines/spinetable.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr char kEnterEditor[] = "wait 1\nclick 40 100\nwait 1\n";
+const std::string kEnterEditor = std::string("wait 1\n") + kCfg + "wait 1\n";
 
 // One question answered once its caption is up; an empty text is Enter alone.
 std::string Answer(const std::string& text) {
@@ -152,7 +153,7 @@ TEST_F(ConfigEditTest, RefusedAnswerIsWipedWholeBelowTheWindowToo) {
 TEST_F(ConfigEditTest, RelockDuringAnAnswerAbandonsTheSlot) {
   PutFileBytes("QUIRDEX.ODF", image_);
   Run(kEnterEditor + std::string(kBook1) + Answer("N") + Answer("D") + Answer("X") +
-      "wait 2\ntype PART\nwait 180\nkey Enter\nwait 1\ndump blank\n");
+      "wait 2\ntype PART\n" + WaitRelock() + "key Enter\nwait 1\ndump blank\n");
   EXPECT_EQ(FileBytes("blank"), std::string(640 * 480, '\0'));
   EXPECT_FALSE(machine::mouse.visible);
   EXPECT_EQ(FromRecord3(FileBytes("QUIRDEX.ODF")), FromRecord3(image_));
@@ -160,7 +161,7 @@ TEST_F(ConfigEditTest, RelockDuringAnAnswerAbandonsTheSlot) {
 
 struct TargetCase {
   const char* name;
-  const char* click;
+  std::string click;         // the script's line
   machine::ScreenMode mode;  // the screen the click leads to
   bool restarts;
 };
@@ -169,7 +170,7 @@ class EditorTargetTest : public SessionTest, public testing::WithParamInterface<
 
 TEST_P(EditorTargetTest, PressLeadsWhereItsTargetSays) {
   const TargetCase& c = GetParam();
-  Run(kEnterEditor + std::string("dump before\n") + c.click + "\nwait 2\ndump after\n");
+  Run(kEnterEditor + std::string("dump before\n") + c.click + "wait 2\ndump after\n");
   EXPECT_EQ(machine::screen.mode, c.mode);
   EXPECT_EQ(output_.find("restart") != std::string::npos, c.restarts) << output_;
   if (c.mode == machine::ScreenMode::A && !c.restarts) {
@@ -180,12 +181,12 @@ TEST_P(EditorTargetTest, PressLeadsWhereItsTargetSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, EditorTargetTest,
-    testing::Values(TargetCase{"CfgBookIsNone", "click 40 100", machine::ScreenMode::A, false},
-                    TargetCase{"GapBetweenSpinesIsNone", "click 21 40", machine::ScreenMode::A,
+    testing::Values(TargetCase{"CfgBookIsNone", kCfg, machine::ScreenMode::A, false},
+                    TargetCase{"GapBetweenSpinesIsNone", "click 21 40\n", machine::ScreenMode::A,
                                false},
-                    TargetCase{"HelpBook", "click 20 100", machine::ScreenMode::C, false},
-                    TargetCase{"Signature", "click 100 430", machine::ScreenMode::B, false},
-                    TargetCase{"StarsRestart", "click 440 310", machine::ScreenMode::A, true}),
+                    TargetCase{"HelpBook", kHelp, machine::ScreenMode::C, false},
+                    TargetCase{"Signature", kSignature, machine::ScreenMode::B, false},
+                    TargetCase{"StarsRestart", kStars, machine::ScreenMode::A, true}),
     [](const testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

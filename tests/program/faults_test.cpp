@@ -241,7 +241,7 @@ TEST_F(FaultTest, FullDiskWhileASlotIsStoredKeepsWhatWasWrittenBeforeIt) {
                                    {8, "NEXT"},
                                    {kLastRecord, "LAST"}});
   auto answer = [](const std::string& text) { return "wait 2\ntype " + text + "\nkey Enter\n"; };
-  const std::string script = std::string("wait 1\nclick 40 100\nwait 1\n") + kBook1 +
+  const std::string script = std::string("wait 1\n") + kCfg + "wait 1\n" + kBook1 +
                              answer("CHESS") + answer("C") + answer("GAMES\\CHESS") +
                              answer("CHESS.EXE") + "wait 1\nkey x\nwait 1\n";
   const struct {

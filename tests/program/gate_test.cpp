@@ -4,6 +4,7 @@
 #include "control/tomerack.h"
 #include "input/mouse.h"
 #include "picture/shelf.h"
+#include "relock_waits.h"
 #include "runtime/program.h"
 #include "session_fixture.h"
 #include "sim/clock.h"
@@ -43,20 +44,20 @@ TEST_F(GateTest, PressAtTheGateDoesNotActOnceTheCodeIsTyped) {
 
 TEST_F(GateTest, RelockBlanksTheScreenAndAKeyBringsBackTheGate) {
   PutFileBytes("QUIRDEX.ODF", ShelfImage({{3, "A"}}));
-  Run("dump gate\nkey A\nclick 600 100\nwait 179\ndump shelf\nwait 1\ndump blank\n");
+  Run("dump gate\nkey A\nclick 600 100\n" + WaitRelock(-1) + "dump shelf\nwait 1\ndump blank\n");
   EXPECT_FALSE(machine::mouse.visible);
   const std::string blank(640 * 480, '\0');
   EXPECT_TRUE(FileBytes("blank") == blank);
   EXPECT_TRUE(FileBytes("shelf") != blank);
 
-  Run("dump gate\nkey A\nwait 181\nkey x\nwait 1\ndump again\nkey A\nwait 1\n" +
+  Run("dump gate\nkey A\n" + WaitRelock(1) + "key x\nwait 1\ndump again\nkey A\nwait 1\n" +
       std::string(kStars));
   EXPECT_TRUE(ComparableDump(FileBytes("again")) == ComparableDump(FileBytes("gate")));
   EXPECT_NE(output_.find("session over"), std::string::npos) << output_;
 }
 
 TEST_F(GateTest, BlankScreenLeftPastTheNextPeriodNeedsASecondKey) {
-  Run("wait 181\nwait 200\nkey x\nwait 1\ndump first\nkey y\nwait 1\ndump second\n");
+  Run(WaitRelock(1) + "wait 200\nkey x\nwait 1\ndump first\nkey y\nwait 1\ndump second\n");
   EXPECT_TRUE(FileBytes("first") == std::string(640 * 480, '\0'));
   EXPECT_TRUE(FileBytes("second") != std::string(640 * 480, '\0'));
 }
@@ -64,7 +65,7 @@ TEST_F(GateTest, BlankScreenLeftPastTheNextPeriodNeedsASecondKey) {
 TEST_F(GateTest, ManyRelocksLeaveTheStateOfTheFirstGateStart) {
   PutFileBytes("QUIRDEX.ODF", ShelfImage({{3, "A"}, {4, "EDITOR"}}));
   std::string script = "dump gate\n";
-  for (int i = 0; i < 200; ++i) script += "wait 181\nkey x\n";
+  for (int i = 0; i < 200; ++i) script += WaitRelock(1) + "key x\n";
   script += "wait 1\ndump last\n";
   const size_t before = OpenDescriptors();
   Run(script);
@@ -79,7 +80,7 @@ TEST_F(GateTest, RelockWhileTheShelfFileIsOpenClosesIt) {
   machine::SetMode(machine::ScreenMode::A);
   machine::SetTextColour(6);
   machine::TimerEnable();
-  machine::TimerArm(180, RELOCK);
+  machine::TimerArm(kRelockSeconds, RELOCK);
   sim::Advance(200);
   const size_t before = OpenDescriptors();
   EXPECT_THROW(BOOKTITLES(), machine::TimerEvent);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The help page: its cells, its only way out, and the relock that can take it over.
 #include "click_targets.h"
+#include "relock_waits.h"
 #include "session_fixture.h"
 #include "video/screen.h"
 
@@ -52,7 +53,7 @@ TEST_F(HelpScreenTest, OnlyEscRestarts) {
 }
 
 TEST_F(HelpScreenTest, RelockTakesThePageOver) {
-  Run(std::string(kOpenHelp) + "wait 180\ndump blank\nkey x\nwait 1\n");
+  Run(std::string(kOpenHelp) + WaitRelock() + "dump blank\nkey x\nwait 1\n");
   std::string blank;
   for (int cell = 0; cell < 80 * 25; ++cell) blank += std::string("\x20\x00", 2);
   EXPECT_TRUE(FileBytes("blank") == blank);

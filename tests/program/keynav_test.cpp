@@ -4,6 +4,8 @@
 // the function keys open.
 #include <gtest/gtest.h>
 
+#include "click_targets.h"
+#include "relock_waits.h"
 #include "runtime/access.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
@@ -12,10 +14,10 @@
 
 namespace {
 
-constexpr Rect kHelp{8, 79, 34, 117};
-constexpr Rect kCfg{36, 79, 62, 117};
-constexpr Rect kSignature{7, 418, 202, 449};
-constexpr Rect kStars{431, 306, 458, 324};
+constexpr Rect kHelpFrame{8, 79, 34, 117};
+constexpr Rect kCfgFrame{36, 79, 62, 117};
+constexpr Rect kSignatureFrame{7, 418, 202, 449};
+constexpr Rect kStarsFrame{431, 306, 458, 324};
 constexpr int kHighlight = 14;
 // Where the monitor names the highlighted place, and its command below.
 constexpr int kLineX = 275, kNameY = 273, kCommandY = 304;
@@ -36,7 +38,7 @@ bool Framed(const std::string& dump, const Rect& area) {
 }
 
 struct Move {
-  const char* keys;
+  std::string keys;
   Rect place;
   const char* name;  // what the monitor shows for it
 };
@@ -82,23 +84,24 @@ class KeyNavTest : public SessionTest {
 TEST_F(KeyNavTest, TheHighlightGoesWhereTheKeysSendIt) {
   const Move moves[] = {
       {"", Spine(1), "ALPHA"},
-      {"key Left\n", Spine(1), "ALPHA"},                     // nothing before the first
-      {"key Right\n", Spine(3), "GAMMA"},                    // over the slot with no name
-      {"key Right\nkey Right\nkey Right\n", kHelp, "HELP"},  // on from the top shelf's end
-      {"key Down\n", kHelp, "HELP"},                         // the nearest across
+      {"key Left\n", Spine(1), "ALPHA"},                          // nothing before the first
+      {"key Right\n", Spine(3), "GAMMA"},                         // over the slot with no name
+      {"key Right\nkey Right\nkey Right\n", kHelpFrame, "HELP"},  // on from the top shelf's end
+      {"key Down\n", kHelpFrame, "HELP"},                         // the nearest across
       {"key Down\nkey Down\n", Spine(35), "BETA"},
       {"key End\n", Spine(50), "DELTA"},
       {"key End\nkey Up\n", Spine(35), "BETA"},
       {"key End\nkey Home\n", Spine(1), "ALPHA"},
-      {"key Tab\n", kHelp, "HELP"},
-      {"key Tab\nkey Tab\n", kCfg, "CFG"},
-      {"key Tab\nkey Tab\nkey Tab\n", kSignature, "Signature"},
-      {"key Tab\nkey Tab\nkey Tab\nkey Tab\n", kStars, "Stars"},
+      {"key Tab\n", kHelpFrame, "HELP"},
+      {"key Tab\nkey Tab\n", kCfgFrame, "CFG"},
+      {"key Tab\nkey Tab\nkey Tab\n", kSignatureFrame, "Signature"},
+      {"key Tab\nkey Tab\nkey Tab\nkey Tab\n", kStarsFrame, "Stars"},
       {"key Right\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\n", Spine(3),
        "GAMMA"},                                                     // back to the book
       {"key Tab\nkey Tab\nkey Tab\nkey Left\n", Spine(1), "ALPHA"},  // off the shelf: back
       {"key Esc\n", Spine(1), "ALPHA"},
-      {"key Right\nwait 181\nkey x\nwait 1\n", Spine(1), "ALPHA"},  // anew after a relock
+      {"key Right\n" + WaitRelock(1) + "key x\nwait 1\n", Spine(1),
+       "ALPHA"},  // anew after a relock
   };
   for (const Move& move : moves) {
     ExpectHighlighted(move);
@@ -140,7 +143,7 @@ TEST_F(KeyNavTest, EnterStartsTheHighlightedBook) {
 }
 
 TEST_F(KeyNavTest, TheMouseStillStartsABook) {
-  Run("wait 1\nkey Right\nclick 14 40\nwait 1\n");
+  Run(std::string("wait 1\nkey Right\n") + kBook1 + "wait 1\n");
   EXPECT_NE(output_.find("command: QUIRDEX.BAT"), std::string::npos) << output_;
   EXPECT_NE(FileBytes("QUIRDEX.BAT").find("@true\r\n"), std::string::npos);
 }
@@ -191,10 +194,11 @@ TEST_F(KeyNavTest, TheFrameComesBackWhereItWasChosen) {
   const Move returns[] = {
       {"key Right\nkey Enter\nwait 2\n", Spine(3), "GAMMA"},  // the batch file and back
       {"key Right\nkey Enter\nwait 2\nkey Right\nkey Enter\nwait 2\n", Spine(5), "GOLF"},
-      {"key F1\nwait 1\nkey Esc\nwait 1\n", kHelp, "HELP"},
-      {"key F2\nwait 1\nkey Esc\nwait 1\n", kCfg, "CFG"},
+      {"key F1\nwait 1\nkey Esc\nwait 1\n", kHelpFrame, "HELP"},
+      {"key F2\nwait 1\nkey Esc\nwait 1\n", kCfgFrame, "CFG"},
       {edit.c_str(), Spine(2), "ZED"},  // the book edited
-      {"key Tab\nkey Tab\nkey Tab\nkey Enter\nwait 1\nkey Esc\nwait 1\n", kSignature, "Signature"},
+      {"key Tab\nkey Tab\nkey Tab\nkey Enter\nwait 1\nkey Esc\nwait 1\n", kSignatureFrame,
+       "Signature"},
   };
   for (const Move& back : returns) ExpectHighlighted(back);
 }

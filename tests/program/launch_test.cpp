@@ -6,6 +6,7 @@
 #include "click_targets.h"
 #include "control/tomerack.h"
 #include "dos/dos.h"
+#include "relock_waits.h"
 #include "runtime/program.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
@@ -16,8 +17,6 @@
 namespace {
 
 // Book 1 on the top shelf, book 91 at the right of the sixth.
-constexpr char kBook2[] = "click 28 40\n";
-constexpr char kBook91[] = "click 196 380\n";
 
 class LaunchTest : public SessionTest {
  protected:
@@ -299,7 +298,7 @@ TEST_F(LaunchTest, RefusalKeepsTimeAndSwallowsItsPresses) {
   EXPECT_FALSE(fs::exists("QUIRDEX.BAT"));
 
   // Due at 180 s, the relock does not wait for the message's three seconds to pass.
-  Run(std::string("wait 178.5\n") + kBook1 + "wait 2\ndump relocked\n");
+  Run(WaitRelock(-1.5) + kBook1 + "wait 2\ndump relocked\n");
   EXPECT_TRUE(FileBytes("relocked") == std::string(640 * 480, '\0'));
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr char kEnterEditor[] = "wait 1\nclick 40 100\nwait 1\n";
+const std::string kEnterEditor = std::string("wait 1\n") + kCfg + "wait 1\n";
 constexpr char kLight[] = "click 390 345\nwait 1\n";
 const std::string kStarsThenWait = std::string(kStars) + "wait 1\n";
 // The last line of a script that ends the session.

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "click_targets.h"
+#include "relock_waits.h"
 #include "session_fixture.h"
 
 namespace {
@@ -22,7 +24,7 @@ size_t HeapInUse() {
 struct WaitingState {
   const char* name;
   // From the gate, with the code typed where the state lies beyond it.
-  const char* enter;
+  std::string enter;
   // What ends the wait after the relock has fallen due: an answer takes the relock only
   // once its line is entered.
   const char* leave;
@@ -31,9 +33,10 @@ struct WaitingState {
 const WaitingState kStates[] = {
     {"Gate", "", ""},
     {"Shelf", "key A\n", ""},
-    {"Help", "key A\nclick 20 100\n", ""},
-    {"Closing", "key A\nclick 100 430\n", ""},
-    {"EditorAnswer", "key A\nclick 50 100\nwait 2\nclick 14 40\nwait 2\ntype abc\n", "key Enter\n"},
+    {"Help", std::string("key A\n") + kHelp, ""},
+    {"Closing", std::string("key A\n") + kSignature, ""},
+    {"EditorAnswer", std::string("key A\n") + kCfg + "wait 2\n" + kBook1 + "wait 2\ntype abc\n",
+     "key Enter\n"},
 };
 
 // The relock clears the screen in the mode it finds: the help page's text mode, the
@@ -59,7 +62,7 @@ class RelockTest : public SessionTest, public testing::WithParamInterface<Waitin
   // The state entered, the relock taken in it, and a key on the blank screen. Every relock
   // starts on the same morning: the calendar marks today, and 10,000 relocks take weeks.
   static std::string Relock(const WaitingState& state, const std::string& onBlank = "") {
-    return std::string("clock 07-04-1996 09:00:00\n") + state.enter + "wait 181\n" + state.leave +
+    return std::string("clock 07-04-1996 09:00:00\n") + state.enter + WaitRelock(1) + state.leave +
            onBlank + "key x\n";
   }
 };

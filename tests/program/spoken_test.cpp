@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "relock_waits.h"
 #include "runtime/access.h"
 #include "runtime/speech.h"
 #include "screen_probe.h"
@@ -68,7 +69,7 @@ TEST_F(SpokenTest, TheGateSaysLockedAndHowACodeIsTypedOnlyWhenThereIsOne) {
 
   said.clear();
   SetCode("");
-  Run("wait 1\nwait 181\nkey x\nwait 1\n");
+  Run("wait 1\n" + WaitRelock(1) + "key x\nwait 1\n");
   // No code: the shelf opens unasked, and the blank screen of the relock is no lock.
   ASSERT_FALSE(said.empty());
   EXPECT_EQ(said[0], "ALPHA, true");

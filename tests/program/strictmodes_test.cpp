@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "click_targets.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
 
@@ -22,8 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kBook1[] = "wait 1\nclick 14 40\n";
-constexpr char kStars[] = "click 440 310\n";
+// The first book, once the shelf is up.
+const std::string kOpenBook1 = std::string("wait 1\n") + kBook1;
 
 // Nobody's user and group, where the tests may act for another user.
 bool Nobody(uid_t& user, gid_t& group) {
@@ -46,7 +47,7 @@ class StrictModesTest : public SessionTest {
   // Runs book 1 and keeps the monitor's picture meanwhile and standard error.
   int RunBook1() {
     testing::internal::CaptureStderr();
-    const int status = Run(std::string(kBook1) + "wait 1\ndump shelf\nwait 5\n" + kStars);
+    const int status = Run(std::string(kOpenBook1) + "wait 1\ndump shelf\nwait 5\n" + kStars);
     errors_ = testing::internal::GetCapturedStderr();
     return status;
   }
@@ -273,7 +274,7 @@ TEST_F(StrictModesTest, OtherUsersExchangesOfTheShelfBehindASymlinkNeverRun) {
   }
   fs::current_path(start);
   std::string script = "wait 1\n";
-  for (int launch = 0; launch < kLaunchesEach; ++launch) script += "click 14 40\nwait 4\n";
+  for (int launch = 0; launch < kLaunchesEach; ++launch) script += std::string(kBook1) + "wait 4\n";
   int refused = 0;
   for (int session = 0; session < kSessions; ++session) {
     testing::internal::CaptureStderr();

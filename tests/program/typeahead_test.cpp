@@ -6,13 +6,13 @@
 
 #include "click_targets.h"
 #include "input/mouse.h"
+#include "relock_waits.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
 
 namespace {
 
 constexpr char kOpenShelf[] = "key A\nwait 1\n";
-constexpr char kCfg[] = "click 50 100\n";
 constexpr char kLight[] = "click 390 348\n";
 
 class TypeAheadTest : public SessionTest {
@@ -34,8 +34,8 @@ TEST_F(TypeAheadTest, KeysLeftAtTheShelfAreNoCommandLineWhenTheStarsEnd) {
 // With code A, "xA" typed at the shelf would leave the blank screen on x and open the gate
 // on A: the relock would not lock.
 TEST_F(TypeAheadTest, KeysTypedAheadNeitherLeaveTheBlankScreenNorOpenTheGate) {
-  Run(std::string(kOpenShelf) + "type xA\nwait 181\ndump blank\nkey y\nwait 1\ndump gate\n" +
-      kStars + "wait 1\n");
+  Run(std::string(kOpenShelf) + "type xA\n" + WaitRelock(1) +
+      "dump blank\nkey y\nwait 1\ndump gate\n" + kStars + "wait 1\n");
   EXPECT_EQ(FileBytes("blank"), std::string(640 * 480, '\0'));
   EXPECT_TRUE(probe::ShowsMessage(FileBytes("gate"), 269, 242, " Enter Access"));
   EXPECT_FALSE(machine::mouse.visible);

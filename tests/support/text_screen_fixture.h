@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "control/tomerack.h"
 #include "runtime/program.h"
 #include "sim/clock.h"
 #include "sim/script.h"
@@ -47,7 +48,7 @@ class TextScreenTest : public ::testing::Test {
   // The relock timer armed, with its period already over: the next check point takes it.
   static void RelockDue() {
     machine::TimerEnable();
-    machine::TimerArm(180, [] {});
-    sim::Advance(181);
+    machine::TimerArm(kRelockSeconds, [] {});
+    sim::Advance(kRelockSeconds + 1);
   }
 };

@@ -17,9 +17,6 @@
 
 namespace {
 
-// The relock falls due this long after each gate start.
-constexpr int32_t kRelockSeconds = 180;
-
 void DrawPrompt() {
   P12VGA(" Enter Access", kMonitorX, kMonitorLines[0], 0, 9);
   P12VGA("     Code    ", kMonitorX, kMonitorLines[1], 0, 9);

@@ -27,6 +27,9 @@ extern std::string AccessCode;
 // The program's entry, one call per run.
 void TOMERACK();
 
+// The relock falls due this long after each gate start.
+inline constexpr int32_t kRelockSeconds = 180;
+
 void GATESTART();
 void RELOCK();
 void SELECTIONLOOP();
