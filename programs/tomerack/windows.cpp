@@ -2,6 +2,7 @@
 // On Windows the window is TomeRack's own, and a book's command goes to cmd.exe.
 #include <windows.h>
 #include <cstdio>
+#include "win32/interrupt.h"
 #include "win32/win32.h"
 #include "window.h"
 
@@ -12,8 +13,10 @@ const char kSpeakerHelp[] = "--speak says its texts with the program named in TO
 const char kManualHint[] = "/? shows this help too. See README.txt beside tomerack.exe.";
 
 // A program of the Windows subsystem starts without a console: started from a prompt,
-// it writes into the prompt's, unless its output was sent elsewhere.
+// it writes into the prompt's, unless its output was sent elsewhere. Ctrl+C there, as
+// in the console of a book's command later, ends no TomeRack.
 void PrepareOutput() {
+  host::win32::TakeInterrupts();
   const bool output = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_UNKNOWN;
   const bool errors = GetFileType(GetStdHandle(STD_ERROR_HANDLE)) != FILE_TYPE_UNKNOWN;
   if ((output && errors) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;

@@ -13,8 +13,8 @@
 # interrupt  Ctrl+C typed into the console of a book's long command ends the command;
 #            TomeRack stays and shows the shelf again
 # console    the book's output is in its console, read back by CONSOLETEXT.EXE, and its
-#            failure held there until a key; the console stays for the next book, and the
-#            return between prints nothing there
+#            failure held there until a key, Ctrl+C among them, which ends no TomeRack; the
+#            console stays for the next book, and the return between prints nothing there
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
@@ -182,6 +182,12 @@ console() {
     step click $kFirstBook
     step wait 10
     step window await_hold
+    if [[ $round == first ]]; then
+      # Ctrl+C at the console's prompt is the window's key like any other, and ends no
+      # TomeRack; the runner's is the x, which the shelf ignores.
+      step window xdotool key ctrl+c
+      step window await_shelf
+    fi
     step key x
     step window await_shelf
     step move $kRest

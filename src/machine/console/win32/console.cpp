@@ -63,11 +63,14 @@ void Hold(const std::string& line) {
   Show("Press a key to go back to TomeRack");
   // Keys typed while the command ran were the command's.
   FlushConsoleInputBuffer(input);
+  // Ctrl+C is a key here like any other, not an interrupt for the console's processes.
+  SetConsoleMode(input, mode & ~ENABLE_PROCESSED_INPUT);
   INPUT_RECORD record;
   DWORD read = 0;
   while (ReadConsoleInputW(input, &record, 1, &read)) {
-    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
   }
+  SetConsoleMode(input, mode);
 }
 
 }  // namespace
