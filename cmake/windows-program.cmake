@@ -102,6 +102,9 @@ if(TOMERACK_TESTS)
       $<TARGET_FILE:tomerack> $<TARGET_FILE:quirdex> ${PROJECT_VERSION})
   add_test(NAME windows.package
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/package_test.sh ${CMAKE_BINARY_DIR})
+  add_test(NAME wine.startfolder
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/startfolder_test.sh $<TARGET_FILE:tomerack>)
+  set_tests_properties(wine.startfolder PROPERTIES TIMEOUT 300)
   add_test(NAME wine.installer
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/installer_test.sh ${CMAKE_BINARY_DIR}
       ${PROJECT_VERSION})

@@ -3,10 +3,13 @@
 #include <windows.h>
 #include <cstdio>
 #include "win32/interrupt.h"
+#include "win32/wide.h"
 #include "win32/win32.h"
 #include "window.h"
 
-const char kUserShelfHelp[] = "Your own shelf directory is %APPDATA%\\tomerack.";
+const char kUserShelfHelp[] =
+    "Your own shelf directory is %APPDATA%\\tomerack, also where the current one cannot hold "
+    "the shelf.";
 const char kUserShelfUnknown[] = "APPDATA is not set";
 const char kUserFlagHelp[] = "start in your own shelf directory (made if missing)";
 const char kSpeakerHelp[] = "--speak says its texts with the program named in TOMERACK_SPEAK.";
@@ -22,6 +25,25 @@ void PrepareOutput() {
   if ((output && errors) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
   if (!output) std::freopen("CONOUT$", "w", stdout);
   if (!errors) std::freopen("CONOUT$", "w", stderr);
+}
+
+// An existing shelf opened for writing, as the run will; a missing one made and at once
+// removed again by its closing, which leaves nothing where it could be made. A shelf
+// that another program has open is one this directory holds.
+bool StartDirectoryHoldsShelf(const char* shelfName) {
+  const std::wstring name = host::win32::Wide(shelfName);
+  constexpr DWORD kEveryShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, kEveryShare, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
+    file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  }
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return true;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 // The Windows window opens as it always has: its command line has no window options.
