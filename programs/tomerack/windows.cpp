@@ -57,9 +57,9 @@ void CloseWindow() {
   win32::Close();
 }
 
-// The Windows window is not found by its shelf: a second start says the shelf is open.
+// The window is found by the property naming its shelf.
 bool BringOpenShelfForward() {
-  return false;
+  return win32::BringForward();
 }
 
 const backend::Backend& WindowBackend() {
