@@ -53,7 +53,8 @@ function(add_program_resources target description)
     @ONLY)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/program.rc.in ${RESOURCES}/${target}.rc
     @ONLY)
-  set_source_files_properties(${RESOURCES}/${target}.rc PROPERTIES
+  # In the target's own folder, where its sources' properties are read.
+  set_source_files_properties(${RESOURCES}/${target}.rc TARGET_DIRECTORY ${target} PROPERTIES
     OBJECT_DEPENDS "${RESOURCE_ICON};${RESOURCE_MANIFEST}")
   target_sources(${target} PRIVATE ${RESOURCES}/${target}.rc)
   add_dependencies(${target} windows_icon)
