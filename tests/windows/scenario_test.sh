@@ -14,7 +14,7 @@
 #            TomeRack stays and shows the shelf again
 # console    the book's output is in its console, read back by CONSOLETEXT.EXE, and its
 #            failure held there until a key, Ctrl+C among them, which ends no TomeRack; the
-#            console stays for the next book, and the return between prints nothing there
+#            console stays for the next book, emptied, and the return prints nothing there
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
@@ -168,8 +168,6 @@ interrupt() {
 }
 
 readonly kNotes=("TomeRack's notes" 'line two' '  and an indented third')
-# What TomeRack adds below a command that failed, until a key.
-readonly kHeld=('Exit status 3' 'Press a key to go back to TomeRack')
 
 # Twice: the book's notes and its console read back, then its failure held until a key.
 console() {
@@ -200,9 +198,9 @@ console() {
   notes=$(printf '%s\n' "${kNotes[@]}")
   [[ $(cat "$book/first.txt") == "$notes" ]] ||
     fail "the console showed, for the first book: $(cat "$book/first.txt")"
-  # The console is kept for the next command, which writes below the lines held; the
-  # return between writes nothing there.
-  [[ $(cat "$book/second.txt") == "$notes"$'\n'"$(printf '%s\n' "${kHeld[@]}")"$'\n'"$notes" ]] ||
+  # The console is kept for the next command, emptied: neither the lines held nor the
+  # return between show there.
+  [[ $(cat "$book/second.txt") == "$notes" ]] ||
     fail "the console showed, for the second book: $(cat "$book/second.txt")"
 }
 

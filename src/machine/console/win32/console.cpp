@@ -39,6 +39,23 @@ void MakeConsole() {
   }
 }
 
+// Each book's command starts on an empty console, at its top, as a DOS program found the
+// screen that the batch file's CLS left.
+void Clear() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO buffer;
+  if (!GetConsoleScreenBufferInfo(output, &buffer)) return;
+  const DWORD cells = static_cast<DWORD>(buffer.dwSize.X) * static_cast<DWORD>(buffer.dwSize.Y);
+  DWORD written = 0;
+  FillConsoleOutputCharacterW(output, L' ', cells, {0, 0}, &written);
+  FillConsoleOutputAttribute(output, buffer.wAttributes, cells, {0, 0}, &written);
+  const SHORT rows = static_cast<SHORT>(buffer.srWindow.Bottom - buffer.srWindow.Top);
+  const SHORT columns = static_cast<SHORT>(buffer.srWindow.Right - buffer.srWindow.Left);
+  const SMALL_RECT top{0, 0, columns, rows};
+  SetConsoleWindowInfo(output, TRUE, &top);
+  SetConsoleCursorPosition(output, {0, 0});
+}
+
 // A line in the console, where the commands write.
 void Show(const std::string& line) {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -79,6 +96,7 @@ int Run(const std::string& line) {
   // The machine's screen is in text mode while a command has it, as DOS left it.
   SetMode(ScreenMode::C);
   MakeConsole();
+  Clear();
   backend::GiveFrontToConsole(true);
   const int status = host::RunCommandLine(line);
   if (status != 0) Hold("Exit status " + std::to_string(status));
