@@ -53,13 +53,13 @@ in_front() {
   ((top == active))
 }
 
-# While a book's command runs, TomeRack's window is hidden and the console (named for
-# tomerack.exe) or the command's own window is in front.
+# While a book's command runs, TomeRack's window is hidden and the console (titled with
+# the book's name) or the command's own window is in front.
 shelf_hidden() {
   window_alive || fail "tomerack.exe ended while the book's command ran"
   [[ -z $(xdotool search --onlyvisible --name '^TomeRack$' 2>/dev/null) ]]
 }
-readonly kConsoleName='tomerack\.exe$'
+readonly kConsoleName='^DEMO$'
 
 await_shelf() {
   poll find_window || fail "the shelf did not come back after ${kPatience} s"

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "command/handover.h"
+#include "console/console.h"
 #include "control/tomerack.h"
 #include "dos/dos.h"
 #include "input/bios.h"
@@ -31,7 +32,7 @@ constexpr MonitorMessage kNoDrive{{" Invalid drive", " specification", ""}};
 constexpr MonitorMessage kNoDirectory{{" Invalid", " directory", ""}};
 
 struct Book {
-  std::string homeDrive, homeDir, drive, directory, command;
+  std::string homeDrive, homeDir, name, drive, directory, command;
 };
 
 bool BreaksLines(const std::string& field) {
@@ -130,6 +131,8 @@ Book ReadBook(int16_t book) {
   Book fields;
   fields.homeDrive = shelf.ReadRecord(kHomeDriveRecord);
   fields.homeDir = shelf.ReadRecord(kHomeDirRecord);
+  // For the console's title where it has one.
+  fields.name = shelf.ReadRecord(NameRecord(book));
   fields.drive = shelf.ReadRecord(DriveRecord(book));
   fields.directory = shelf.ReadRecord(DirectoryRecord(book));
   fields.command = shelf.ReadRecord(CommandRecord(book));
@@ -149,6 +152,7 @@ void LAUNCH(int16_t number) {
     return;
   }
 
+  machine::console::NameNextCommand(book.name);
   machine::LaunchBatch batch(kBatchFileName);
   batch.WriteLine("@" + book.drive + ":");
   batch.WriteLine("@CD\\" + book.directory);

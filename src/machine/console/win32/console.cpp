@@ -106,6 +106,14 @@ int Run(const std::string& line) {
 
 void Say(std::string_view) {}
 
+// The console is made now, hidden behind the window until the command has it, so that
+// its window bears the name: without one, Windows titles it with TomeRack's path.
+void NameNextCommand(std::string_view name) {
+  MakeConsole();
+  if (const HWND window = GetConsoleWindow()) ShowWindow(window, SW_HIDE);
+  SetConsoleTitleW(host::win32::Wide(TextToUtf8(name)).c_str());
+}
+
 // The console window takes its keys itself; none pass through TomeRack's.
 bool TakesKeys() {
   return false;
