@@ -99,6 +99,12 @@ shortcuts=$(wine "$quirdex" apps | tr -d '\r' | grep '^TomeRack' || true)
 [[ $shortcuts == "TomeRack${tab}TomeRack${tab}$command"$'\n'"TomeRack (keyboard)${tab}TomeRack (keyboard)${tab}$command --keys" ]] ||
   fail "the Start Menu's TomeRack shortcuts: $shortcuts"
 
+# A book added of the shortcut is one check finds nothing wrong with.
+added="$(winepath -w "$root")\\added.odf"
+wine "$quirdex" --file "$added" add TomeRack >/dev/null 2>&1 || fail "quirdex.exe add TomeRack"
+wine "$quirdex" --file "$added" check >"$root/check.out" 2>&1 ||
+  fail "check of the shortcut's book: $(tr -d '\r' <"$root/check.out")"
+
 # The user's shelf, with a book that leaves a mark.
 shelf="$(unix_path "$(windows_path '%APPDATA%')")/tomerack"
 mark="$(unix_path 'C:\')book-ran.txt"
