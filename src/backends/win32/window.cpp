@@ -220,8 +220,9 @@ bool Open() {
   return true;
 }
 
-// This process was started by the user and may give the front away: the other takes it
-// itself, as Windows lets a program only bring forward a window of its own.
+// This process, just started by the user, may take the front and lets the other have it;
+// the other then comes forward itself, for a window manager may keep the front from a
+// window that another program raises.
 bool BringForward() {
   ShelfSearch search{ShelfPrint()};
   EnumWindows(IsShelfWindow, reinterpret_cast<LPARAM>(&search));
