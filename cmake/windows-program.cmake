@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # What makes the Windows build a Windows program and not a port: the icon, the version
 # and the manifest in both programs, tomerack.exe a program of the Windows subsystem,
-# and the tests of it all under Wine. Included by the top-level CMakeLists.txt once the
+# its installer, and the tests of it all under Wine. Included by the top-level CMakeLists.txt once the
 # targets stand.
 
 # The icon is the Linux build's, drawn by its spineicon on the build machine: a native
@@ -53,7 +53,8 @@ function(add_program_resources target description)
     @ONLY)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/program.rc.in ${RESOURCES}/${target}.rc
     @ONLY)
-  set_source_files_properties(${RESOURCES}/${target}.rc PROPERTIES
+  # In the target's own folder, where its sources' properties are read.
+  set_source_files_properties(${RESOURCES}/${target}.rc TARGET_DIRECTORY ${target} PROPERTIES
     OBJECT_DEPENDS "${RESOURCE_ICON};${RESOURCE_MANIFEST}")
   target_sources(${target} PRIVATE ${RESOURCES}/${target}.rc)
   add_dependencies(${target} windows_icon)
@@ -72,6 +73,24 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/README.txt ${PACKED_TEXTS}/
 configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${PACKED_TEXTS}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PACKED_TEXTS}/README.txt ${PACKED_TEXTS}/LICENSE.txt DESTINATION .)
 
+# The installer: an MSI, built by msitools' wixl from the programs and the texts as the
+# zip holds them, staged in a folder of their own, whose names the .wxs gives as they are.
+find_program(WIXL wixl REQUIRED)
+set(MSI_STAGE ${CMAKE_BINARY_DIR}/msi)
+file(MAKE_DIRECTORY ${MSI_STAGE})
+set(MSI_FILE ${CMAKE_BINARY_DIR}/TomeRack-${PROJECT_VERSION}-windows-x64.msi)
+set(MSI_SOURCE ${CMAKE_SOURCE_DIR}/packaging/windows/tomerack.wxs)
+add_custom_command(
+  OUTPUT ${MSI_FILE}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tomerack> $<TARGET_FILE:quirdex>
+    ${PACKED_TEXTS}/README.txt ${PACKED_TEXTS}/LICENSE.txt ${MSI_STAGE}
+  COMMAND ${WIXL} --arch x64 --define Version=${PROJECT_VERSION} --output ${MSI_FILE} ${MSI_SOURCE}
+  WORKING_DIRECTORY ${MSI_STAGE}
+  DEPENDS tomerack quirdex ${MSI_SOURCE} ${PACKED_TEXTS}/README.txt ${PACKED_TEXTS}/LICENSE.txt
+  COMMENT "Building the installer TomeRack-${PROJECT_VERSION}-windows-x64.msi"
+  VERBATIM)
+add_custom_target(installer ALL DEPENDS ${MSI_FILE})
+
 if(TOMERACK_TESTS)
   target_sources(tomerack_tests PRIVATE tests/windows/interrupt_test.cpp)
   add_test(NAME wine.arguments
@@ -84,4 +103,11 @@ if(TOMERACK_TESTS)
       $<TARGET_FILE:tomerack> $<TARGET_FILE:quirdex> ${PROJECT_VERSION})
   add_test(NAME windows.package
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/package_test.sh ${CMAKE_BINARY_DIR})
+  add_test(NAME wine.startfolder
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/startfolder_test.sh $<TARGET_FILE:tomerack>)
+  set_tests_properties(wine.startfolder PROPERTIES TIMEOUT 300)
+  add_test(NAME wine.installer
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/installer_test.sh ${CMAKE_BINARY_DIR}
+      ${PROJECT_VERSION})
+  set_tests_properties(wine.installer PROPERTIES TIMEOUT 300)
 endif()

@@ -32,8 +32,9 @@ test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev procps es
 # and Wine runs it, its window under Xvfb, compared with the build machine's headless runner.
 # Its resources are read back by icoutils and binutils' objdump (the window's icon by
 # xprop of x11-utils), its zip by unzip; openbox manages the windows of a book's program.
+# Its installer is built by msitools' wixl, and read back by msitools' msiinfo.
 windows=("${build[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool imagemagick
-  icoutils binutils unzip x11-utils openbox procps)
+  icoutils binutils unzip x11-utils openbox procps msitools wixl)
 # The benchmarks measure rofi beside the window, under the same Xvfb, and count system
 # calls with strace; the console's throughput beside tmux's and xterm's; under sway the
 # window on Wayland beside it on Xwayland.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bookslot.h"
+#include "commandnames.h"
 #include "dos/dos.h"
 #include "homenote.h"
 #include "hostcheck.h"
@@ -15,6 +16,7 @@
 #include "shelffile/accesscode.h"
 #include "spineroom.h"
 #include "terminal.h"
+#include "video/codepage.h"
 
 namespace {
 
@@ -105,10 +107,16 @@ std::string HostFault(int record, const std::array<std::optional<std::string>, 4
     return Quoted(*slot[2]) + " does not exist on this machine";
   }
   const std::optional<std::string> directory = HostDirectory(on, *slot[2]);
-  if (record % 4 == 3 && directory && !CommandFound(*slot[3], *directory)) {
-    return Quoted(*slot[3]) + ": no such command or program on PATH";
-  }
-  return "";
+  if (record % 4 != 3 || !directory) return "";
+  const std::string missing = MissingCommand(*slot[3], *directory);
+  if (missing.empty()) return "";
+  // Of a line of several commands, the one missing is named, in the shelf's letters
+  // where they hold it.
+  std::string name = missing;
+  machine::Utf8ToText(missing, name);
+  const bool one = CommandNames(machine::TextToUtf8(*slot[3])).size() == 1;
+  return Quoted(*slot[3]) + ": " + (one ? "" : Quoted(name) + ": ") +
+         "no such command or program on PATH";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "command/command.h"
+#include "commandnames.h"
 #include "host.h"
 #include "video/codepage.h"
 
@@ -14,7 +15,6 @@ using machine::command::Entry;
 using machine::command::FindEntry;
 using machine::command::SameName;
 
-constexpr std::string_view kBlanks = " \t";
 // What the interpreter runs itself, before any host command; CD's argument may follow its
 // name without a blank, as in "CD\GAMES".
 constexpr std::string_view kInterpreterCommands[] = {"TOMERACK", "TOMERACK.EXE"};
@@ -51,11 +51,12 @@ std::optional<std::string> HostDirectory(const std::string& drive, const std::st
   return target;
 }
 
-bool CommandFound(const std::string& command, const std::string& hostDirectory) {
-  const size_t start = command.find_first_not_of(kBlanks);
-  if (start == std::string::npos) return true;
-  const std::string word =
-      machine::TextToUtf8(command.substr(start, command.find_first_of(kBlanks, start) - start));
-  return IsInterpreterCommand(word) || IsBatchFile(hostDirectory, word) ||
-         host::ShellRuns(word, hostDirectory);
+std::string MissingCommand(const std::string& command, const std::string& hostDirectory) {
+  for (const std::string& name : CommandNames(machine::TextToUtf8(command))) {
+    if (!IsInterpreterCommand(name) && !IsBatchFile(hostDirectory, name) &&
+        !host::ShellRuns(name, hostDirectory)) {
+      return name;
+    }
+  }
+  return "";
 }

@@ -10,7 +10,8 @@
 // case; nothing when the drive or a name is not there.
 std::optional<std::string> HostDirectory(const std::string& drive, const std::string& directory);
 
-// Whether the first word of a command names something that will run: a command of the
-// interpreter, a batch file in the book's directory, a command of the shell, or a program
-// on PATH (or at the path given, from the book's directory).
-bool CommandFound(const std::string& command, const std::string& hostDirectory);
+// The first program a command line runs that is not found, empty when each command names
+// something that will run: a command of the interpreter, a batch file in the book's
+// directory, a command of the shell, or a program on PATH (or at the path given, from
+// the book's directory). Each command's name is read as the host's shell reads it.
+std::string MissingCommand(const std::string& command, const std::string& hostDirectory);

@@ -3,7 +3,9 @@
 
 #ifdef _WIN32
 
-const char kUserShelfHelp[] = "Your own shelf directory is %APPDATA%\\tomerack.";
+const char kUserShelfHelp[] =
+    "Your own shelf directory is %APPDATA%\\tomerack, also where the current one cannot hold "
+    "the shelf.";
 const char kUserShelfUnknown[] = "APPDATA is not set";
 const char kUserFlagHelp[] = "start in your own shelf directory (made if missing)";
 const char kSpeakerHelp[] = "--speak says its texts with the program named in TOMERACK_SPEAK.";

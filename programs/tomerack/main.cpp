@@ -14,6 +14,7 @@
 #include "runtime/access.h"
 #include "runtime/program.h"
 #include "runtime/session.h"
+#include "shelffile/shelffile.h"
 #include "window.h"
 
 namespace {
@@ -41,13 +42,21 @@ bool Refuse(const std::string& what, const std::string& path, const std::string&
   return false;
 }
 
-// The menu's shelf is made on its first start; a directory given by name must stand.
+// The menu's shelf is made on its first start; a directory given by name must stand. A
+// start in a directory that cannot hold the shelf, with none chosen, takes the user's.
 bool EnterStartDirectory(Start start) {
+  const bool fallsBack =
+      start.dir.empty() && !start.user && !StartDirectoryHoldsShelf(kShelfFileName);
+  if (fallsBack) start.user = true;
   if (start.user) {
     start.dir = machine::UserShelfDirectory();
     if (start.dir.empty()) return Refuse("find", "the user's shelf directory", kUserShelfUnknown);
     if (std::string reason; !machine::MakeDirectories(start.dir, reason)) {
       return Refuse("make", start.dir, reason);
+    }
+    if (fallsBack) {
+      std::fprintf(stderr, "tomerack: this directory cannot hold the shelf; yours is in %s\n",
+                   start.dir.c_str());
     }
   }
   if (start.dir.empty() || host::ChangeDirectory(start.dir)) return true;

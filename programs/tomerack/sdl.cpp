@@ -5,6 +5,12 @@
 // Standard output and error are the terminal's, or where the caller sent them.
 void PrepareOutput() {}
 
+// The menu's entry starts with --user; a directory that cannot be written is the
+// user's own choice, and its failure is said.
+bool StartDirectoryHoldsShelf(const char*) {
+  return true;
+}
+
 void AddWindowOptions(CLI::App& app, WindowChoice& choice) {
   app.footer("TomeRack opens full screen; Alt+Enter switches between full screen and a window.\n" +
              app.get_footer());

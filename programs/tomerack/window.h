@@ -24,5 +24,10 @@ void CloseWindow();
 // Brings forward the window of the TomeRack that has the current directory's shelf open;
 // false when none is found.
 bool BringOpenShelfForward();
+// Whether the current directory can hold the shelf named: the file can be written, or
+// made where it is missing. Where it cannot, as where Windows starts a program of a
+// shortcut with no "Start in" (a folder of Program Files or the system's), the run takes
+// the user's own shelf. True on a host whose launchers choose the directory.
+bool StartDirectoryHoldsShelf(const char* shelfName);
 // The window as the machine's backend.
 const backend::Backend& WindowBackend();

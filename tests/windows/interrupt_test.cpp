@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Ctrl+C and Ctrl+Break while a book's command runs: the command ends, TomeRack stays.
+// Ctrl+C and Ctrl+Break while a book's command runs end the command, and at any time
+// never TomeRack.
 #include "win32/interrupt.h"
 
 #include <gtest/gtest.h>
@@ -12,22 +13,27 @@
 
 namespace {
 
-using host::win32::LeavesToCommand;
+using host::win32::EventOwner;
+using host::win32::OwnerOf;
 
-TEST(LeavesToCommand, OnlyTheInterruptsWhileACommandRuns) {
+TEST(OwnerOf, TheInterruptsAreTheCommandsOrNobodysAndTheRestWindowss) {
   struct Case {
     DWORD event;
     bool commandRuns;
-    bool left;
+    EventOwner owner;
   };
   const Case cases[] = {
-      {CTRL_C_EVENT, true, true},         {CTRL_BREAK_EVENT, true, true},
-      {CTRL_C_EVENT, false, false},       {CTRL_BREAK_EVENT, false, false},
-      {CTRL_CLOSE_EVENT, true, false},    {CTRL_LOGOFF_EVENT, true, false},
-      {CTRL_SHUTDOWN_EVENT, true, false},
+      {CTRL_C_EVENT, true, EventOwner::Command},
+      {CTRL_BREAK_EVENT, true, EventOwner::Command},
+      {CTRL_C_EVENT, false, EventOwner::Nobody},
+      {CTRL_BREAK_EVENT, false, EventOwner::Nobody},
+      {CTRL_CLOSE_EVENT, true, EventOwner::Windows},
+      {CTRL_CLOSE_EVENT, false, EventOwner::Windows},
+      {CTRL_LOGOFF_EVENT, true, EventOwner::Windows},
+      {CTRL_SHUTDOWN_EVENT, false, EventOwner::Windows},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(LeavesToCommand(c.event, c.commandRuns), c.left)
+    EXPECT_EQ(OwnerOf(c.event, c.commandRuns), c.owner)
         << "event " << c.event << (c.commandRuns ? " while a command runs" : "");
   }
 }
@@ -39,6 +45,8 @@ class InterruptTest : public ::testing::Test {
   void SetUp() override {
     FreeConsole();
     if (!AllocConsole()) GTEST_SKIP() << "no console to send Ctrl+C in";
+    // As TomeRack does at its start.
+    host::win32::TakeInterrupts();
     dir_ = std::filesystem::temp_directory_path() /
            ("tomerack-interrupt-" + std::to_string(GetCurrentProcessId()));
     std::filesystem::create_directory(dir_);
@@ -72,6 +80,16 @@ TEST_F(InterruptTest, CtrlCEndsTheCommandAndNotTomeRack) {
   sender.join();
   EXPECT_TRUE(std::filesystem::exists("started"));
   EXPECT_FALSE(std::filesystem::exists("finished"));
+}
+
+// Between commands, as at the console's "Press a key", the interrupt ends nothing: the
+// handler runs on a thread of Windows's, and the default one would end the process there.
+TEST_F(InterruptTest, CtrlCWithNoCommandEndsNothing) {
+  host::RunCommandLine("echo.>started");
+  ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << "error " << GetLastError();
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_EQ(host::RunCommandLine("echo.>after"), 0);
+  EXPECT_TRUE(std::filesystem::exists("after"));
 }
 
 }  // namespace

@@ -30,6 +30,15 @@ for program in "$tomerack" "$quirdex"; do
   wrestool -x --type=group_icon "$program" >"$root/$name.ico" || fail "$name has no icon"
   sides=$(icotool -l "$root/$name.ico" | grep -o 'width=[0-9]*' | cut -d= -f2 | sort -n | xargs)
   [[ $sides == "16 24 32 48 64 128 256" ]] || fail "$name's icon has the sides $sides"
+  # Each picture a PNG of 32-bit RGBA pixels (the colour type in its header, 6), as
+  # Windows documents a PNG in an icon.
+  mkdir "$root/$name.pictures"
+  icotool -x -o "$root/$name.pictures" "$root/$name.ico" || fail "$name's icon cannot be read"
+  depths=$(icotool -l "$root/$name.ico" | grep -o 'bit-depth=[0-9]*' | cut -d= -f2 | sort -u | xargs)
+  types=$(for picture in "$root/$name.pictures"/*.png; do
+    od -An -tu1 -j25 -N1 "$picture"
+  done | sort -u | xargs)
+  [[ $depths == 32 && $types == 6 ]] || fail "$name's icon has depths $depths, PNG colour types $types"
 
   wrestool -x --raw --type=16 "$program" >"$root/$name.version" || fail "$name has no version"
   iconv -f UTF-16LE -t UTF-8 "$root/$name.version" 2>/dev/null | tr -d '\0' >"$root/$name.words" || true

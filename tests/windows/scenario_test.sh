@@ -13,8 +13,8 @@
 # interrupt  Ctrl+C typed into the console of a book's long command ends the command;
 #            TomeRack stays and shows the shelf again
 # console    the book's output is in its console, read back by CONSOLETEXT.EXE, and its
-#            failure held there until a key; the console stays for the next book, and the
-#            return between prints nothing there
+#            failure held there until a key, Ctrl+C among them, which ends no TomeRack; the
+#            console stays for the next book, emptied, and the return prints nothing there
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
@@ -53,13 +53,13 @@ in_front() {
   ((top == active))
 }
 
-# While a book's command runs, TomeRack's window is hidden and the console (named for
-# tomerack.exe) or the command's own window is in front.
+# While a book's command runs, TomeRack's window is hidden and the console (titled with
+# the book's name) or the command's own window is in front.
 shelf_hidden() {
   window_alive || fail "tomerack.exe ended while the book's command ran"
   [[ -z $(xdotool search --onlyvisible --name '^TomeRack$' 2>/dev/null) ]]
 }
-readonly kConsoleName='tomerack\.exe$'
+readonly kConsoleName='^DEMO$'
 
 await_shelf() {
   poll find_window || fail "the shelf did not come back after ${kPatience} s"
@@ -168,8 +168,6 @@ interrupt() {
 }
 
 readonly kNotes=("TomeRack's notes" 'line two' '  and an indented third')
-# What TomeRack adds below a command that failed, until a key.
-readonly kHeld=('Exit status 3' 'Press a key to go back to TomeRack')
 
 # Twice: the book's notes and its console read back, then its failure held until a key.
 console() {
@@ -182,6 +180,12 @@ console() {
     step click $kFirstBook
     step wait 10
     step window await_hold
+    if [[ $round == first ]]; then
+      # Ctrl+C at the console's prompt is the window's key like any other, and ends no
+      # TomeRack; the runner's is the x, which the shelf ignores.
+      step window xdotool key ctrl+c
+      step window await_shelf
+    fi
     step key x
     step window await_shelf
     step move $kRest
@@ -194,9 +198,9 @@ console() {
   notes=$(printf '%s\n' "${kNotes[@]}")
   [[ $(cat "$book/first.txt") == "$notes" ]] ||
     fail "the console showed, for the first book: $(cat "$book/first.txt")"
-  # The console is kept for the next command, which writes below the lines held; the
-  # return between writes nothing there.
-  [[ $(cat "$book/second.txt") == "$notes"$'\n'"$(printf '%s\n' "${kHeld[@]}")"$'\n'"$notes" ]] ||
+  # The console is kept for the next command, emptied: neither the lines held nor the
+  # return between show there.
+  [[ $(cat "$book/second.txt") == "$notes" ]] ||
     fail "the console showed, for the second book: $(cat "$book/second.txt")"
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // icopack ICO PNG...: packs square PNG pictures of up to 256 pixels into one Windows icon
-// file, each stored as the PNG it is, as Windows takes them since Vista.
+// file, each stored as a PNG, as Windows takes them since Vista: of 32-bit RGBA pixels,
+// as Windows documents them for an icon, the others written so by libpng.
 //
 // The file: a directory of 6 bytes (0, type 1 for an icon, the count), one entry of 16
 // bytes a picture (width and height with 0 for 256, no palette, 1 plane, the bits of a
@@ -13,6 +14,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <png.h>
 
 namespace {
 
@@ -28,6 +31,8 @@ constexpr size_t kDepthAt = 24;
 constexpr size_t kColourTypeAt = 25;
 // The samples of a pixel by colour type: grey, -, RGB, palette, grey and alpha, -, RGBA.
 constexpr unsigned kSamples[] = {1, 0, 3, 1, 2, 0, 4};
+constexpr unsigned kRgba = 6;
+constexpr unsigned kRgbaDepth = 8;
 
 using Bytes = std::vector<unsigned char>;
 
@@ -51,7 +56,31 @@ bool Fail(const std::string& why) {
   return false;
 }
 
-// A square PNG of 1 to 256 pixels, its side and the bits of a pixel.
+// The picture again as a PNG of 8-bit RGBA samples, opaque where it had no alpha.
+bool AsRgba(const char* name, Bytes& bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    return Fail(std::string(name) + ": " + image.message);
+  }
+  image.format = PNG_FORMAT_RGBA;
+  Bytes pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    return Fail(std::string(name) + ": " + image.message);
+  }
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) {
+    return Fail(std::string(name) + ": " + image.message);
+  }
+  bytes.resize(size);
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr)) {
+    return Fail(std::string(name) + ": " + image.message);
+  }
+  bytes.resize(size);
+  return true;
+}
+
+// A square PNG of 1 to 256 pixels as RGBA, its side and the bits of a pixel.
 bool ReadPicture(const char* name, Bytes& bytes, int& side, uint16_t& bits) {
   std::ifstream in(name, std::ios::binary);
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -68,8 +97,8 @@ bool ReadPicture(const char* name, Bytes& bytes, int& side, uint16_t& bits) {
     return Fail(std::string(name) + " has an unknown colour type");
   }
   side = static_cast<int>(width);
-  bits = static_cast<uint16_t>(kSamples[colourType] * bytes[kDepthAt]);
-  return true;
+  bits = static_cast<uint16_t>(kSamples[kRgba] * kRgbaDepth);
+  return colourType == kRgba && bytes[kDepthAt] == kRgbaDepth ? true : AsRgba(name, bytes);
 }
 
 }  // namespace

@@ -17,8 +17,9 @@
 #include <optional>
 
 #include "applications.h"
-#include "win32/wide.h"
 #include "quirdex.h"
+#include "win32/cmdquote.h"
+#include "win32/wide.h"
 
 namespace fs = std::filesystem;
 using host::win32::Utf8;
@@ -112,9 +113,11 @@ std::optional<Application> ReadShortcut(const std::wstring& id, const fs::path& 
   if (target[0] == L'\0') {
     app.unusable = "the shortcut names no program";
   } else {
-    std::wstring command = CommandWord(target);
-    if (arguments[0] != L'\0') command += L" " + std::wstring(arguments);
-    app.command = Utf8(command);
+    std::wstring line = CommandWord(target);
+    if (arguments[0] != L'\0') line += L" " + std::wstring(arguments);
+    if (const std::optional<std::wstring> command = ForCmd(line, app.unusable)) {
+      app.command = Utf8(*command);
+    }
   }
   if ((GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0) app.hiddenBy = "Hidden";
   return app;

@@ -156,10 +156,13 @@ HANDLE Woken() {
 }
 
 // The first message before the deadline or a wake, taken from the queue; false when the
-// deadline or the wake came first. The wait sleeps: it ends only for one of the three.
+// deadline or the wake came first, or a sent message asked to close. The wait sleeps: it
+// ends only for one of these. A sent message (SendMessage's, as a WM_CLOSE from another
+// program) is no message of the queue: the peek hands it to the window at once.
 bool WaitMessage(int64_t deadline, MSG& message) {
   const HANDLE woken = Woken();
   while (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (closed) return false;
     DWORD millis = INFINITE;
     if (deadline >= 0) {
       const int64_t left = deadline - backend::Now();
@@ -232,12 +235,13 @@ void WaitForInput(int64_t deadline) {
   const int64_t blink = machine::NextBlinkChange();
   if (blink >= 0 && (deadline < 0 || blink < deadline)) deadline = blink;
   MSG message;
-  if (!win32::WaitMessage(deadline, message)) return;
   // Every waiting message is handled before the close ends the run, so none is left half
   // done.
-  do {
-    win32::Dispatch(message);
-  } while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+  if (win32::WaitMessage(deadline, message)) {
+    do {
+      win32::Dispatch(message);
+    } while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+  }
   if (win32::CloseRequested()) machine::Quit();
 }
 

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 #include "backend.h"
 #include "host.h"
@@ -25,6 +29,11 @@ constexpr wchar_t kTitle[] = L"TomeRack";
 constexpr int kMaxScale = 3;
 // The spine icon in the program's resources.
 constexpr WORD kIconResource = 1;
+// The window's property naming its shelf's directory, by a print of its full name in
+// any case (Windows's names have none): a property holds a handle's worth, no name.
+constexpr wchar_t kShelfProperty[] = L"TomeRack.Shelf";
+// Sent by a second start to the window it found: come to the front.
+constexpr UINT kComeForward = WM_APP + 1;
 
 // The picture of the latest present, with the pointer drawn on it.
 machine::Picture picture;
@@ -89,6 +98,16 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     case WM_SIZE:
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
+    case kComeForward:
+      // Hidden, a book's command has the front, which stays its.
+      if (!IsWindowVisible(hwnd)) return 0;
+      // Shown anew, as after a book: a window manager under Wine takes no front from a
+      // window already shown.
+      if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+      ShowWindow(hwnd, SW_HIDE);
+      ShowWindow(hwnd, SW_SHOW);
+      SetForegroundWindow(hwnd);
+      return 0;
     default:
       if (HandleInput(message, wparam, lparam)) return 0;
       break;
@@ -141,6 +160,34 @@ void FillBorders(HDC dc, const RECT& client, const RECT& area) {
   }
 }
 
+HANDLE ShelfPrint() {
+  const DWORD size = GetCurrentDirectoryW(0, nullptr);
+  std::wstring path(size, L'\0');
+  path.resize(GetCurrentDirectoryW(size, path.data()));
+  CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
+  return reinterpret_cast<HANDLE>(std::hash<std::wstring>{}(path));
+}
+
+// What the search for a shelf's window looks for, and what it found.
+struct ShelfSearch {
+  HANDLE print;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK IsShelfWindow(HWND candidate, LPARAM context) {
+  auto& search = *reinterpret_cast<ShelfSearch*>(context);
+  wchar_t className[std::size(kClassName)] = L"";
+  DWORD process = 0;
+  GetWindowThreadProcessId(candidate, &process);
+  if (GetClassNameW(candidate, className, std::size(className)) == 0 ||
+      std::wstring_view(className) != kClassName || process == GetCurrentProcessId() ||
+      GetPropW(candidate, kShelfProperty) != search.print) {
+    return TRUE;
+  }
+  search.found = candidate;
+  return FALSE;
+}
+
 // The console window once it is TomeRack's own, made for the first book's command; none
 // while TomeRack shares the console of the command prompt that started it.
 HWND ownConsole = nullptr;
@@ -166,14 +213,32 @@ bool Open() {
     std::fprintf(stderr, "TomeRack: cannot open the window (error %lu)\n", GetLastError());
     return false;
   }
+  SetPropW(window, kShelfProperty, ShelfPrint());
   ownConsole = OwnConsole();
   ShowConsole(false);
   ShowWindow(window, SW_SHOWNORMAL);
   return true;
 }
 
+// This process, just started by the user, may take the front and lets the other have it;
+// the other then comes forward itself, for a window manager may keep the front from a
+// window that another program raises.
+bool BringForward() {
+  ShelfSearch search{ShelfPrint()};
+  EnumWindows(IsShelfWindow, reinterpret_cast<LPARAM>(&search));
+  if (search.found == nullptr) return false;
+  DWORD process = 0;
+  GetWindowThreadProcessId(search.found, &process);
+  AllowSetForegroundWindow(process);
+  PostMessageW(search.found, kComeForward, 0, 0);
+  return true;
+}
+
 void Close() {
-  if (window != nullptr) DestroyWindow(window);
+  if (window != nullptr) {
+    RemovePropW(window, kShelfProperty);
+    DestroyWindow(window);
+  }
   window = nullptr;
 }
 

@@ -7,25 +7,27 @@ namespace host::win32 {
 
 namespace {
 
-// Set while a command runs; read by the handler, which Windows calls on a thread of its own.
+// Set while a command runs; read by the handler, which Windows calls on a thread of its
+// own and which is handed no context of the caller's.
 std::atomic<bool> commandRuns{false};
 
 BOOL WINAPI Interrupted(DWORD event) {
-  return LeavesToCommand(event, commandRuns) ? TRUE : FALSE;
+  return OwnerOf(event, commandRuns) == EventOwner::Windows ? FALSE : TRUE;
 }
 
 }  // namespace
 
-bool LeavesToCommand(DWORD event, bool runs) {
-  return runs && (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT);
+EventOwner OwnerOf(DWORD event, bool runs) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return EventOwner::Windows;
+  return runs ? EventOwner::Command : EventOwner::Nobody;
+}
+
+void TakeInterrupts() {
+  SetConsoleCtrlHandler(nullptr, FALSE);
+  SetConsoleCtrlHandler(Interrupted, TRUE);
 }
 
 CommandInterrupts::CommandInterrupts() {
-  static const bool installed = [] {
-    SetConsoleCtrlHandler(nullptr, FALSE);
-    return SetConsoleCtrlHandler(Interrupted, TRUE) != 0;
-  }();
-  (void)installed;
   commandRuns = true;
 }
 

@@ -1,21 +1,29 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Ctrl+C and Ctrl+Break in the console while a command runs there are the command's, as
-// SIGINT from the terminal goes to the command alone on a POSIX host: Windows sends them
-// to every process of the console, and its default handler would end TomeRack with it.
+// Ctrl+C and Ctrl+Break never end TomeRack: Windows sends them to every process of the
+// console, whether a book's command runs there or TomeRack waits at its console's
+// prompt, and its default handler would end TomeRack. While a command runs they are the
+// command's, as SIGINT from the terminal goes to the command alone on a POSIX host.
 #pragma once
 
 #include <windows.h>
 
 namespace host::win32 {
 
-// Whether TomeRack's console control handler takes the event, so that only the command
-// ends: Ctrl+C and Ctrl+Break while a command runs. Any other event, or one while no
-// command runs, goes on to Windows's default handler, which ends the process.
-bool LeavesToCommand(DWORD event, bool commandRuns);
+// Whose a console event is.
+enum class EventOwner {
+  Command,  // Ctrl+C or Ctrl+Break while a command runs: the command ends, TomeRack stays
+  Nobody,   // Ctrl+C or Ctrl+Break with no command running: nothing ends
+  Windows,  // the console closed, the user logged off, the system shut down
+};
+EventOwner OwnerOf(DWORD event, bool commandRuns);
 
-// While one lives, a command runs in the console and its interrupts leave TomeRack be.
-// The first one clears the flag that ignores Ctrl+C, which a parent may have passed
-// down, so that the command inherits the default handling and Ctrl+C reaches it.
+// Installs TomeRack's console control handler, at start: before a console is made or
+// attached, so that no interrupt finds the default handler alone. It also clears the
+// flag that ignores Ctrl+C, which a parent may have passed down, so that a command
+// inherits the default handling and Ctrl+C reaches it.
+void TakeInterrupts();
+
+// While one lives, a command runs in the console and its interrupts are its own.
 class CommandInterrupts {
  public:
   CommandInterrupts();

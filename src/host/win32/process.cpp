@@ -33,7 +33,7 @@ int RunCommandLine(const std::string& line) {
   // quote as the command, exactly as written. /d: no AutoRun commands of the registry.
   const std::wstring shell = Shell();
   std::wstring commandLine = L"cmd.exe /d /s /c \"" + win32::Wide(line) + L"\"";
-  // Before the command starts, which inherits the handling of Ctrl+C.
+  // From before the command starts: an interrupt meanwhile is the command's.
   const win32::CommandInterrupts interrupts;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

@@ -24,6 +24,10 @@ int Run(const std::string& line);
 // A line of the command interpreter's own, in code page 437, on the console.
 void Say(std::string_view line);
 
+// The name of the book whose command runs next (code page 437), for a console of its own
+// that shows one: Windows's titles its window with it. The text mode shows none.
+void NameNextCommand(std::string_view name);
+
 // While a command runs or its failure waits for a key, keys go to the console, not to
 // the keyboard buffer.
 bool TakesKeys();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "dos/userdir.h"
 
+#include <cstring>
+
 #include "host.h"
 
 namespace machine {
@@ -12,7 +14,8 @@ constexpr char kShelfFolder[] = "tomerack";
 std::string UserShelfDirectory() {
   const std::string config = host::ConfigDirectory();
   if (config.empty()) return {};
-  return config + "/" + kShelfFolder;
+  // Joined by the host's own separator, the last it names, as the host writes the path.
+  return config + host::kPathSeparators[std::strlen(host::kPathSeparators) - 1] + kShelfFolder;
 }
 
 bool MakeDirectories(const std::string& path, std::string& reason) {

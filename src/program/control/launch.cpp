@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The launch: QUIRDEX.BAT runs the book's program and brings TomeRack back.
 #include "command/handover.h"
+#include "console/console.h"
 #include "control/tomerack.h"
 #include "dos/dos.h"
 #include "input/bios.h"
@@ -23,7 +24,7 @@ constexpr MonitorMessage kNoDrive{{" Invalid drive", " specification", ""}};
 constexpr MonitorMessage kNoDirectory{{" Invalid", " directory", ""}};
 
 struct Book {
-  std::string homeDrive, homeDir, drive, directory, command;
+  std::string homeDrive, homeDir, name, drive, directory, command;
   machine::FileTrust trust;  // of the opening the fields were read from
 };
 
@@ -117,6 +118,8 @@ Book ReadBook(int16_t book) {
   Book fields;
   fields.homeDrive = shelf.ReadRecord(kHomeDriveRecord);
   fields.homeDir = shelf.ReadRecord(kHomeDirRecord);
+  // For the console's title where it has one.
+  fields.name = shelf.ReadRecord(NameRecord(book));
   fields.drive = shelf.ReadRecord(DriveRecord(book));
   fields.directory = shelf.ReadRecord(DirectoryRecord(book));
   fields.command = shelf.ReadRecord(CommandRecord(book));
@@ -143,6 +146,7 @@ void LAUNCH(int16_t number) {
     return;
   }
 
+  machine::console::NameNextCommand(book.name);
   machine::LaunchBatch batch(kBatchFileName);
   batch.WriteLine("@" + book.drive + ":");
   batch.WriteLine("@CD\\" + book.directory);

@@ -39,6 +39,23 @@ void MakeConsole() {
   }
 }
 
+// Each book's command starts on an empty console, at its top, as a DOS program found the
+// screen that the batch file's CLS left.
+void Clear() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO buffer;
+  if (!GetConsoleScreenBufferInfo(output, &buffer)) return;
+  const DWORD cells = static_cast<DWORD>(buffer.dwSize.X) * static_cast<DWORD>(buffer.dwSize.Y);
+  DWORD written = 0;
+  FillConsoleOutputCharacterW(output, L' ', cells, {0, 0}, &written);
+  FillConsoleOutputAttribute(output, buffer.wAttributes, cells, {0, 0}, &written);
+  const SHORT rows = static_cast<SHORT>(buffer.srWindow.Bottom - buffer.srWindow.Top);
+  const SHORT columns = static_cast<SHORT>(buffer.srWindow.Right - buffer.srWindow.Left);
+  const SMALL_RECT top{0, 0, columns, rows};
+  SetConsoleWindowInfo(output, TRUE, &top);
+  SetConsoleCursorPosition(output, {0, 0});
+}
+
 // A line in the console, where the commands write.
 void Show(const std::string& line) {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -63,11 +80,14 @@ void Hold(const std::string& line) {
   Show("Press a key to go back to TomeRack");
   // Keys typed while the command ran were the command's.
   FlushConsoleInputBuffer(input);
+  // Ctrl+C is a key here like any other, not an interrupt for the console's processes.
+  SetConsoleMode(input, mode & ~ENABLE_PROCESSED_INPUT);
   INPUT_RECORD record;
   DWORD read = 0;
   while (ReadConsoleInputW(input, &record, 1, &read)) {
-    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
   }
+  SetConsoleMode(input, mode);
 }
 
 }  // namespace
@@ -76,6 +96,7 @@ int Run(const std::string& line) {
   // The machine's screen is in text mode while a command has it, as DOS left it.
   SetMode(ScreenMode::C);
   MakeConsole();
+  Clear();
   backend::GiveFrontToConsole(true);
   const int status = host::RunCommandLine(line);
   if (status != 0) Hold("Exit status " + std::to_string(status));
@@ -84,6 +105,14 @@ int Run(const std::string& line) {
 }
 
 void Say(std::string_view) {}
+
+// The console is made now, hidden behind the window until the command has it, so that
+// its window bears the name: without one, Windows titles it with TomeRack's path.
+void NameNextCommand(std::string_view name) {
+  MakeConsole();
+  if (const HWND window = GetConsoleWindow()) ShowWindow(window, SW_HIDE);
+  SetConsoleTitleW(host::win32::Wide(TextToUtf8(name)).c_str());
+}
 
 // The console window takes its keys itself; none pass through TomeRack's.
 bool TakesKeys() {
