@@ -39,13 +39,17 @@ windows=("${build[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool 
 # calls with strace; the console's throughput beside tmux's and xterm's; under sway the
 # window on Wayland beside it on Xwayland.
 bench=("${test[@]}" libbenchmark-dev rofi strace xterm)
+# The check on a new machine (scripts/check-fresh) makes a Debian root with mmdebstrap
+# and shows the window started there on an Xvfb of this machine, taking its picture.
+fresh=(mmdebstrap xvfb xdotool imagemagick)
 
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
   test) wanted=("${test[@]}") ;;
   bench) wanted=("${bench[@]}") ;;
   windows) wanted=("${windows[@]}") ;;
-  *) echo "usage: deps.sh build|test|bench|windows" >&2; exit 2 ;;
+  fresh) wanted=("${fresh[@]}") ;;
+  *) echo "usage: deps.sh build|test|bench|windows|fresh" >&2; exit 2 ;;
 esac
 
 missing=()
