@@ -83,7 +83,8 @@ plus help and configuration, a computer whose monitor shows the messages, a
 clock, a month calendar and a flag whose stars end it. A one-key access code
 locks the shelf at every start and three minutes after it was drawn. With
 --keys the shelf is worked with the keyboard as well, and --speak says its
-texts aloud.
+texts aloud. A session for display managers runs the shelf alone under
+cage, which needs xwayland.
 
 quirdex lists, edits, backs up and checks the shelf file from the terminal.")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TOMERACK_HOMEPAGE}")
