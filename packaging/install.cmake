@@ -83,19 +83,19 @@ plus help and configuration, a computer whose monitor shows the messages, a
 clock, a month calendar and a flag whose stars end it. A one-key access code
 locks the shelf at every start and three minutes after it was drawn. With
 --keys the shelf is worked with the keyboard as well, and --speak says its
-texts aloud.
+texts aloud. A session for display managers runs the shelf alone under
+cage, which needs xwayland.
 
 quirdex lists, edits, backs up and checks the shelf file from the terminal.")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TOMERACK_HOMEPAGE}")
 # SDL makes every Wayland window with EGL, used or not: it is loaded and initialised.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl1, libegl-mesa0")
-# The kiosk session runs under cage.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS cage)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# tomerack --speak says its texts with spd-say.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS speech-dispatcher)
+# The kiosk session runs under cage, which ends at its start without Xwayland; tomerack
+# --speak says its texts with spd-say.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cage, xwayland, speech-dispatcher")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

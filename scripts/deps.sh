@@ -22,12 +22,14 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # The Wayland test runs the window under a headless sway, types with wtype, clicks through
 # sway's cursor on a virtual pointer of its own (tests/window/wayland) and takes its
 # pictures with grim; the kiosk test runs the session under a headless cage, then in
-# cage's window on Xvfb. The scripts find and end their own processes with procps.
-# Speech hands a book's name to the real espeak-ng, which must read no option from it.
+# cage's window on Xvfb: Debian's cage ends at its start when it cannot start Xwayland,
+# yet neither depends on nor recommends xwayland. The scripts find and end their own
+# processes with procps. Speech hands a book's name to the real espeak-ng, which must
+# read no option from it.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev procps espeak-ng
   xvfb xdotool imagemagick faketime openbox x11-apps x11-utils x11-xserver-utils suckless-tools
   desktop-file-utils appstream mandoc dpkg-dev file lintian tmux xclip
-  sway grim wtype cage)
+  sway grim wtype cage xwayland)
 # The Windows build: MinGW-w64 cross-compiles it (with GoogleTest's source for its tests)
 # and Wine runs it, its window under Xvfb, compared with the build machine's headless runner.
 # Its resources are read back by icoutils and binutils' objdump (the window's icon by
@@ -38,14 +40,18 @@ windows=("${build[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool 
 # The benchmarks measure rofi beside the window, under the same Xvfb, and count system
 # calls with strace; the console's throughput beside tmux's and xterm's; under sway the
 # window on Wayland beside it on Xwayland.
-bench=("${test[@]}" libbenchmark-dev rofi strace xterm xwayland)
+bench=("${test[@]}" libbenchmark-dev rofi strace xterm)
+# The check on a new machine (scripts/check-fresh) makes a Debian root with mmdebstrap
+# and shows the window started there on an Xvfb of this machine, taking its picture.
+fresh=(mmdebstrap xvfb xdotool imagemagick)
 
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
   test) wanted=("${test[@]}") ;;
   bench) wanted=("${bench[@]}") ;;
   windows) wanted=("${windows[@]}") ;;
-  *) echo "usage: deps.sh build|test|bench|windows" >&2; exit 2 ;;
+  fresh) wanted=("${fresh[@]}") ;;
+  *) echo "usage: deps.sh build|test|bench|windows|fresh" >&2; exit 2 ;;
 esac
 
 missing=()

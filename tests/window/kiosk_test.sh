@@ -50,7 +50,8 @@ chmod 755 "$root"
 mkdir -m 700 "$root/run"
 mkdir "$root/home" "$root/desk" "$root/bin" "$root/sim" "$root/expected"
 mkdir -p "$root/desk/.config/tomerack"
-ln -s "$tomerack" "$root/bin/tomerack"
+tomerack=$(reachable_copy "$tomerack")
+solid_colour=$(reachable_copy "$solid_colour")
 session=
 window_id=
 

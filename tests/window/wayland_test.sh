@@ -49,6 +49,9 @@ chmod 755 "$root"
 mkdir -m 700 "$root/run"
 mkdir "$root/window" "$root/cover" "$root/sim" "$root/expected"
 [[ $(id -u) -ne 0 ]] || chown "$kUser" "$root/run" "$root/window" "$root/cover"
+tomerack=$(reachable_copy "$tomerack")
+virtual_pointer=$(reachable_copy "$virtual_pointer")
+activation_token=$(reachable_copy "$activation_token")
 sway_pid=
 pointer_pid=
 window_pid=

@@ -53,6 +53,15 @@ play_sim_script() {
 }
 
 # At the end: the scratch directory $root removed after a pass, kept after a failure.
+# A copy of the program in the scratch directory, where the unprivileged user that a test
+# run as root starts it as can reach it: the build may lie where only root can, as in
+# root's home directory.
+reachable_copy() {
+  mkdir -p "$root/bin"
+  cp "$1" "$root/bin/"
+  echo "$root/bin/${1##*/}"
+}
+
 remove_root_unless() {
   if [[ $1 -eq 0 ]]; then
     rm -rf "$root"
