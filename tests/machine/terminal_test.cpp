@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "standard_output.h"
 #include "video/screen.h"
 
 namespace {
@@ -165,6 +167,64 @@ TEST_F(TerminalTest, ShowsWhatTmuxShowsCellByCell) {
       ours.erase(ours.find_last_not_of(' ') + 1);
       EXPECT_EQ(ours, tmux[static_cast<size_t>(row)]) << "row " << row + 1;
     }
+  }
+}
+
+// The cells, their attributes, the cursor and the transcript after a stream and a line
+// of text, given to a fresh terminal in the pieces the cuts make.
+std::string ShownInPieces(const std::string& stream, const std::vector<size_t>& cuts) {
+  machine::ResetScreen();
+  Feed(
+      "\x1b"
+      "c");
+  std::string seen = StandardOutput([&] {
+    size_t from = 0;
+    for (const size_t cut : cuts) {
+      Feed(std::string_view(stream).substr(from, cut - from));
+      from = cut;
+    }
+    Feed(std::string_view(stream).substr(from));
+    Feed("\x18\r\nstill here\r\n");
+    machine::console::WriteShownText();
+  });
+  for (const auto& cell : screen.cells) {
+    seen += static_cast<char>(cell.character);
+    seen += static_cast<char>(cell.attribute);
+  }
+  return seen + std::to_string(screen.row) + "," + std::to_string(screen.column);
+}
+
+TEST_F(TerminalTest, HostileStreamsShowAlikeHoweverTheyAreSplit) {
+  const std::string megabyte(1 << 20, 'x');
+  const struct {
+    const char* what;
+    std::string stream;
+  } cases[] = {
+      {"sub-parameters behind a designation", "\x1b)[::::;::::;::::;:3m"},
+      {"the same behind ESC (", "\x1b([::::;::::;::::;:3m"},
+      {"the same behind ESC SP", "\x1b [::::;::::;::::;:3m"},
+      {"a repeat before any character", "\x1b[b"},
+      {"a repeat after text", "ab\x1b[b\x1b[3b"},
+      {"17 parameters", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17m"},
+      {"40 empty parameters", "\x1b[" + std::string(39, ';') + "m"},
+      {"30-digit numbers", "\x1b[" + std::string(30, '9') + ";" + std::string(30, '9') + "H*"},
+      {"an OSC of a megabyte", "\x1b]0;" + megabyte + "\x07"},
+      {"a DCS of a megabyte", "\x1bPq" + megabyte + "\x1b\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string whole = ShownInPieces(c.stream, {});
+    EXPECT_NE(whole.find("still here"), std::string::npos);
+    // Every cut of the short ones, a few dozen of the long.
+    const size_t step = std::max<size_t>(1, c.stream.size() / 40);
+    for (size_t cut = 1; cut < c.stream.size(); cut += step) {
+      EXPECT_EQ(ShownInPieces(c.stream, {cut}), whole) << "cut at " << cut;
+    }
+    std::vector<size_t> everyByte;
+    for (size_t cut = 1; cut < c.stream.size() && c.stream.size() < 4096; ++cut) {
+      everyByte.push_back(cut);
+    }
+    EXPECT_EQ(ShownInPieces(c.stream, everyByte), whole);
   }
 }
 

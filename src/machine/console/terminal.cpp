@@ -10,7 +10,6 @@
 #include "backend.h"
 #include "console/attributes.h"
 #include "console/corrections.h"
-#include "console/csiguard.h"
 #include "console/emulator.h"
 #include "console/flood.h"
 #include "console/screen.h"
@@ -42,8 +41,8 @@ bool cursorShown = false;
 // The command asked for mouse reports (X10, normal, button-event or any-event tracking).
 bool mouseReports = false;
 bool cursorVisible = true;
-// What the emulator is given of the command's output: whole, bounded sequences.
-CsiGuard guard;
+// What the emulator is given of the command's output: the parser's tokens, corrected.
+Corrections corrections;
 
 void Drew() {
   drawnChanges = ++screen.changes;
@@ -143,7 +142,7 @@ void TakeScreen() {
   screen.brightBackgrounds = true;
   ClearScreen();
   vterm_state_reset(vterm_obtain_state(Emulator()), 1);
-  ResetCorrections();
+  corrections.Reset();
   DrawChanges();
 }
 
@@ -160,11 +159,8 @@ void ConnectTerminal(TerminalInput to) {
 
 void Feed(std::string_view bytes) {
   TakeScreen();
-  std::string guarded;
-  guarded.reserve(bytes.size());
-  guard.Feed(bytes, guarded);
-  const std::string corrected = Corrected(guarded);
-  WriteToEmulator(Emulator(), corrected, AsciiFrom());
+  corrections.Read(bytes);
+  WriteToEmulator(Emulator(), corrections.Output(), corrections.Lines());
   DrawChanges();
   FlushTranscript();
 }
@@ -180,7 +176,7 @@ void WriteShownText() {
 
 void ResetModes() {
   vterm_state_reset(vterm_obtain_state(Emulator()), 0);
-  ResetCorrections();
+  corrections.Reset();
   // libvterm 0.1.4's soft reset leaves the mouse's tracking and encoding as they were.
   constexpr std::string_view kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l";
   vterm_input_write(Emulator(), kMouseOff.data(), kMouseOff.size());
