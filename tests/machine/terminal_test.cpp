@@ -44,7 +44,7 @@ TEST_F(TerminalTest, DecLineDrawingShowsEveryGlyph) {
   // ◆ ▒ HT FF CR LF ° ± NL VT ┘ ┐ ┌ └ ┼ the four scan lines ├ ┤ ┴ ┬ │ ≤ ≥ π ≠ £ ·
   EXPECT_EQ(Row(0, 31),
             "\x04\xB1HFCL\xF8\xF1NV\xD9\xBF\xDA\xC0\xC5\xDF\xC4\xC4\xC4_\xC3\xB4\xC1\xC2\xB3"
-            "\xF3\xF2\xE3!\x9C\xFA");
+            "\xF3\xF2\xE3#\x9C\xFA");
 }
 
 TEST_F(TerminalTest, CursorRestoreBringsBackItsCharacterSets) {
@@ -97,6 +97,48 @@ TEST_F(TerminalTest, ReverseVideoSwapsEveryCellsColours) {
   Feed("\x1b[?5l");
   EXPECT_EQ(screen.cells[0].attribute, 0x17);
   EXPECT_EQ(screen.cells[1].attribute, 0x07);
+}
+
+TEST_F(TerminalTest, CombiningMarksShowTheComposedLetter) {
+  const struct {
+    const char* utf8;
+    uint8_t glyph;
+  } cases[] = {
+      {"e\xcc\x81", 0x82},         // e U+0301: é
+      {"a\xcc\x8a", 0x86},         // a U+030A: å
+      {"n\xcc\x83", 0xA4},         // n U+0303: ñ
+      {"u\xcc\x88\xcc\x81", 'u'},  // ǘ: no glyph, its letter
+      {"x\xcc\x81", 'x'},          // nothing composes: the base letter
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    Feed(std::string("\x1b[H\x1b[2J") + c.utf8 + "!");
+    EXPECT_EQ(screen.cells[0].character, c.glyph);
+    EXPECT_EQ(screen.cells[1].character, '!');
+  }
+  // The mark in a read of its own.
+  Feed("\x1b[H\x1b[2Je");
+  Feed("\xcc\x81");
+  EXPECT_EQ(screen.cells[0].character, 0x82);
+}
+
+TEST_F(TerminalTest, CharactersTheCodePageLacksShowItsClosest) {
+  // β ∑ μ Ω ∅ ∈ ∏ ≠ © ® ™
+  Feed("\u03b2\u2211\u03bc\u2126\u2205\u2208\u220f\u2260\u00a9\u00ae\u2122");
+  EXPECT_EQ(Row(0, 11), "\xE1\xE4\xE6\xEA\xED\xEE\xE3#CRT");
+}
+
+TEST_F(TerminalTest, ADoubleWidthBottomRowScrollsUpAndLeavesTheNextRowsSingle) {
+  std::string lines;
+  for (int line = 1; line <= 30; ++line) {
+    lines += std::string(60, static_cast<char>('a' + line % 26)) + "\r\n";
+  }
+  Feed("\x1b[25;1Hdouble\x1b#6\r\n" + lines);
+  // Each line of 60 on a row of its own; the double-width row has scrolled off.
+  for (int row = 0; row < 24; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(Row(row, 61), std::string(60, static_cast<char>('a' + (row + 7) % 26)) + " ");
+  }
 }
 
 // The rows tmux (Debian's, 80 x 25) shows for a stream, its trailing blanks left out.

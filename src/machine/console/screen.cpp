@@ -130,10 +130,26 @@ int MoveRect(VTermRect dest, VTermRect src, void*) {
   return 1;
 }
 
+// The rows a scroll of whole rows brings in are of single width and height. libvterm 0.1.4
+// moves its rows' line information with the scroll, before it tells of it, but leaves the
+// rows brought in as the rows that stood there: a double-width bottom row made every line
+// after it double width. (Later versions of libvterm clear them so.)
+void SingleWidthRowsIn(VTermRect rect, int downward) {
+  const int height = rect.end_row - rect.start_row;
+  const int count = std::min(std::abs(downward), height);
+  const int first = downward > 0 ? rect.end_row - count : rect.start_row;
+  for (int row = first; row < first + count; ++row) {
+    *const_cast<VTermLineInfo*>(vterm_state_get_lineinfo(state, row)) = VTermLineInfo{};
+  }
+}
+
 // A scroll of whole rows turns the region's row order; the rows scrolling off the top of
 // the first screen go to the transcript first. Other scrolls move cells.
 int ScrollRect(VTermRect rect, int downward, int rightward, void*) {
   const int height = rect.end_row - rect.start_row;
+  if (rightward == 0 && rect.start_col == 0 && rect.end_col == kTextColumns) {
+    SingleWidthRowsIn(rect, downward);
+  }
   if (rightward != 0 || rect.start_col != 0 || rect.end_col != kTextColumns ||
       std::abs(downward) >= height) {
     vterm_scroll_rect(rect, downward, rightward, MoveRect, Erase, nullptr);

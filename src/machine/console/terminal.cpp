@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The emulator's screen drawn into the text mode's cells: each cell of a changed row
 // becomes the code page 437 glyph of its character and a VGA attribute byte.
+#include <glib.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -63,6 +65,22 @@ uint8_t Glyph(uint32_t c) {
   return slot.glyph;
 }
 
+// A cell's glyph: a character with combining marks composed first (NFC), so that e and
+// U+0301 show as the code page's é; a mark nothing composes with leaves the base letter.
+uint8_t CellGlyph(const VTermScreenCell& cell) {
+  if (cell.chars[1] == 0) return Glyph(cell.chars[0]);
+  std::string utf8;
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+    AppendUtf8(utf8, cell.chars[i]);
+  }
+  gchar* composed =
+      g_utf8_normalize(utf8.data(), static_cast<gssize>(utf8.size()), G_NORMALIZE_NFC);
+  if (composed == nullptr) return Glyph(cell.chars[0]);
+  const gunichar first = g_utf8_get_char(composed);
+  g_free(composed);
+  return Glyph(first);
+}
+
 bool SamePen(const VTermScreenCell& a, const VTermScreenCell& b) {
   return std::memcmp(&a.attrs, &b.attrs, sizeof a.attrs) == 0 &&
          std::memcmp(&a.fg, &b.fg, sizeof a.fg) == 0 && std::memcmp(&a.bg, &b.bg, sizeof a.bg) == 0;
@@ -89,7 +107,7 @@ void DrawChanges() {
       const VTermScreenCell& cell = cells[column];
       if (last == nullptr || !SamePen(cell, *last)) attribute = Attribute(state, cell);
       last = &cell;
-      screen.cells[row * kTextColumns + column] = {Glyph(cell.chars[0]), attribute};
+      screen.cells[row * kTextColumns + column] = {CellGlyph(cell), attribute};
     }
   }
   Drew();
