@@ -50,7 +50,8 @@ void AppendText(std::string_view bytes, size_t from, size_t to, std::string& tex
 
 class Writer {
  public:
-  Writer(VTerm* vt, std::string_view bytes) : vt_(vt), bytes_(bytes) {}
+  Writer(VTerm* vt, Transcript& transcript, std::string_view bytes)
+      : vt_(vt), transcript_(transcript), bytes_(bytes) {}
 
   // Up to `to` into the emulator.
   void Give(size_t to) {
@@ -65,6 +66,7 @@ class Writer {
   bool EndsAtTheFoot(size_t lineEnd);
 
   VTerm* vt_;
+  Transcript& transcript_;
   std::string_view bytes_;
   size_t given_ = 0;
   std::string text_;
@@ -73,14 +75,14 @@ class Writer {
 // Gives the emulator a run's line and tells whether it ended at the foot of a whole-screen
 // scroll.
 bool Writer::EndsAtTheFoot(size_t lineEnd) {
-  const uint64_t pushed = LinesPushedOff();
+  const uint64_t pushed = transcript_.LinesPushedOff();
   Give(lineEnd);
   VTermState* state = vterm_obtain_state(vt_);
   VTermPos cursor;
   vterm_state_get_cursorpos(state, &cursor);
   const VTermLineInfo* info = vterm_state_get_lineinfo(state, kTextModeRows - 1);
-  return LinesPushedOff() > pushed && cursor.row == kTextModeRows - 1 && cursor.col == 0 &&
-         info->doublewidth == 0 && info->doubleheight == 0;
+  return transcript_.LinesPushedOff() > pushed && cursor.row == kTextModeRows - 1 &&
+         cursor.col == 0 && info->doublewidth == 0 && info->doubleheight == 0;
 }
 
 bool Writer::LeaveOut(const std::vector<size_t>& starts, size_t first, size_t end) {
@@ -92,14 +94,15 @@ bool Writer::LeaveOut(const std::vector<size_t>& starts, size_t first, size_t en
   AppendText(bytes_, starts[first + 1], shown, text_);
   given_ = shown;
   Give(end);
-  TextPushedOff(text_);
+  transcript_.TextPushedOff(text_);
   return true;
 }
 
 }  // namespace
 
-void WriteToEmulator(VTerm* vt, std::string_view bytes, const std::vector<PlainLine>& lines) {
-  Writer writer(vt, bytes);
+void WriteToEmulator(VTerm* vt, Transcript& transcript, std::string_view bytes,
+                     const std::vector<PlainLine>& lines) {
+  Writer writer(vt, transcript, bytes);
   std::vector<size_t> starts;
   for (size_t i = 0; i < lines.size();) {
     const PlainLine& head = lines[i];

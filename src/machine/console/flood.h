@@ -15,7 +15,11 @@
 
 namespace machine::console {
 
-// Writes corrected bytes (corrections.h) to the emulator, with the plain lines among them.
-void WriteToEmulator(VTerm* vt, std::string_view bytes, const std::vector<PlainLine>& lines);
+class Transcript;
+
+// Writes corrected bytes (corrections.h) to the emulator, with the plain lines among them;
+// the lines left out go to the transcript.
+void WriteToEmulator(VTerm* vt, Transcript& transcript, std::string_view bytes,
+                     const std::vector<PlainLine>& lines);
 
 }  // namespace machine::console

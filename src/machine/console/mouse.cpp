@@ -40,21 +40,24 @@ std::string Typed(std::string_view utf8) {
 }  // namespace
 
 bool TakesMouse() {
-  return CommandRuns() && MouseReported();
+  return CommandRuns() && TheTerminal().MouseReported();
 }
 
 void MoveMouse(int x, int y, int modifiers) {
   if (!TakesMouse()) return;
-  vterm_mouse_move(Emulator(), y / CellHeight(), x / kGlyphWidth, EmulatorModifiers(modifiers));
+  vterm_mouse_move(TheTerminal().Emulator(), y / CellHeight(), x / kGlyphWidth,
+                   EmulatorModifiers(modifiers));
 }
 
 void PressMouse(int button, bool pressed, int modifiers) {
-  if (TakesMouse()) vterm_mouse_button(Emulator(), button, pressed, EmulatorModifiers(modifiers));
+  if (TakesMouse()) {
+    vterm_mouse_button(TheTerminal().Emulator(), button, pressed, EmulatorModifiers(modifiers));
+  }
 }
 
 void Paste(std::string_view utf8) {
   if (!CommandRuns()) return;
-  VTerm* vt = Emulator();
+  VTerm* vt = TheTerminal().Emulator();
   vterm_keyboard_start_paste(vt);
   SendBytes(Typed(utf8));
   vterm_keyboard_end_paste(vt);
