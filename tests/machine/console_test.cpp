@@ -253,6 +253,28 @@ TEST_F(ConsoleTest, MouseReportsAndPasteReachTheCommandThatAskedForThem) {
             "\x1b[<0;13;4M\x1b[<0;13;4m\x1b[<2;2;1M\x1b[<2;2;1m\x1b[200~h\xc3\xa9llo\x1b[201~");
 }
 
+TEST_F(ConsoleTest, X10AndUrxvtMouseReportsAreXtermsOwn) {
+  const struct {
+    const char* modes;
+    int count;
+    std::string reports;
+  } cases[] = {
+      // X10: presses alone, the button, column and row each plus 32.
+      {"\\033[?9h", 12, "\x1b[M -$\x1b[M\"\"!"},
+      // urxvt's: decimal, the button plus 32 (3 for a release).
+      {"\\033[?1000h\\033[?1015h", 38, "\x1b[32;13;4M\x1b[35;13;4M\x1b[34;2;1M\x1b[35;2;1M"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.modes);
+    std::filesystem::remove("got");
+    Book(std::string("printf '") + c.modes +
+         "'; stty raw -echo; timeout --foreground 5 dd bs=1 count=" + std::to_string(c.count) +
+         " of=got 2>/dev/null; true");
+    ASSERT_EQ(Run(std::string(kBook1) + "wait 0.5\nclick 100 50\nrclick 8 0\nwait 10\n"), 0);
+    EXPECT_EQ(FileBytes("got"), c.reports);
+  }
+}
+
 TEST_F(ConsoleTest, WithoutARequestClicksDoNotReachTheCommand) {
   Book("stty raw -echo; timeout --foreground 1 dd bs=1 count=1 of=got 2>/dev/null; true");
   ASSERT_EQ(Run(std::string(kBook1) + "wait 0.3\nclick 100 50\npaste a\nwait 10\n"), 0);

@@ -28,6 +28,8 @@ constexpr int kIndexed = 5, kRgb = 2;
 constexpr uint16_t kMostRepeated = kTextModeRows * kTextColumns;
 constexpr char kRepeat = 'b', kRendition = 'm', kRegion = 'r', kSet = 'h', kReset = 'l';
 constexpr uint16_t kColumnsMode = 3;
+constexpr uint16_t kX10Mouse = 9, kNormalMouse = 1000;
+constexpr uint16_t kUtf8Mouse = 1005, kSgrMouse = 1006, kUrxvtMouse = 1015;
 
 constexpr char kAscii = 'B';
 constexpr int kUnknownShift = -1;
@@ -152,8 +154,33 @@ void Corrections::Sequence(const ControlSequence& sequence) {
   if (sequence.Plain() && sequence.final == kRendition) return Rendition(sequence);
   if (sequence.Plain() && sequence.final == kRegion && !ValidRegion(sequence)) return;
   NotPlain();
-  parser::Write(sequence, out_);
+  if (sequence.leader == '?' && (sequence.final == kSet || sequence.final == kReset)) {
+    ControlSequence modes = sequence;
+    Modes(modes);
+    parser::Write(modes, out_);
+  } else {
+    parser::Write(sequence, out_);
+  }
   if (SwitchesColumns(sequence)) out_ += kClearAndHome;
+}
+
+// The mouse's modes, as the console keeps them beside libvterm.
+void Corrections::Modes(ControlSequence& s) {
+  const bool set = s.final == kSet;
+  for (size_t i = 0; i < s.count; ++i) {
+    Parameter& p = s.parameters[i];
+    if (p.joined || !p.given) continue;
+    if (p.value == kX10Mouse) {
+      stream_.x10Mouse = set;
+      p.value = kNormalMouse;
+    } else if (p.value == kNormalMouse) {
+      stream_.x10Mouse = false;
+    } else if (p.value == kUtf8Mouse || p.value == kSgrMouse) {
+      stream_.urxvtMouse = false;
+    } else if (p.value == kUrxvtMouse) {
+      stream_.urxvtMouse = set;
+    }
+  }
 }
 
 void Corrections::Repeat(const ControlSequence& sequence) {

@@ -13,7 +13,11 @@
 //   the screen stays 80 columns wide, and is cleared, the region reset and the cursor
 //   home, as xterm does;
 // - dim (SGR 2) and concealed (SGR 8) text have no attribute of libvterm's: they travel in
-//   the cell's font number (SGR 10 to 13), which nothing else here shows.
+//   the cell's font number (SGR 10 to 13), which nothing else here shows;
+// - X10 mouse reports (ESC[?9h) are unknown to libvterm: they are asked of it as the normal
+//   ones (1000), which the console cuts to X10's presses without modifiers (mouse.cpp);
+// - libvterm writes urxvt's mouse reports (1015) without the 32 added to the button: the
+//   console notes the encoding and mends them.
 // It notes the plain lines of what it writes, for the flood (flood.h).
 #pragma once
 
@@ -49,6 +53,9 @@ class Corrections final : public parser::TokenSink {
   const std::vector<PlainLine>& Lines() const { return lines_; }
   // Forgets the state of the stream: the terminal is reset.
   void Reset();
+  // The command asked for X10's mouse reports; for urxvt's encoding of them.
+  bool X10Mouse() const { return stream_.x10Mouse; }
+  bool UrxvtMouse() const { return stream_.urxvtMouse; }
 
   void Text(std::string_view utf8, bool ascii) override;
   void Control(char control) override;
@@ -66,6 +73,8 @@ class Corrections final : public parser::TokenSink {
     int savedShifted = 0;
     bool dim = false;
     bool concealed = false;
+    bool x10Mouse = false;
+    bool urxvtMouse = false;  // the last of the encodings (1005, 1006, 1015) set was urxvt's
     std::string lastPrinted;  // the last character printed, for a repeat
   };
   // The line being written, while it can still be plain.
@@ -78,6 +87,7 @@ class Corrections final : public parser::TokenSink {
 
   void Repeat(const parser::ControlSequence& sequence);
   void Rendition(const parser::ControlSequence& sequence);
+  void Modes(parser::ControlSequence& sequence);
   void Restore();
   char InGl() const;
   void NotPlain() { candidate_.open = false; }

@@ -10,6 +10,7 @@
 
 #include "backend.h"
 #include "console/attributes.h"
+#include "console/emulator.h"
 #include "console/flood.h"
 #include "present/render.h"
 #include "video/codepage.h"
@@ -129,7 +130,13 @@ int Terminal::Bell(void*) {
 }
 
 void Terminal::Answer(const char* bytes, size_t length, void* user) {
-  Of(user).SendBytes({bytes, length});
+  Terminal& self = Of(user);
+  const std::string_view answer(bytes, length);
+  if (self.UrxvtMouse()) {
+    self.SendBytes(UrxvtReport(answer));
+  } else {
+    self.SendBytes(answer);
+  }
 }
 
 // The text mode afresh for the terminal, unless it is the terminal's still.
@@ -167,7 +174,9 @@ void Terminal::ResetModes() {
   vterm_state_reset(vterm_obtain_state(emulator_.get()), 0);
   corrections_.Reset();
   // libvterm 0.1.4's soft reset leaves the mouse's tracking and encoding as they were.
-  constexpr std::string_view kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l";
+  constexpr std::string_view kMouseOff =
+      "\x1b[?1000l\x1b[?1002l\x1b[?1003l"
+      "\x1b[?1005l\x1b[?1006l\x1b[?1015l";
   vterm_input_write(emulator_.get(), kMouseOff.data(), kMouseOff.size());
 }
 

@@ -51,6 +51,10 @@ class Terminal {
   // Bytes as the terminal sends them.
   void SendBytes(std::string_view bytes);
 
+  // The command asked for X10's mouse reports; for urxvt's encoding (corrections.h).
+  bool X10Mouse() const { return corrections_.X10Mouse(); }
+  bool UrxvtMouse() const { return corrections_.UrxvtMouse(); }
+
   VTerm* Emulator() { return emulator_.get(); }
   const EmulatorScreen& Screen() const { return screen_; }
   // The screen starts afresh for the transcript: nothing on it is written yet.
