@@ -92,29 +92,39 @@ char Corrections::InGl() const {
 
 void Corrections::Text(std::string_view utf8, bool ascii) {
   out_.append(utf8);
-  stream_.lastPrinted = LastCharacter(utf8);
+  const std::string_view last = ascii ? utf8.substr(utf8.size() - 1) : LastCharacter(utf8);
+  last.copy(stream_.lastPrinted.data(), last.size());
+  stream_.lastLength = static_cast<uint8_t>(last.size());
   if (!ascii || InGl() != kAscii || candidate_.returned) NotPlain();
-  candidate_.line.printed += utf8.size();
+  candidate_.printed += static_cast<uint32_t>(utf8.size());
 }
 
 void Corrections::Control(char control) {
+  if (control == kLineFeed) {
+    out_.push_back(control);
+    return LineFeed();
+  }
+  if (control == kReturn) {
+    if (candidate_.returned) NotPlain();
+    candidate_.returned = true;
+    out_.push_back(control);
+    return;
+  }
   if (!parser::Taken(control)) return;
   if (control == kShiftOut) stream_.shifted = 1;
   if (control == kShiftIn) stream_.shifted = 0;
   out_.push_back(control);
-  if (control == kLineFeed) return LineFeed();
-  if (control != kReturn || candidate_.returned) NotPlain();
-  candidate_.returned = true;
+  NotPlain();
 }
 
 void Corrections::LineFeed() {
   Candidate& c = candidate_;
-  if (c.open && c.returned && (!c.line.rendition || c.reset)) {
-    c.line.end = out_.size();
-    lines_.push_back(c.line);
+  const auto at = static_cast<uint32_t>(out_.size());
+  if (c.open && c.returned && (!c.rendition || c.reset)) {
+    lines_.push_back({c.start, at, c.printed, c.rendition});
   }
   c = {};
-  c.line.start = out_.size();
+  c.start = at;
 }
 
 void Corrections::Escape(const parser::EscapeSequence& sequence) {
@@ -184,16 +194,17 @@ void Corrections::Modes(ControlSequence& s) {
 }
 
 void Corrections::Repeat(const ControlSequence& sequence) {
-  if (stream_.lastPrinted.empty()) return;
+  if (stream_.lastLength == 0) return;
   NotPlain();
   const uint16_t times = std::clamp<uint16_t>(sequence.Or(0, 1), 1, kMostRepeated);
-  for (uint16_t i = 0; i < times; ++i) out_.append(stream_.lastPrinted);
+  const std::string_view last(stream_.lastPrinted.data(), stream_.lastLength);
+  for (uint16_t i = 0; i < times; ++i) out_.append(last);
 }
 
 // SGR with dim and concealed carried in the font number, the program's own fonts left out.
 // A rendition without them goes through as it is: its reset (0) resets the font too.
 void Corrections::Rendition(const ControlSequence& s) {
-  candidate_.line.rendition = true;
+  candidate_.rendition = true;
   candidate_.reset = s.count == 0 || (s.count == 1 && s.Or(0, 0) == 0);
   std::string kept;
   bool ours = false;

@@ -22,11 +22,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/parser/parser.h"
+#include "video/codepage.h"
 
 namespace machine::console {
 
@@ -38,9 +40,9 @@ inline constexpr int kConcealedFont = 2;
 // only, written with ASCII in GL; it starts where the bytes read start or after a line
 // feed. Its renditions, if any, end with a reset.
 struct PlainLine {
-  size_t start = 0;
-  size_t end = 0;  // after its line feed
-  size_t printed = 0;
+  uint32_t start = 0;
+  uint32_t end = 0;  // after its line feed
+  uint32_t printed = 0;
   bool rendition = false;
 };
 
@@ -75,12 +77,16 @@ class Corrections final : public parser::TokenSink {
     bool concealed = false;
     bool x10Mouse = false;
     bool urxvtMouse = false;  // the last of the encodings (1005, 1006, 1015) set was urxvt's
-    std::string lastPrinted;  // the last character printed, for a repeat
+    // The last character printed, for a repeat, as UTF-8; none before the first.
+    std::array<char, kLongestUtf8> lastPrinted{};
+    uint8_t lastLength = 0;
   };
   // The line being written, while it can still be plain.
   struct Candidate {
     bool open = true;
-    PlainLine line;
+    uint32_t start = 0;
+    uint32_t printed = 0;
+    bool rendition = false;
     bool reset = false;     // its last rendition is a reset
     bool returned = false;  // a carriage return was the last thing written
   };

@@ -10,8 +10,8 @@ namespace machine::console::parser {
 
 namespace {
 
-// BEL, BS, HT, LF, VT, FF, CR, SO, SI.
-constexpr std::string_view kControls = "\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f";
+// BEL, BS, HT, LF, VT, FF, CR, SO, SI: the C0 controls from BEL to SI.
+constexpr char kFirstControl = '\x07', kLastControl = '\x0f';
 
 struct Escapes {
   char intermediate;  // 0 for none
@@ -67,7 +67,7 @@ bool Printable(std::string_view text) {
 }  // namespace
 
 bool Taken(char control) {
-  return Has(kControls, control);
+  return control >= kFirstControl && control <= kLastControl;
 }
 
 bool Taken(const EscapeSequence& sequence) {

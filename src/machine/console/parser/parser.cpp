@@ -27,6 +27,7 @@ constexpr char32_t kFirstFinal = 0x40, kLastFinal = 0x7E;
 constexpr char32_t kFirstEscapeFinal = 0x30;
 // The escapes' finals that start a sequence or a string.
 constexpr char32_t kCsi = '[', kDcs = 'P', kOsc = ']', kSos = 'X', kPm = '^', kApc = '_';
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 bool Between(char32_t c, char32_t first, char32_t last) {
   return c >= first && c <= last;
@@ -42,19 +43,48 @@ void Parser::Feed(std::string_view bytes, TokenSink& sink) {
   sink_ = &sink;
   const auto take = [this](char32_t c) { Take(c); };
   for (size_t at = 0; at < bytes.size();) {
-    // Printable ASCII in the ground state is text as it is.
     if (state_ == State::Ground && !decoder_.Inside()) {
+      at = InGroundText(bytes, at);
+      if (at == bytes.size()) break;
+    }
+    decoder_.Take(static_cast<uint8_t>(bytes[at++]), take);
+  }
+  FlushText();
+}
+
+// The ground state's common bytes without the decoder: printable ASCII and whole
+// well-formed characters are text as they are (their UTF-8 is what the decoder's would be
+// written as again), a byte that starts no character one U+FFFD, and a control that starts
+// nothing acts at once. Where the bytes stop on anything else the decoder and the state
+// machine go on.
+size_t Parser::InGroundText(std::string_view bytes, size_t at) {
+  while (at < bytes.size()) {
+    const auto byte = static_cast<uint8_t>(bytes[at]);
+    if (Between(byte, kFirstPrintable, kDelete - 1)) {
       const size_t start = at;
       while (at < bytes.size() &&
              Between(static_cast<uint8_t>(bytes[at]), kFirstPrintable, kDelete - 1)) {
         ++at;
       }
       text_.append(bytes.substr(start, at - start));
-      if (at == bytes.size()) break;
+    } else if (byte < kFirstPrintable) {
+      if (byte == kEscape || byte == kCancel || byte == kSubstitute) return at;
+      FlushText();
+      sink_->Control(static_cast<char>(byte));
+      ++at;
+    } else if (const size_t length = Utf8Decoder::WholeCharacter(bytes, at); length > 0) {
+      text_.append(bytes.substr(at, length));
+      ascii_ = false;
+      at += length;
+    } else if (!Utf8Decoder::Starts(byte)) {
+      text_.append(kReplacementUtf8);
+      ascii_ = false;
+      ++at;
+    } else {
+      return at;
     }
-    decoder_.Take(static_cast<uint8_t>(bytes[at++]), take);
   }
-  FlushText();
+  return at;
 }
 
 void Parser::FlushText() {

@@ -41,6 +41,7 @@ class Parser {
     IgnoredString,  // SOS, PM, APC: read to their end, never acted on
   };
 
+  size_t InGroundText(std::string_view bytes, size_t at);
   void Take(char32_t c);
   // What every state does with a character before its own table: true when it was taken.
   bool Anywhere(char32_t c);

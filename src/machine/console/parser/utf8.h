@@ -5,7 +5,9 @@
 // same bytes give the same characters however the output is split.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace machine::console::parser {
 
@@ -28,12 +30,46 @@ class Utf8Decoder {
     character_ = character_ << kFollowerBits | (byte & kFollowerMask);
     if (--needed_ == 0) put(character_);
   }
+  // The length of the whole well-formed character at bytes[at] other than a C1 control,
+  // as the decoder would take it; 0 for anything else (the bytes cut short included).
+  static size_t WholeCharacter(std::string_view bytes, size_t at) {
+    const auto lead = static_cast<uint8_t>(bytes[at]);
+    size_t length = 0;
+    uint8_t lowest = kFirstFollower, highest = kLastFollower;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      if (lead == 0xC2) lowest = kFirstAfterC1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) lowest = 0xA0;
+      if (lead == 0xED) highest = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) lowest = 0x90;
+      if (lead == 0xF4) highest = 0x8F;
+    }
+    if (length == 0 || at + length > bytes.size()) return 0;
+    for (size_t i = 1; i < length; ++i) {
+      const auto byte = static_cast<uint8_t>(bytes[at + i]);
+      if (byte < lowest || byte > highest) return 0;
+      lowest = kFirstFollower;
+      highest = kLastFollower;
+    }
+    return length;
+  }
+  // The byte can start a character; one that cannot is a U+FFFD of its own.
+  static bool Starts(uint8_t byte) {
+    return byte < kFirstFollower || (byte >= 0xC2 && byte <= 0xF4);
+  }
+
   // Inside a character: its first bytes have come, not its last.
   bool Inside() const { return needed_ != 0; }
   void Reset() { needed_ = 0; }
 
  private:
   static constexpr uint8_t kFirstFollower = 0x80, kLastFollower = 0xBF;
+  // After C2 the followers below A0 make the C1 controls, which the parser reads itself.
+  static constexpr uint8_t kFirstAfterC1 = 0xA0;
   static constexpr int kFollowerBits = 6;
   static constexpr uint8_t kFollowerMask = 0x3F;
 
