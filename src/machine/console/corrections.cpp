@@ -99,14 +99,47 @@ void Corrections::Text(std::string_view utf8, bool ascii) {
   candidate_.printed += static_cast<uint32_t>(utf8.size());
 }
 
+// The run's bytes go on at once; each line of it is noted as Text and Control would.
+void Corrections::Lines(std::string_view text) {
+  const size_t start = out_.size();
+  out_.append(text);
+  const bool plainText = InGl() == kAscii;
+  size_t lastPrinted = std::string_view::npos;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == kLineFeed) {
+      LineFeed(static_cast<uint32_t>(start + ++i));
+      continue;
+    }
+    if (c == kReturn) {
+      Return();
+      ++i;
+      continue;
+    }
+    const size_t from = i;
+    while (i < text.size() && text[i] != kReturn && text[i] != kLineFeed) ++i;
+    if (!plainText || candidate_.returned) NotPlain();
+    candidate_.printed += static_cast<uint32_t>(i - from);
+    lastPrinted = i - 1;
+  }
+  if (lastPrinted != std::string_view::npos) {
+    stream_.lastPrinted[0] = text[lastPrinted];
+    stream_.lastLength = 1;
+  }
+}
+
+void Corrections::Return() {
+  if (candidate_.returned) NotPlain();
+  candidate_.returned = true;
+}
+
 void Corrections::Control(char control) {
   if (control == kLineFeed) {
     out_.push_back(control);
-    return LineFeed();
+    return LineFeed(static_cast<uint32_t>(out_.size()));
   }
   if (control == kReturn) {
-    if (candidate_.returned) NotPlain();
-    candidate_.returned = true;
+    Return();
     out_.push_back(control);
     return;
   }
@@ -117,9 +150,9 @@ void Corrections::Control(char control) {
   NotPlain();
 }
 
-void Corrections::LineFeed() {
+// A line feed written before `at`: a plain line ends there, and the next starts.
+void Corrections::LineFeed(uint32_t at) {
   Candidate& c = candidate_;
-  const auto at = static_cast<uint32_t>(out_.size());
   if (c.open && c.returned && (!c.rendition || c.reset)) {
     lines_.push_back({c.start, at, c.printed, c.rendition});
   }

@@ -60,6 +60,7 @@ class Corrections final : public parser::TokenSink {
   bool UrxvtMouse() const { return stream_.urxvtMouse; }
 
   void Text(std::string_view utf8, bool ascii) override;
+  void Lines(std::string_view text) override;
   void Control(char control) override;
   void Escape(const parser::EscapeSequence& sequence) override;
   void Sequence(const parser::ControlSequence& sequence) override;
@@ -97,7 +98,8 @@ class Corrections final : public parser::TokenSink {
   void Restore();
   char InGl() const;
   void NotPlain() { candidate_.open = false; }
-  void LineFeed();
+  void Return();
+  void LineFeed(uint32_t at);
 
   parser::Parser parser_;
   Stream stream_;

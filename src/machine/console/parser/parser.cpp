@@ -13,6 +13,7 @@ namespace machine::console::parser {
 namespace {
 
 constexpr char32_t kBell = 0x07;
+constexpr uint8_t kLineFeed = '\n', kReturn = '\r';
 constexpr char32_t kCancel = 0x18, kSubstitute = 0x1A;
 constexpr char32_t kEscape = 0x1B;
 constexpr char32_t kFirstPrintable = 0x20;
@@ -67,18 +68,22 @@ size_t Parser::InGroundText(std::string_view bytes, size_t at) {
         ++at;
       }
       text_.append(bytes.substr(start, at - start));
+    } else if ((byte == kReturn || byte == kLineFeed) && ascii_) {
+      text_.push_back(static_cast<char>(byte));
+      lineEnds_ = true;
+      ++at;
     } else if (byte < kFirstPrintable) {
       if (byte == kEscape || byte == kCancel || byte == kSubstitute) return at;
       FlushText();
       sink_->Control(static_cast<char>(byte));
       ++at;
     } else if (const size_t length = Utf8Decoder::WholeCharacter(bytes, at); length > 0) {
+      NotAscii();
       text_.append(bytes.substr(at, length));
-      ascii_ = false;
       at += length;
     } else if (!Utf8Decoder::Starts(byte)) {
+      NotAscii();
       text_.append(kReplacementUtf8);
-      ascii_ = false;
       ++at;
     } else {
       return at;
@@ -89,9 +94,20 @@ size_t Parser::InGroundText(std::string_view bytes, size_t at) {
 
 void Parser::FlushText() {
   if (text_.empty()) return;
-  sink_->Text(text_, ascii_);
+  if (lineEnds_) {
+    sink_->Lines(text_);
+  } else {
+    sink_->Text(text_, ascii_);
+  }
   text_.clear();
   ascii_ = true;
+  lineEnds_ = false;
+}
+
+// Text that is not ASCII is handed on apart from the line ends before it.
+void Parser::NotAscii() {
+  if (lineEnds_) FlushText();
+  ascii_ = false;
 }
 
 void Parser::Take(char32_t c) {
@@ -148,7 +164,7 @@ void Parser::InGround(char32_t c) {
     FlushText();
     sink_->Control(static_cast<char>(c));
   } else if (c != kDelete) {
-    if (c >= kFirstC1) ascii_ = false;
+    if (c >= kFirstC1) NotAscii();
     AppendUtf8(text_, c);
   }
 }

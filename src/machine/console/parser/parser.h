@@ -54,12 +54,15 @@ class Parser {
   void Begin(State state);
   void EndString();
   void FlushText();
+  void NotAscii();
 
   TokenSink* sink_ = nullptr;
   Utf8Decoder decoder_;
   State state_ = State::Ground;
   bool ascii_ = true;  // the text held is all ASCII
-  std::string text_;   // printable characters not handed on yet
+  // The text held has carriage returns or line feeds among it (and is all ASCII).
+  bool lineEnds_ = false;
+  std::string text_;  // printable characters not handed on yet
   EscapeSequence escape_;
   ControlSequence sequence_;
   bool cut_ = false;  // parameters beyond the most are dropped

@@ -73,6 +73,9 @@ class TokenSink {
   virtual ~TokenSink() = default;
   // Printable characters (no control, C0 or C1) as UTF-8; ascii says they are all ASCII.
   virtual void Text(std::string_view utf8, bool ascii) = 0;
+  // Printable ASCII with carriage returns and line feeds among it, as a plain stream's
+  // ground state reads it: the text and the two controls it stands for, in one token.
+  virtual void Lines(std::string_view text) = 0;
   // A C0 control outside the sequences (CAN and SUB, which only abandon one, included).
   virtual void Control(char control) = 0;
   virtual void Escape(const EscapeSequence& sequence) = 0;
