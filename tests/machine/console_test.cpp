@@ -86,6 +86,28 @@ TEST_F(ConsoleTest, TheTerminalDoesWhatItsTerminalTypeSays) {
   EXPECT_EQ(shown.Attribute(1, 8), 0x0F);  // bold: bright white
 }
 
+TEST_F(ConsoleTest, HostileOutputShowsAlikeHoweverItIsWrittenAndTheShelfComesBack) {
+  // The crash of libvterm's behind an escape's intermediate, in its three forms, the
+  // repeat before any character, a 30-digit number; then text to show the terminal lives.
+  PutFileBytes("stream",
+               "\x1b[b\x1b)[::::;::::;::::;:3m\r\n\x1b([::::;::::;::::;:3m\r\n"
+               "\x1b [::::;::::;::::;:3m\r\nab\x1b[3b\r\n\x1b[" +
+                   std::string(30, '9') + "Dstill here\r\n");
+  std::vector<std::string> dumps;
+  for (const char* writer :
+       {"cat stream", "dd if=stream bs=1 status=none", "dd if=stream bs=3 status=none"}) {
+    SCOPED_TRACE(writer);
+    Book(std::string(writer) + "; read wait");
+    ASSERT_EQ(Run(kBook1AfterStart + "wait 1\ndump shown\nkey Enter\nwait 10\n"), 0);
+    EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+    dumps.push_back(FileBytes("shown"));
+  }
+  EXPECT_EQ(TextDump{dumps[0]}.Row(4), "abbbb");
+  EXPECT_EQ(TextDump{dumps[0]}.Row(5), "still here");
+  EXPECT_EQ(dumps[1], dumps[0]);
+  EXPECT_EQ(dumps[2], dumps[0]);
+}
+
 TEST_F(ConsoleTest, TypedKeysReachTheCommandAsUtf8) {
   Book("read line; printf '%s' \"$line\" > typed");
   ASSERT_EQ(
