@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// A command's output through the console's guard into the real terminal emulator and its
-// drawing into the text mode, then the text mode rendered as a monitor shows it. The
+// A command's output through the console's parser and corrections into the real terminal
+// emulator and its drawing into the text mode, then the text mode rendered as a monitor
+// shows it. The runs have a time limit (scripts/run-fuzz): a hang is a finding too. The
 // first byte chooses how the rest is split into reads, as a pseudo-terminal splits
 // output, so sequences cut between two reads are tried too. Every input begins with a
 // cancel and the terminal's full reset, so that it runs alike alone and after others.

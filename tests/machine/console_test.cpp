@@ -86,6 +86,28 @@ TEST_F(ConsoleTest, TheTerminalDoesWhatItsTerminalTypeSays) {
   EXPECT_EQ(shown.Attribute(1, 8), 0x0F);  // bold: bright white
 }
 
+TEST_F(ConsoleTest, HostileOutputShowsAlikeHoweverItIsWrittenAndTheShelfComesBack) {
+  // The crash of libvterm's behind an escape's intermediate, in its three forms, the
+  // repeat before any character, a 30-digit number; then text to show the terminal lives.
+  PutFileBytes("stream",
+               "\x1b[b\x1b)[::::;::::;::::;:3m\r\n\x1b([::::;::::;::::;:3m\r\n"
+               "\x1b [::::;::::;::::;:3m\r\nab\x1b[3b\r\n\x1b[" +
+                   std::string(30, '9') + "Dstill here\r\n");
+  std::vector<std::string> dumps;
+  for (const char* writer :
+       {"cat stream", "dd if=stream bs=1 status=none", "dd if=stream bs=3 status=none"}) {
+    SCOPED_TRACE(writer);
+    Book(std::string(writer) + "; read wait");
+    ASSERT_EQ(Run(kBook1AfterStart + "wait 1\ndump shown\nkey Enter\nwait 10\n"), 0);
+    EXPECT_EQ(Count(output_, "run starts"), 2u) << output_;
+    dumps.push_back(FileBytes("shown"));
+  }
+  EXPECT_EQ(TextDump{dumps[0]}.Row(4), "abbbb");
+  EXPECT_EQ(TextDump{dumps[0]}.Row(5), "still here");
+  EXPECT_EQ(dumps[1], dumps[0]);
+  EXPECT_EQ(dumps[2], dumps[0]);
+}
+
 TEST_F(ConsoleTest, TypedKeysReachTheCommandAsUtf8) {
   Book("read line; printf '%s' \"$line\" > typed");
   ASSERT_EQ(
@@ -251,6 +273,28 @@ TEST_F(ConsoleTest, MouseReportsAndPasteReachTheCommandThatAskedForThem) {
   // 2), the text between the paste's brackets.
   EXPECT_EQ(FileBytes("got"),
             "\x1b[<0;13;4M\x1b[<0;13;4m\x1b[<2;2;1M\x1b[<2;2;1m\x1b[200~h\xc3\xa9llo\x1b[201~");
+}
+
+TEST_F(ConsoleTest, X10AndUrxvtMouseReportsAreXtermsOwn) {
+  const struct {
+    const char* modes;
+    int count;
+    std::string reports;
+  } cases[] = {
+      // X10: presses alone, the button, column and row each plus 32.
+      {"\\033[?9h", 12, "\x1b[M -$\x1b[M\"\"!"},
+      // urxvt's: decimal, the button plus 32 (3 for a release).
+      {"\\033[?1000h\\033[?1015h", 38, "\x1b[32;13;4M\x1b[35;13;4M\x1b[34;2;1M\x1b[35;2;1M"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.modes);
+    std::filesystem::remove("got");
+    Book(std::string("printf '") + c.modes +
+         "'; stty raw -echo; timeout --foreground 5 dd bs=1 count=" + std::to_string(c.count) +
+         " of=got 2>/dev/null; true");
+    ASSERT_EQ(Run(std::string(kBook1) + "wait 0.5\nclick 100 50\nrclick 8 0\nwait 10\n"), 0);
+    EXPECT_EQ(FileBytes("got"), c.reports);
+  }
 }
 
 TEST_F(ConsoleTest, WithoutARequestClicksDoNotReachTheCommand) {

@@ -4,12 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace {
 
-using machine::console::Corrected;
-using machine::console::ResetCorrections;
+using machine::console::Corrections;
+
+// What the emulator is given of the pieces of a stream, read in turn from a fresh stream.
+std::string Corrected(std::initializer_list<std::string_view> pieces) {
+  Corrections corrections;
+  std::string out;
+  for (const std::string_view piece : pieces) {
+    corrections.Read(piece);
+    out += corrections.Output();
+  }
+  return out;
+}
 
 TEST(Corrections, WhatTheyHandOnIsTheSameWhereverTheOutputIsCut) {
   const std::string stream =
@@ -17,13 +29,10 @@ TEST(Corrections, WhatTheyHandOnIsTheSameWhereverTheOutputIsCut) {
       "7\x1b(B\x1b"
       "8qq\x1b[2;31mdim\x1b[22m\x1b[0;1r\x1b[?3l\x1b[38;2;1;2;3m"
       "\x1b]0;title\x07\x1b[8m\x1b[28m\x0e\x0f\x1b[1;5r\x1b(\x1b[m";
-  ResetCorrections();
-  const std::string whole = Corrected(stream);
+  const std::string whole = Corrected({stream});
   for (size_t cut = 1; cut < stream.size(); ++cut) {
-    ResetCorrections();
-    std::string halves = Corrected(stream.substr(0, cut));
-    halves += Corrected(stream.substr(cut));
-    EXPECT_EQ(halves, whole) << "cut at " << cut;
+    const std::string_view all = stream;
+    EXPECT_EQ(Corrected({all.substr(0, cut), all.substr(cut)}), whole) << "cut at " << cut;
   }
 }
 
@@ -34,12 +43,8 @@ TEST(Corrections, HandOnWhatTheyDoNotCorrectAsItIs) {
       "\x1b[38;5;196m\x1b[48:2::10:20:30m",
       "\x1b[3;20r\x1b[?1049h\x1b[?25l",
       "\x1b]2;a title\x1b\\",
-      std::string(300, '\x1b') + "[",
   };
-  for (const std::string& bytes : untouched) {
-    ResetCorrections();
-    EXPECT_EQ(Corrected(bytes), bytes);
-  }
+  for (const std::string& bytes : untouched) EXPECT_EQ(Corrected({bytes}), bytes);
 }
 
 TEST(Corrections, DimAndConcealedTravelInTheFontNumber) {
@@ -55,8 +60,7 @@ TEST(Corrections, DimAndConcealedTravelInTheFontNumber) {
       {"\x1b[12m", "\x1b[10m"},  // a font of the program's own
   };
   for (const auto& c : cases) {
-    ResetCorrections();
-    EXPECT_EQ(Corrected(c.in), c.out) << c.in + 1;
+    EXPECT_EQ(Corrected({c.in}), c.out) << c.in + 1;
   }
 }
 

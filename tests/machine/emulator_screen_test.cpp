@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/emulator.h"
-#include "console/screen.h"
-#include "console/transcript.h"
+#include "console/terminal.h"
 #include "standard_output.h"
 #include "video/codepage.h"
 #include "video/screen.h"
@@ -147,8 +145,8 @@ std::string FirstDifference(const Reference& reference) {
   for (int row = 0; row < kTextModeRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
       const VTermScreenCell want = reference.Cell(row, column);
-      VTermScreenCell got = machine::console::ScreenRow(row)[column];
-      got.attrs.reverse ^= machine::console::ScreenReversed() ? 1 : 0;
+      VTermScreenCell got = machine::console::TheTerminal().Screen().Row(row)[column];
+      got.attrs.reverse ^= machine::console::TheTerminal().Screen().Reversed() ? 1 : 0;
       bool same = SameColour(want.fg, got.fg) && SameColour(want.bg, got.bg);
       for (int i = 0; same && i < VTERM_MAX_CHARS_PER_CELL; ++i) {
         same = want.chars[i] == got.chars[i];
@@ -188,14 +186,14 @@ std::string FirstOtherLine(const std::string& got, const std::string& want) {
 void Compare(size_t piece) {
   // Both emulators go through every stream, as what one leaves the next starts from.
   Reference reference;
-  VTerm* ours = machine::console::Emulator();
+  VTerm* ours = machine::console::TheTerminal().Emulator();
   for (const Stream& stream : Streams()) {
     SCOPED_TRACE(stream.name);
     const std::string written = StandardOutput([&] {
       vterm_input_write(ours, kFresh.data(), kFresh.size());
       reference.Write(kFresh);
       reference.ForgetPushedOff();
-      machine::console::ScreenCleared();
+      machine::console::TheTerminal().ScreenCleared();
       for (size_t at = 0; at < stream.bytes.size(); at += piece) {
         const std::string_view part = std::string_view(stream.bytes).substr(at, piece);
         vterm_input_write(ours, part.data(), part.size());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "standard_output.h"
 #include "video/screen.h"
 
 namespace {
@@ -42,7 +44,7 @@ TEST_F(TerminalTest, DecLineDrawingShowsEveryGlyph) {
   // ◆ ▒ HT FF CR LF ° ± NL VT ┘ ┐ ┌ └ ┼ the four scan lines ├ ┤ ┴ ┬ │ ≤ ≥ π ≠ £ ·
   EXPECT_EQ(Row(0, 31),
             "\x04\xB1HFCL\xF8\xF1NV\xD9\xBF\xDA\xC0\xC5\xDF\xC4\xC4\xC4_\xC3\xB4\xC1\xC2\xB3"
-            "\xF3\xF2\xE3!\x9C\xFA");
+            "\xF3\xF2\xE3#\x9C\xFA");
 }
 
 TEST_F(TerminalTest, CursorRestoreBringsBackItsCharacterSets) {
@@ -95,6 +97,48 @@ TEST_F(TerminalTest, ReverseVideoSwapsEveryCellsColours) {
   Feed("\x1b[?5l");
   EXPECT_EQ(screen.cells[0].attribute, 0x17);
   EXPECT_EQ(screen.cells[1].attribute, 0x07);
+}
+
+TEST_F(TerminalTest, CombiningMarksShowTheComposedLetter) {
+  const struct {
+    const char* utf8;
+    uint8_t glyph;
+  } cases[] = {
+      {"e\xcc\x81", 0x82},         // e U+0301: é
+      {"a\xcc\x8a", 0x86},         // a U+030A: å
+      {"n\xcc\x83", 0xA4},         // n U+0303: ñ
+      {"u\xcc\x88\xcc\x81", 'u'},  // ǘ: no glyph, its letter
+      {"x\xcc\x81", 'x'},          // nothing composes: the base letter
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    Feed(std::string("\x1b[H\x1b[2J") + c.utf8 + "!");
+    EXPECT_EQ(screen.cells[0].character, c.glyph);
+    EXPECT_EQ(screen.cells[1].character, '!');
+  }
+  // The mark in a read of its own.
+  Feed("\x1b[H\x1b[2Je");
+  Feed("\xcc\x81");
+  EXPECT_EQ(screen.cells[0].character, 0x82);
+}
+
+TEST_F(TerminalTest, CharactersTheCodePageLacksShowItsClosest) {
+  // β ∑ μ Ω ∅ ∈ ∏ ≠ © ® ™
+  Feed("\u03b2\u2211\u03bc\u2126\u2205\u2208\u220f\u2260\u00a9\u00ae\u2122");
+  EXPECT_EQ(Row(0, 11), "\xE1\xE4\xE6\xEA\xED\xEE\xE3#CRT");
+}
+
+TEST_F(TerminalTest, ADoubleWidthBottomRowScrollsUpAndLeavesTheNextRowsSingle) {
+  std::string lines;
+  for (int line = 1; line <= 30; ++line) {
+    lines += std::string(60, static_cast<char>('a' + line % 26)) + "\r\n";
+  }
+  Feed("\x1b[25;1Hdouble\x1b#6\r\n" + lines);
+  // Each line of 60 on a row of its own; the double-width row has scrolled off.
+  for (int row = 0; row < 24; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(Row(row, 61), std::string(60, static_cast<char>('a' + (row + 7) % 26)) + " ");
+  }
 }
 
 // The rows tmux (Debian's, 80 x 25) shows for a stream, its trailing blanks left out.
@@ -165,6 +209,64 @@ TEST_F(TerminalTest, ShowsWhatTmuxShowsCellByCell) {
       ours.erase(ours.find_last_not_of(' ') + 1);
       EXPECT_EQ(ours, tmux[static_cast<size_t>(row)]) << "row " << row + 1;
     }
+  }
+}
+
+// The cells, their attributes, the cursor and the transcript after a stream and a line
+// of text, given to a fresh terminal in the pieces the cuts make.
+std::string ShownInPieces(const std::string& stream, const std::vector<size_t>& cuts) {
+  machine::ResetScreen();
+  Feed(
+      "\x1b"
+      "c");
+  std::string seen = StandardOutput([&] {
+    size_t from = 0;
+    for (const size_t cut : cuts) {
+      Feed(std::string_view(stream).substr(from, cut - from));
+      from = cut;
+    }
+    Feed(std::string_view(stream).substr(from));
+    Feed("\x18\r\nstill here\r\n");
+    machine::console::WriteShownText();
+  });
+  for (const auto& cell : screen.cells) {
+    seen += static_cast<char>(cell.character);
+    seen += static_cast<char>(cell.attribute);
+  }
+  return seen + std::to_string(screen.row) + "," + std::to_string(screen.column);
+}
+
+TEST_F(TerminalTest, HostileStreamsShowAlikeHoweverTheyAreSplit) {
+  const std::string megabyte(1 << 20, 'x');
+  const struct {
+    const char* what;
+    std::string stream;
+  } cases[] = {
+      {"sub-parameters behind a designation", "\x1b)[::::;::::;::::;:3m"},
+      {"the same behind ESC (", "\x1b([::::;::::;::::;:3m"},
+      {"the same behind ESC SP", "\x1b [::::;::::;::::;:3m"},
+      {"a repeat before any character", "\x1b[b"},
+      {"a repeat after text", "ab\x1b[b\x1b[3b"},
+      {"17 parameters", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17m"},
+      {"40 empty parameters", "\x1b[" + std::string(39, ';') + "m"},
+      {"30-digit numbers", "\x1b[" + std::string(30, '9') + ";" + std::string(30, '9') + "H*"},
+      {"an OSC of a megabyte", "\x1b]0;" + megabyte + "\x07"},
+      {"a DCS of a megabyte", "\x1bPq" + megabyte + "\x1b\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string whole = ShownInPieces(c.stream, {});
+    EXPECT_NE(whole.find("still here"), std::string::npos);
+    // Every cut of the short ones, a few dozen of the long.
+    const size_t step = std::max<size_t>(1, c.stream.size() / 40);
+    for (size_t cut = 1; cut < c.stream.size(); cut += step) {
+      EXPECT_EQ(ShownInPieces(c.stream, {cut}), whole) << "cut at " << cut;
+    }
+    std::vector<size_t> everyByte;
+    for (size_t cut = 1; cut < c.stream.size() && c.stream.size() < 4096; ++cut) {
+      everyByte.push_back(cut);
+    }
+    EXPECT_EQ(ShownInPieces(c.stream, everyByte), whole);
   }
 }
 

@@ -274,7 +274,7 @@ TEST_F(QuirdexAppsTest, AddTakesEveryNameAsItsSpineShowsIt) {
     const char* note;    // a part of what add says of the name, or nothing
   } cases[] = {
       {"dash", "Name=Notepad \xe2\x80\x93 Editor\n", "Notepad", "cut to the 8 letters"},
-      {"mark", "Name=Word\xe2\x84\xa2 Pro\n", "Word? Pr", "closest"},
+      {"mark", "Name=Word\xe2\x84\xa2 Pro\n", "WordT Pr", "closest"},
       {"cyrillic", "Name=\xd0\x91\xd0\xbb\xd0\xbe\xd0\xba\xd0\xbd\xd0\xbe\xd1\x82\n", "???????",
        "closest"},
       {"polish", "Name=\xc5\x81\xc3\xb3\x64\xc5\xba \xc4\x86wiczenia\n", "L\xa2\x64z Cwi",

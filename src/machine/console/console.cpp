@@ -4,6 +4,8 @@
 #include "console/console.h"
 
 #include <cstdio>
+#include <memory>
+
 #include "backend.h"
 #include "console/process.h"
 #include "console/terminal.h"
@@ -16,10 +18,22 @@ namespace machine::console {
 namespace {
 
 enum class State { Idle, Running, Held };
-// What the keyboard is for: the command, the held failure, or (idle) the keyboard buffer.
-State state = State::Idle;
-// The command whose terminal takes the keys, while it runs.
-HostProcess* running = nullptr;
+
+// The console of a power-on: its terminal, and what the keyboard is for.
+struct Console {
+  Terminal terminal;
+  // The command, the held failure, or (idle) the keyboard buffer.
+  State state = State::Idle;
+  // The command whose terminal takes the keys, while it runs.
+  HostProcess* running = nullptr;
+};
+// The one owner of the console's state, made anew at each power-on.
+std::unique_ptr<Console> console;
+
+Console& Current() {
+  if (!console) console = std::make_unique<Console>();
+  return *console;
+}
 
 constexpr std::string_view kLineEnd = "\r\n";
 // What a held failure asks of the user, behind the line naming it. The dash shows as the
@@ -31,7 +45,7 @@ constexpr int kNotStarted = 127;
 constexpr int kSignalled = 128;
 
 void ToCommand(std::string_view bytes) {
-  if (running != nullptr) running->Write(bytes);
+  if (Current().running != nullptr) Current().running->Write(bytes);
 }
 
 // The command's output on the screen; standard output gets its text as the screen shows it.
@@ -41,7 +55,7 @@ void Show(const std::string& output) {
 
 // A line of the console's own, in UTF-8, on a line of its own.
 void ShowLine(std::string_view utf8) {
-  std::string line = AtLineStart() ? "" : std::string(kLineEnd);
+  std::string line = Current().terminal.AtLineStart() ? "" : std::string(kLineEnd);
   line.append(utf8).append(kLineEnd);
   Feed(line);
 }
@@ -50,9 +64,10 @@ void ShowLine(std::string_view utf8) {
 struct ConsoleInUse {
   ConsoleInUse() { ConnectTerminal(ToCommand); }
   ~ConsoleInUse() {
-    running = nullptr;
-    state = State::Idle;
-    ShowTerminalCursor(false);
+    Console& c = Current();
+    c.running = nullptr;
+    c.state = State::Idle;
+    c.terminal.ShowCursor(false);
   }
   ConsoleInUse(const ConsoleInUse&) = delete;
   ConsoleInUse& operator=(const ConsoleInUse&) = delete;
@@ -60,17 +75,18 @@ struct ConsoleInUse {
 
 int RunToEnd(HostProcess& command) {
   const SignalsToCommand signals;
-  running = &command;
-  state = State::Running;
-  ShowTerminalCursor(true);
+  Console& c = Current();
+  c.running = &command;
+  c.state = State::Running;
+  c.terminal.ShowCursor(true);
   for (;;) {
     Show(command.TakeOutput());
     if (command.Ended()) break;
     backend::Present();
     backend::WaitForInput(-1);
   }
-  running = nullptr;
-  ShowTerminalCursor(false);
+  c.running = nullptr;
+  c.terminal.ShowCursor(false);
   if (command.Signal() != 0) return kSignalled + command.Signal();
   return command.ExitStatus();
 }
@@ -81,11 +97,21 @@ void Hold(std::string line) {
   ShowLine(line);
   WriteShownText();
   SayTold();
-  state = State::Held;
-  while (state == State::Held) {
+  Current().state = State::Held;
+  while (Current().state == State::Held) {
     backend::Present();
     backend::WaitForInput(-1);
   }
+}
+
+// A key while the console takes keys: it lets a held failure go, or is the command's.
+bool KeyForCommand() {
+  State& state = Current().state;
+  if (state == State::Held) {
+    state = State::Idle;
+    return false;
+  }
+  return state == State::Running;
 }
 
 }  // namespace
@@ -93,7 +119,7 @@ void Hold(std::string line) {
 int Run(const std::string& line) {
   const ConsoleInUse inUse;
   Feed({});
-  ResetModes();
+  Current().terminal.ResetModes();
   // Speech hears the lines from here on, not what an earlier command left on the screen.
   const Listening listening;
   HostProcess command(line, kTextModeRows, kTextColumns);
@@ -115,39 +141,36 @@ void Say(std::string_view line) {
   Feed(TextToUtf8(line).append(kLineEnd));
 }
 
+Terminal& TheTerminal() {
+  return Current().terminal;
+}
+
+void PowerOn() {
+  console = std::make_unique<Console>();
+}
+
 bool TakesKeys() {
-  return state != State::Idle;
+  return Current().state != State::Idle;
 }
 
 void PressKey(std::string_view name, int modifiers) {
-  if (state == State::Held) {
-    state = State::Idle;
-  } else if (state == State::Running) {
-    SendKey(name, modifiers);
-  }
+  if (KeyForCommand()) SendKey(name, modifiers);
 }
 
 void TypeCharacter(char32_t character, int modifiers) {
-  if (state == State::Held) {
-    state = State::Idle;
-  } else if (state == State::Running) {
-    SendCharacter(character, modifiers);
-  }
+  if (KeyForCommand()) SendCharacter(character, modifiers);
 }
 
 void TypeText(std::string_view utf8) {
-  if (state == State::Held) {
-    state = State::Idle;
-  } else if (state == State::Running) {
-    SendBytes(utf8);
-  }
+  if (KeyForCommand()) SendBytes(utf8);
 }
 
 bool CommandRuns() {
-  return state == State::Running;
+  return Current().state == State::Running;
 }
 
 bool AwaitCommand(std::chrono::steady_clock::time_point deadline) {
+  HostProcess* running = Current().running;
   return running != nullptr && running->Await(deadline);
 }
 

@@ -15,6 +15,10 @@ namespace machine::console {
 // The modifier keys held with a key, as bits.
 enum Modifier : int { kShift = 1, kAlt = 2, kCtrl = 4 };
 
+// The console as at power-on: idle, its terminal made anew (on Windows, whose console is
+// the process's own, nothing).
+void PowerOn();
+
 // Runs the line (UTF-8) by the host's shell (/bin/sh -c, or cmd.exe) in the current
 // directory on the console and waits for its end. An end other than status 0 is held on
 // the screen with a line naming it until a key. Returns the exit status, 128 plus the

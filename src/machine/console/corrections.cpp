@@ -1,258 +1,287 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "console/corrections.h"
 
-#include <array>
-#include <charconv>
-#include <vector>
+#include <algorithm>
 
-#include "console/marks.h"
+#include "console/parser/canonical.h"
 #include "video/screen.h"
 
 namespace machine::console {
 
 namespace {
 
+using parser::ControlSequence;
+using parser::Parameter;
+
 constexpr char kEscape = '\x1B';
 constexpr char kShiftOut = '\x0E';  // G1 into GL
 constexpr char kShiftIn = '\x0F';   // G0 into GL
-// A control sequence's bytes: parameters, intermediates, the final byte.
-constexpr char kFirstParameter = 0x30, kLastParameter = 0x3F;
-constexpr char kFirstIntermediate = 0x20, kLastIntermediate = 0x2F;
-constexpr char kFirstFinal = 0x40, kLastFinal = 0x7E;
-// Longer sequences go to the emulator uncorrected (its guard caps their parameters).
-constexpr size_t kLongestSequence = 256;
+constexpr char kReturn = '\r', kLineFeed = '\n';
 
 constexpr std::string_view kClearAndHome = "\x1b[r\x1b[2J\x1b[H";
 constexpr int kFontBase = 10;
-// SGR's colour parameters and how many parameters follow their 5 (indexed) or 2 (RGB).
+// SGR's colour parameters and how many fields follow their 5 (indexed) or 2 (RGB).
 constexpr int kInk = 38, kPaper = 48, kUnderlineColour = 58;
 constexpr int kIndexed = 5, kRgb = 2;
-
-enum class State { Text, Escape, Designation, Sequence };
+// A repeat beyond a screenful of characters shows nothing more than a screenful does but
+// the lines it scrolls off; a few bytes are not to become billions of characters.
+constexpr uint16_t kMostRepeated = kTextModeRows * kTextColumns;
+constexpr char kRepeat = 'b', kRendition = 'm', kRegion = 'r', kSet = 'h', kReset = 'l';
+constexpr uint16_t kColumnsMode = 3;
+constexpr uint16_t kX10Mouse = 9, kNormalMouse = 1000;
+constexpr uint16_t kUtf8Mouse = 1005, kSgrMouse = 1006, kUrxvtMouse = 1015;
 
 constexpr char kAscii = 'B';
 constexpr int kUnknownShift = -1;
 // The locking shifts of G2 and G3 into GL or GR (LS2, LS3, LS1R, LS2R, LS3R).
 constexpr std::string_view kLockingShifts = "no~}|";
-
-struct Stream {
-  State state = State::Text;
-  std::string sequence;  // the escape or control sequence so far, its Escape included
-  // The character sets G0 to G3 by their final bytes, and which is in GL.
-  std::array<char, 4> sets{'B', 'B', 'B', 'B'};
-  int shifted = 0;  // kUnknownShift after a locking shift of G2 or G3
-  std::array<char, 4> savedSets{'B', 'B', 'B', 'B'};
-  int savedShifted = 0;
-  bool dim = false;
-  bool concealed = false;
-};
-Stream stream;
-// Where in the bytes Corrected last returned GL holds ASCII from, to their end.
-size_t asciiFrom = 0;
-
-// The character set in GL, 0 when it is not known.
-char InGl() {
-  return stream.shifted == kUnknownShift ? 0 : stream.sets[static_cast<size_t>(stream.shifted)];
-}
-
-std::vector<std::string_view> Split(std::string_view parameters) {
-  std::vector<std::string_view> fields;
-  for (size_t at = 0;;) {
-    const size_t end = parameters.find(';', at);
-    fields.push_back(parameters.substr(at, end - at));
-    if (end == std::string_view::npos) return fields;
-    at = end + 1;
-  }
-}
-
-int Number(std::string_view field, int empty) {
-  int value = empty;
-  if (!field.empty()) std::from_chars(field.data(), field.data() + field.size(), value);
-  return value;
-}
+constexpr std::string_view kDesignators = "()*+";
 
 bool OfOurs(int p) {
   return p == 2 || p == 8 || p == 22 || p == 28 || (p >= kFontBase && p < kFontBase + 10);
 }
 
-// SGR with dim and concealed carried in the font number, the program's own fonts left out.
-// A rendition without them goes through as it is: its reset (0) resets the font too.
-std::string Rendition(std::string_view sequence, std::string_view parameters) {
-  const std::vector<std::string_view> fields = Split(parameters);
-  std::string kept;
-  bool ours = false;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const std::string_view field = fields[i];
-    // A colour's sub-parameters come after colons, in the field itself.
-    const bool whole = field.find(':') == std::string_view::npos;
-    const int p = whole ? Number(field, 0) : -1;
-    size_t following = 0;
-    if ((p == kInk || p == kPaper || p == kUnderlineColour) && i + 1 < fields.size()) {
-      const int form = Number(fields[i + 1], 0);
-      following = form == kIndexed ? 2 : form == kRgb ? 4 : 1;
-    }
-    if (p == 0) stream.dim = stream.concealed = false;
-    if (p == 2) stream.dim = true;
-    if (p == 22) stream.dim = false;
-    if (p == 8) stream.concealed = true;
-    if (p == 28) stream.concealed = false;
-    if (OfOurs(p)) {
-      ours = true;
-      if (p != 22) continue;  // bold ends with dim
-    }
-    for (size_t j = i; j <= i + following && j < fields.size(); ++j) {
-      kept.append(fields[j].empty() ? "0" : fields[j]).push_back(';');
-    }
-    i += following;
-  }
-  if (!ours) return std::string(sequence);
-  const int font = (stream.dim ? kDimFont : 0) | (stream.concealed ? kConcealedFont : 0);
-  return "\x1b[" + kept + std::to_string(kFontBase + font) + "m";
+// The parameter after a field's last sub-parameter.
+size_t FieldEnd(const ControlSequence& s, size_t i) {
+  size_t end = i + 1;
+  while (end < s.count && s.parameters[end].joined) ++end;
+  return end;
 }
 
 // A scrolling region xterm takes: its top above its bottom.
-bool ValidRegion(std::string_view parameters) {
-  const std::vector<std::string_view> fields = Split(parameters);
-  const int top = std::max(Number(fields[0], 1), 1);
-  int bottom = fields.size() > 1 ? Number(fields[1], 0) : 0;
+bool ValidRegion(const ControlSequence& s) {
+  const int top = std::max<int>(s.Or(0, 1), 1);
+  int bottom = s.Or(1, 0);
   if (bottom <= 0 || bottom > kTextModeRows) bottom = kTextModeRows;
   return top < bottom;
 }
 
-bool SwitchesColumns(std::string_view parameters) {
-  if (parameters.empty() || parameters.front() != '?') return false;
-  for (std::string_view field : Split(parameters.substr(1))) {
-    if (field == "3") return true;
+bool SwitchesColumns(const ControlSequence& s) {
+  if (s.leader != '?' || (s.final != kSet && s.final != kReset)) return false;
+  for (size_t i = 0; i < s.count; ++i) {
+    if (!s.parameters[i].joined && s.parameters[i].given && s.parameters[i].value == kColumnsMode) {
+      return true;
+    }
   }
   return false;
 }
 
-// A whole control sequence, as the emulator is to have it.
-void EndSequence(std::string& out) {
-  const std::string& s = stream.sequence;
-  const char final = s.back();
-  const std::string_view parameters = std::string_view(s).substr(2, s.size() - 3);
-  const bool plain = parameters.find_first_of("<=>?!\"$' ") == std::string_view::npos;
-  if (final == 'm' && plain) {
-    out += Rendition(s, parameters);
-  } else if (final == 'r' && plain && !ValidRegion(parameters)) {
-    // left out
-  } else {
-    out += s;
-    if ((final == 'h' || final == 'l') && SwitchesColumns(parameters)) out += kClearAndHome;
-  }
-}
-
-void EndEscape(char final, std::string& out) {
-  out += stream.sequence;
-  if (final == '7') {
-    stream.savedSets = stream.sets;
-    stream.savedShifted = stream.shifted;
-  } else if (final == '8') {
-    stream.sets = stream.savedSets;
-    stream.shifted = stream.savedShifted;
-    constexpr std::string_view kDesignators = "()*+";
-    for (size_t g = 0; g < stream.sets.size(); ++g) {
-      out += kEscape;
-      out += kDesignators[g];
-      out += stream.sets[g];
-    }
-    out += stream.shifted == 1 ? kShiftOut : kShiftIn;
-  } else if (final == 'c') {
-    ResetCorrections();
-  } else if (kLockingShifts.find(final) != std::string_view::npos) {
-    stream.shifted = kUnknownShift;
-  }
-}
-
-void Take(char c, std::string& out) {
-  switch (stream.state) {
-    case State::Text:
-      if (c == kEscape) {
-        stream.state = State::Escape;
-        stream.sequence.assign(1, c);
-        return;
-      }
-      if (c == kShiftOut) stream.shifted = 1;
-      if (c == kShiftIn) stream.shifted = 0;
-      out += c;
-      return;
-    case State::Escape:
-      stream.sequence += c;
-      if (c == '[') {
-        stream.state = State::Sequence;
-      } else if (c >= '(' && c <= '+') {
-        stream.state = State::Designation;
-      } else {
-        stream.state = State::Text;
-        EndEscape(c, out);
-      }
-      return;
-    case State::Designation:
-      stream.state = State::Text;
-      if (c < kFirstParameter || c > kLastFinal) {
-        // Not a character set's name: the emulator makes of it what it does.
-        out += stream.sequence;
-        Take(c, out);
-        return;
-      }
-      stream.sequence += c;
-      stream.sets[static_cast<size_t>(stream.sequence[1] - '(')] = c;
-      out += stream.sequence;
-      return;
-    case State::Sequence:
-      if (c == kEscape || stream.sequence.size() >= kLongestSequence) {
-        out += stream.sequence;
-        stream.state = State::Text;
-        Take(c, out);
-        return;
-      }
-      if (c >= kFirstParameter && c <= kLastParameter) {
-        stream.sequence += c;
-      } else if (c >= kFirstIntermediate && c <= kLastIntermediate) {
-        stream.sequence += c;
-      } else if (c >= kFirstFinal && c <= kLastFinal) {
-        stream.sequence += c;
-        stream.state = State::Text;
-        EndSequence(out);
-      } else {
-        // A control character inside a sequence acts at once, as on a terminal.
-        out += c;
-      }
-      return;
-  }
+// The last character of UTF-8 text.
+std::string_view LastCharacter(std::string_view utf8) {
+  size_t start = utf8.size() - 1;
+  while (start > 0 && (static_cast<uint8_t>(utf8[start]) & 0xC0) == 0x80) --start;
+  return utf8.substr(start);
 }
 
 }  // namespace
 
-std::string Corrected(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + kLongestSequence);
-  size_t settled = 0;  // where GL last changed
-  for (size_t at = 0; at < bytes.size();) {
-    if (stream.state == State::Text) {
-      // Text runs through as it is, up to the next Escape or shift.
-      const size_t end = FindMark(bytes, "\x1b\x0e\x0f", at);
-      const size_t stop = end == std::string_view::npos ? bytes.size() : end;
-      out.append(bytes.substr(at, stop - at));
-      at = stop;
-      if (at == bytes.size()) break;
+void Corrections::Read(std::string_view bytes) {
+  out_.clear();
+  lines_.clear();
+  candidate_ = {};
+  parser_.Feed(bytes, *this);
+}
+
+void Corrections::Reset() {
+  stream_ = {};
+}
+
+char Corrections::InGl() const {
+  return stream_.shifted == kUnknownShift ? 0 : stream_.sets[static_cast<size_t>(stream_.shifted)];
+}
+
+void Corrections::Text(std::string_view utf8, bool ascii) {
+  out_.append(utf8);
+  const std::string_view last = ascii ? utf8.substr(utf8.size() - 1) : LastCharacter(utf8);
+  last.copy(stream_.lastPrinted.data(), last.size());
+  stream_.lastLength = static_cast<uint8_t>(last.size());
+  if (!ascii || InGl() != kAscii || candidate_.returned) NotPlain();
+  candidate_.printed += static_cast<uint32_t>(utf8.size());
+}
+
+// The run's bytes go on at once; each line of it is noted as Text and Control would.
+void Corrections::Lines(std::string_view text) {
+  const size_t start = out_.size();
+  out_.append(text);
+  const bool plainText = InGl() == kAscii;
+  size_t lastPrinted = std::string_view::npos;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == kLineFeed) {
+      LineFeed(static_cast<uint32_t>(start + ++i));
+      continue;
     }
-    const char before = InGl();
-    Take(bytes[at++], out);
-    if (InGl() != before) settled = out.size();
+    if (c == kReturn) {
+      Return();
+      ++i;
+      continue;
+    }
+    const size_t from = i;
+    while (i < text.size() && text[i] != kReturn && text[i] != kLineFeed) ++i;
+    if (!plainText || candidate_.returned) NotPlain();
+    candidate_.printed += static_cast<uint32_t>(i - from);
+    lastPrinted = i - 1;
   }
-  asciiFrom = InGl() == kAscii ? settled : out.size();
-  return out;
+  if (lastPrinted != std::string_view::npos) {
+    stream_.lastPrinted[0] = text[lastPrinted];
+    stream_.lastLength = 1;
+  }
 }
 
-size_t AsciiFrom() {
-  return asciiFrom;
+void Corrections::Return() {
+  if (candidate_.returned) NotPlain();
+  candidate_.returned = true;
 }
 
-void ResetCorrections() {
-  stream = {};
-  asciiFrom = 0;
+void Corrections::Control(char control) {
+  if (control == kLineFeed) {
+    out_.push_back(control);
+    return LineFeed(static_cast<uint32_t>(out_.size()));
+  }
+  if (control == kReturn) {
+    Return();
+    out_.push_back(control);
+    return;
+  }
+  if (!parser::Taken(control)) return;
+  if (control == kShiftOut) stream_.shifted = 1;
+  if (control == kShiftIn) stream_.shifted = 0;
+  out_.push_back(control);
+  NotPlain();
+}
+
+// A line feed written before `at`: a plain line ends there, and the next starts.
+void Corrections::LineFeed(uint32_t at) {
+  Candidate& c = candidate_;
+  if (c.open && c.returned && (!c.rendition || c.reset)) {
+    lines_.push_back({c.start, at, c.printed, c.rendition});
+  }
+  c = {};
+  c.start = at;
+}
+
+void Corrections::Escape(const parser::EscapeSequence& sequence) {
+  if (!parser::Taken(sequence)) return;
+  NotPlain();
+  parser::Write(sequence, out_);
+  const char final = sequence.final;
+  if (!sequence.intermediates.Empty()) {
+    const size_t g = kDesignators.find(sequence.intermediates.bytes[0]);
+    if (g != std::string_view::npos) stream_.sets[g] = final;
+  } else if (final == '7') {
+    stream_.savedSets = stream_.sets;
+    stream_.savedShifted = stream_.shifted;
+  } else if (final == '8') {
+    Restore();
+  } else if (final == 'c') {
+    Reset();
+  } else if (kLockingShifts.find(final) != std::string_view::npos) {
+    stream_.shifted = kUnknownShift;
+  }
+}
+
+void Corrections::Restore() {
+  stream_.sets = stream_.savedSets;
+  stream_.shifted = stream_.savedShifted;
+  for (size_t g = 0; g < stream_.sets.size(); ++g) {
+    out_ += kEscape;
+    out_ += kDesignators[g];
+    out_ += stream_.sets[g];
+  }
+  out_ += stream_.shifted == 1 ? kShiftOut : kShiftIn;
+}
+
+void Corrections::Sequence(const ControlSequence& sequence) {
+  if (sequence.Plain() && sequence.final == kRepeat) return Repeat(sequence);
+  if (!parser::Taken(sequence)) return;
+  if (sequence.Plain() && sequence.final == kRendition) return Rendition(sequence);
+  if (sequence.Plain() && sequence.final == kRegion && !ValidRegion(sequence)) return;
+  NotPlain();
+  if (sequence.leader == '?' && (sequence.final == kSet || sequence.final == kReset)) {
+    ControlSequence modes = sequence;
+    Modes(modes);
+    parser::Write(modes, out_);
+  } else {
+    parser::Write(sequence, out_);
+  }
+  if (SwitchesColumns(sequence)) out_ += kClearAndHome;
+}
+
+// The mouse's modes, as the console keeps them beside libvterm.
+void Corrections::Modes(ControlSequence& s) {
+  const bool set = s.final == kSet;
+  for (size_t i = 0; i < s.count; ++i) {
+    Parameter& p = s.parameters[i];
+    if (p.joined || !p.given) continue;
+    if (p.value == kX10Mouse) {
+      stream_.x10Mouse = set;
+      p.value = kNormalMouse;
+    } else if (p.value == kNormalMouse) {
+      stream_.x10Mouse = false;
+    } else if (p.value == kUtf8Mouse || p.value == kSgrMouse) {
+      stream_.urxvtMouse = false;
+    } else if (p.value == kUrxvtMouse) {
+      stream_.urxvtMouse = set;
+    }
+  }
+}
+
+void Corrections::Repeat(const ControlSequence& sequence) {
+  if (stream_.lastLength == 0) return;
+  NotPlain();
+  const uint16_t times = std::clamp<uint16_t>(sequence.Or(0, 1), 1, kMostRepeated);
+  const std::string_view last(stream_.lastPrinted.data(), stream_.lastLength);
+  for (uint16_t i = 0; i < times; ++i) out_.append(last);
+}
+
+// SGR with dim and concealed carried in the font number, the program's own fonts left out.
+// A rendition without them goes through as it is: its reset (0) resets the font too.
+void Corrections::Rendition(const ControlSequence& s) {
+  candidate_.rendition = true;
+  candidate_.reset = s.count == 0 || (s.count == 1 && s.Or(0, 0) == 0);
+  std::string kept;
+  bool ours = false;
+  for (size_t i = 0; i < s.count;) {
+    const size_t end = FieldEnd(s, i);
+    // A colour's sub-parameters come after colons, in the field itself.
+    const int p = end == i + 1 ? s.Or(i, 0) : -1;
+    size_t following = 0;
+    if ((p == kInk || p == kPaper || p == kUnderlineColour) && end < s.count) {
+      const int form = s.Or(end, 0);
+      following = form == kIndexed ? 2 : form == kRgb ? 4 : 1;
+    }
+    if (p == 0) stream_.dim = stream_.concealed = false;
+    if (p == 2) stream_.dim = true;
+    if (p == 22) stream_.dim = false;
+    if (p == 8) stream_.concealed = true;
+    if (p == 28) stream_.concealed = false;
+    size_t stop = end;
+    for (size_t field = 0; field < following && stop < s.count; ++field) stop = FieldEnd(s, stop);
+    if (OfOurs(p)) {
+      ours = true;
+      // Bold ends with dim.
+      if (p != 22) {
+        i = stop;
+        continue;
+      }
+    }
+    for (size_t j = i; j < stop; ++j) {
+      const Parameter& q = s.parameters[j];
+      if (q.joined) kept.push_back(':');
+      if (q.given || !q.joined) kept.append(std::to_string(q.value));
+      if (j + 1 == stop || !s.parameters[j + 1].joined) kept.push_back(';');
+    }
+    i = stop;
+  }
+  if (!ours) return parser::Write(s, out_);
+  const int font = (stream_.dim ? kDimFont : 0) | (stream_.concealed ? kConcealedFont : 0);
+  out_.append("\x1b[").append(kept).append(std::to_string(kFontBase + font)).push_back('m');
+}
+
+void Corrections::String(const parser::ControlString& string) {
+  if (!parser::Taken(string)) return;
+  NotPlain();
+  parser::Write(string, out_);
 }
 
 }  // namespace machine::console

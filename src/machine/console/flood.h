@@ -9,11 +9,17 @@
 #include <vterm.h>
 
 #include <string_view>
+#include <vector>
+
+#include "console/corrections.h"
 
 namespace machine::console {
 
-// Writes corrected bytes (corrections.h) to the emulator, GL holding ASCII from
-// asciiFrom to their end.
-void WriteToEmulator(VTerm* vt, std::string_view bytes, size_t asciiFrom);
+class Transcript;
+
+// Writes corrected bytes (corrections.h) to the emulator, with the plain lines among them;
+// the lines left out go to the transcript.
+void WriteToEmulator(VTerm* vt, Transcript& transcript, std::string_view bytes,
+                     const std::vector<PlainLine>& lines);
 
 }  // namespace machine::console

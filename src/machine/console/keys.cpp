@@ -78,23 +78,23 @@ char32_t Control(char32_t c) {
   return c;
 }
 
-bool SendCharacterKey(std::string_view name, int modifiers) {
+}  // namespace
+
+bool Terminal::SendCharacterKey(std::string_view name, int modifiers) {
   for (const CharacterKey& row : kCharacterKeys) {
     if (row.name != name) continue;
     if ((modifiers & kAlt) != 0) SendBytes({&kEscape, 1});
     if (row.key == VTERM_KEY_BACKSPACE && (modifiers & kCtrl) != 0) {
       SendBytes({&kBackspace, 1});
     } else {
-      vterm_keyboard_key(Emulator(), row.key, EmulatorModifiers(modifiers & row.kept));
+      vterm_keyboard_key(emulator_.get(), row.key, EmulatorModifiers(modifiers & row.kept));
     }
     return true;
   }
   return false;
 }
 
-}  // namespace
-
-bool SendKey(std::string_view name, int modifiers) {
+bool Terminal::SendKey(std::string_view name, int modifiers) {
   if (name.starts_with(kCtrlPrefix)) {
     name.remove_prefix(kCtrlPrefix.size());
     modifiers |= kCtrl;
@@ -111,7 +111,7 @@ bool SendKey(std::string_view name, int modifiers) {
   if (SendCharacterKey(name, modifiers)) return true;
   for (const TerminalKey& row : kTerminalKeys) {
     if (row.name != name) continue;
-    vterm_keyboard_key(Emulator(), row.key, EmulatorModifiers(modifiers));
+    vterm_keyboard_key(emulator_.get(), row.key, EmulatorModifiers(modifiers));
     return true;
   }
   return false;
@@ -119,7 +119,7 @@ bool SendKey(std::string_view name, int modifiers) {
 
 // Shift has made the character already; Ctrl makes it a control character, Alt puts an
 // Escape in front.
-void SendCharacter(char32_t character, int modifiers) {
+void Terminal::SendCharacter(char32_t character, int modifiers) {
   std::string bytes;
   if ((modifiers & kAlt) != 0) bytes += kEscape;
   if ((modifiers & kCtrl) != 0) character = Control(character);

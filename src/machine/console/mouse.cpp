@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window's mouse and the desktop's clipboard for the command's terminal: reports in the
 // form the command asked for (the emulator's mouse functions), and pasted text as typed.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -37,24 +38,50 @@ std::string Typed(std::string_view utf8) {
   return bytes;
 }
 
+constexpr std::string_view kCsi = "\x1b[";
+// urxvt's encoding: the button, the column and the row in decimal, the button plus 32.
+constexpr int kButtonOffset = 32;
+constexpr char kReportEnd = 'M';
+
 }  // namespace
 
+std::string UrxvtReport(std::string_view answer) {
+  if (!answer.starts_with(kCsi) || !answer.ends_with(kReportEnd)) return std::string(answer);
+  const std::string_view fields = answer.substr(kCsi.size(), answer.size() - kCsi.size() - 1);
+  if (fields.find_first_not_of("0123456789;") != std::string_view::npos ||
+      std::count(fields.begin(), fields.end(), ';') != 2) {
+    return std::string(answer);
+  }
+  const size_t semicolon = fields.find(';');
+  const int button = std::stoi(std::string(fields.substr(0, semicolon)));
+  return std::string(kCsi) + std::to_string(button + kButtonOffset) +
+         std::string(fields.substr(semicolon)) + kReportEnd;
+}
+
 bool TakesMouse() {
-  return CommandRuns() && MouseReported();
+  return CommandRuns() && TheTerminal().MouseReported();
 }
 
 void MoveMouse(int x, int y, int modifiers) {
   if (!TakesMouse()) return;
-  vterm_mouse_move(Emulator(), y / CellHeight(), x / kGlyphWidth, EmulatorModifiers(modifiers));
+  vterm_mouse_move(TheTerminal().Emulator(), y / CellHeight(), x / kGlyphWidth,
+                   EmulatorModifiers(modifiers));
 }
 
+// X10's reports are of presses alone, without modifiers.
 void PressMouse(int button, bool pressed, int modifiers) {
-  if (TakesMouse()) vterm_mouse_button(Emulator(), button, pressed, EmulatorModifiers(modifiers));
+  if (!TakesMouse()) return;
+  Terminal& terminal = TheTerminal();
+  if (terminal.X10Mouse()) {
+    if (!pressed) return;
+    modifiers = 0;
+  }
+  vterm_mouse_button(terminal.Emulator(), button, pressed, EmulatorModifiers(modifiers));
 }
 
 void Paste(std::string_view utf8) {
   if (!CommandRuns()) return;
-  VTerm* vt = Emulator();
+  VTerm* vt = TheTerminal().Emulator();
   vterm_keyboard_start_paste(vt);
   SendBytes(Typed(utf8));
   vterm_keyboard_end_paste(vt);

@@ -42,8 +42,7 @@ constexpr auto kHangUpGrace = std::chrono::seconds(1);
 
 // The signals the program leaves to the command while it runs.
 constexpr std::array kTerminalSignals{SIGINT, SIGQUIT, SIGTSTP};
-// The program's own handling of them, put back when the command has ended.
-std::array<struct sigaction, kTerminalSignals.size()> programHandling;
+static_assert(kTerminalSignals.size() == SignalsToCommand::kSignals);
 
 // The environment for the command: TERM replaced by the emulator's.
 std::vector<std::string> CommandEnvironment() {
@@ -311,13 +310,13 @@ SignalsToCommand::SignalsToCommand() {
   struct sigaction ignored {};
   ignored.sa_handler = SIG_IGN;
   for (size_t i = 0; i < kTerminalSignals.size(); ++i) {
-    sigaction(kTerminalSignals[i], &ignored, &programHandling[i]);
+    sigaction(kTerminalSignals[i], &ignored, &programHandling_[i]);
   }
 }
 
 SignalsToCommand::~SignalsToCommand() {
   for (size_t i = 0; i < kTerminalSignals.size(); ++i) {
-    sigaction(kTerminalSignals[i], &programHandling[i], nullptr);
+    sigaction(kTerminalSignals[i], &programHandling_[i], nullptr);
   }
 }
 

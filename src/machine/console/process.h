@@ -5,8 +5,10 @@
 // host's calls for processes, terminals and signals are all in process.cpp.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -74,6 +76,13 @@ class SignalsToCommand {
   ~SignalsToCommand();
   SignalsToCommand(const SignalsToCommand&) = delete;
   SignalsToCommand& operator=(const SignalsToCommand&) = delete;
+
+  // Interrupt, quit and stop.
+  static constexpr size_t kSignals = 3;
+
+ private:
+  // The program's own handling of them, put back when the command has ended.
+  std::array<struct sigaction, kSignals> programHandling_{};
 };
 
 }  // namespace machine::console

@@ -1,21 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The emulator's screen drawn into the text mode's cells: each cell of a changed row
 // becomes the code page 437 glyph of its character and a VGA attribute byte.
-#include <algorithm>
-#include <array>
+#include "console/terminal.h"
+
+#include <glib.h>
+
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "backend.h"
 #include "console/attributes.h"
-#include "console/corrections.h"
-#include "console/csiguard.h"
 #include "console/emulator.h"
 #include "console/flood.h"
-#include "console/screen.h"
-#include "console/terminal.h"
-#include "console/transcript.h"
 #include "present/render.h"
 #include "video/codepage.h"
 #include "video/screen.h"
@@ -28,180 +24,198 @@ constexpr uint8_t kBlank = ' ';
 // A wide character's second cell holds no character of its own.
 constexpr uint32_t kWideRest = 0xFFFFFFFF;
 
-struct EmulatorFree {
-  void operator()(VTerm* vt) const { vterm_free(vt); }
-};
-// The emulator, from its first use to the end of the process.
-std::unique_ptr<VTerm, EmulatorFree> emulator;
-// The screen's change count when the terminal last drew: anything else since means the
-// text mode is no longer the terminal's.
-uint64_t drawnChanges = ~uint64_t{0};
-// Where typed keys and the terminal's answers go.
-TerminalInput input = nullptr;
-bool cursorShown = false;
-// The command asked for mouse reports (X10, normal, button-event or any-event tracking).
-bool mouseReports = false;
-bool cursorVisible = true;
-// What the emulator is given of the command's output: whole, bounded sequences.
-CsiGuard guard;
-
-void Drew() {
-  drawnChanges = ++screen.changes;
-}
-
-// The glyph of a character, remembered for each of the first 2048 characters (all of one
-// and two bytes in UTF-8) and U+FFFD: a screen of random bytes is mostly those, each a
-// search of the code page else.
-uint8_t Glyph(uint32_t c) {
-  if (c == 0 || c == kWideRest) return kBlank;
-  struct Seen {
-    uint32_t character = 0;
-    uint8_t glyph = kBlank;
-  };
-  static std::array<Seen, 2048> seen{};
-  Seen& slot = seen[c & 0x7FF];
-  if (slot.character != c) slot = {c, GlyphByte(c)};
-  return slot.glyph;
-}
-
 bool SamePen(const VTermScreenCell& a, const VTermScreenCell& b) {
   return std::memcmp(&a.attrs, &b.attrs, sizeof a.attrs) == 0 &&
          std::memcmp(&a.fg, &b.fg, sizeof a.fg) == 0 && std::memcmp(&a.bg, &b.bg, sizeof a.bg) == 0;
 }
 
+Terminal& Of(void* user) {
+  return *static_cast<Terminal*>(user);
+}
+
+}  // namespace
+
+Terminal::Terminal()
+    : emulator_(MakeEmulator()),
+      screen_(emulator_.get(), {MoveCursor, SetProperty, Bell, this}, transcript_) {
+  vterm_state_reset(vterm_obtain_state(emulator_.get()), 1);
+  made_ = true;
+}
+
+VTerm* Terminal::MakeEmulator() {
+  VTerm* vt = vterm_new(kTextModeRows, kTextColumns);
+  vterm_set_utf8(vt, 1);
+  vterm_output_set_callback(vt, Answer, this);
+  return vt;
+}
+
+void Terminal::Drew() {
+  drawnChanges_ = ++screen.changes;
+}
+
+uint8_t Terminal::Glyph(uint32_t c) {
+  if (c == 0 || c == kWideRest) return kBlank;
+  SeenGlyph& slot = glyphs_[c & (kGlyphsRemembered - 1)];
+  if (slot.character != c) slot = {c, GlyphByte(c)};
+  return slot.glyph;
+}
+
+// A cell's glyph: a character with combining marks composed first (NFC), so that e and
+// U+0301 show as the code page's é; a mark nothing composes with leaves the base letter.
+uint8_t Terminal::CellGlyph(const VTermScreenCell& cell) {
+  if (cell.chars[1] == 0) return Glyph(cell.chars[0]);
+  std::string utf8;
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+    AppendUtf8(utf8, cell.chars[i]);
+  }
+  gchar* composed =
+      g_utf8_normalize(utf8.data(), static_cast<gssize>(utf8.size()), G_NORMALIZE_NFC);
+  if (composed == nullptr) return Glyph(cell.chars[0]);
+  const gunichar first = g_utf8_get_char(composed);
+  g_free(composed);
+  return Glyph(first);
+}
+
 // The VGA attribute of a cell as shown.
-uint8_t Attribute(VTermState* state, VTermScreenCell cell) {
-  if (ScreenReversed()) cell.attrs.reverse ^= 1;
-  return CellAttribute(state, cell);
+uint8_t Terminal::Attribute(VTermScreenCell cell) {
+  if (screen_.Reversed()) cell.attrs.reverse ^= 1;
+  return CellAttribute(vterm_obtain_state(emulator_.get()), cell);
 }
 
 // The rows the emulator changed, drawn into the text mode. A cell's attribute is made
 // again only where its pen differs from the cell's before it.
-void DrawChanges() {
-  const uint32_t rows = TakeChangedRows();
+void Terminal::DrawChanges() {
+  const uint32_t rows = screen_.TakeChangedRows();
   if (rows == 0) return;
-  VTermState* state = vterm_obtain_state(Emulator());
   const VTermScreenCell* last = nullptr;
   uint8_t attribute = 0;
   for (int row = 0; row < kTextModeRows; ++row) {
     if ((rows >> row & 1) == 0) continue;
-    const VTermScreenCell* cells = ScreenRow(row);
+    const VTermScreenCell* cells = screen_.Row(row);
     for (int column = 0; column < kTextColumns; ++column) {
       const VTermScreenCell& cell = cells[column];
-      if (last == nullptr || !SamePen(cell, *last)) attribute = Attribute(state, cell);
+      if (last == nullptr || !SamePen(cell, *last)) attribute = Attribute(cell);
       last = &cell;
-      screen.cells[row * kTextColumns + column] = {Glyph(cell.chars[0]), attribute};
+      screen.cells[row * kTextColumns + column] = {CellGlyph(cell), attribute};
     }
   }
   Drew();
 }
 
-int MoveCursor(VTermPos pos, VTermPos, int visible, void*) {
+int Terminal::MoveCursor(VTermPos pos, VTermPos, int visible, void* user) {
+  Terminal& self = Of(user);
+  self.cursorVisible_ = visible != 0;
+  if (!self.made_) return 1;
   screen.row = pos.row + 1;
   screen.column = pos.col + 1;
-  cursorVisible = visible != 0;
-  screen.typingCursor = cursorShown && cursorVisible;
-  Drew();
+  screen.typingCursor = self.cursorShown_ && self.cursorVisible_;
+  self.Drew();
   return 1;
 }
 
-int SetProperty(VTermProp property, VTermValue* value, void*) {
-  if (property == VTERM_PROP_MOUSE) mouseReports = value->number != VTERM_PROP_MOUSE_NONE;
+int Terminal::SetProperty(VTermProp property, VTermValue* value, void* user) {
+  Terminal& self = Of(user);
+  if (property == VTERM_PROP_MOUSE) self.mouseReports_ = value->number != VTERM_PROP_MOUSE_NONE;
   if (property != VTERM_PROP_CURSORVISIBLE) return 1;
-  cursorVisible = value->boolean != 0;
-  screen.typingCursor = cursorShown && cursorVisible;
-  Drew();
+  self.cursorVisible_ = value->boolean != 0;
+  if (!self.made_) return 1;
+  screen.typingCursor = self.cursorShown_ && self.cursorVisible_;
+  self.Drew();
   return 1;
 }
 
-int Bell(void*) {
+int Terminal::Bell(void*) {
   backend::Beep();
   return 1;
 }
 
-void Answer(const char* bytes, size_t length, void*) {
-  SendBytes({bytes, length});
-}
-
-VTerm* MakeEmulator() {
-  VTerm* vt = vterm_new(kTextModeRows, kTextColumns);
-  vterm_set_utf8(vt, 1);
-  vterm_output_set_callback(vt, Answer, nullptr);
-  AttachScreen(vt, {.movecursor = MoveCursor, .settermprop = SetProperty, .bell = Bell});
-  vterm_state_reset(vterm_obtain_state(vt), 1);
-  return vt;
+void Terminal::Answer(const char* bytes, size_t length, void* user) {
+  Terminal& self = Of(user);
+  const std::string_view answer(bytes, length);
+  if (self.UrxvtMouse()) {
+    self.SendBytes(UrxvtReport(answer));
+  } else {
+    self.SendBytes(answer);
+  }
 }
 
 // The text mode afresh for the terminal, unless it is the terminal's still.
-void TakeScreen() {
-  if (screen.mode == ScreenMode::C && screen.changes == drawnChanges) return;
+void Terminal::TakeScreen() {
+  if (screen.mode == ScreenMode::C && screen.changes == drawnChanges_) return;
   // What the user saw there last is written before the terminal starts afresh.
-  if (emulator) WriteScreen();
-  ScreenCleared();
+  transcript_.WriteScreen(screen_);
+  transcript_.ScreenCleared();
   SetMode(ScreenMode::C);
   // Sixteen backgrounds for the terminal's colours (ESC[107m, white), as a VGA console has.
   screen.brightBackgrounds = true;
   ClearScreen();
-  vterm_state_reset(vterm_obtain_state(Emulator()), 1);
-  ResetCorrections();
+  vterm_state_reset(vterm_obtain_state(emulator_.get()), 1);
+  corrections_.Reset();
   DrawChanges();
 }
 
-}  // namespace
-
-VTerm* Emulator() {
-  if (!emulator) emulator.reset(MakeEmulator());
-  return emulator.get();
-}
-
-void ConnectTerminal(TerminalInput to) {
-  input = to;
-}
-
-void Feed(std::string_view bytes) {
+void Terminal::Feed(std::string_view bytes) {
   TakeScreen();
-  std::string guarded;
-  guarded.reserve(bytes.size());
-  guard.Feed(bytes, guarded);
-  const std::string corrected = Corrected(guarded);
-  WriteToEmulator(Emulator(), corrected, AsciiFrom());
+  corrections_.Read(bytes);
+  WriteToEmulator(emulator_.get(), transcript_, corrections_.Output(), corrections_.Lines());
   DrawChanges();
-  FlushTranscript();
+  transcript_.Flush();
 }
 
-void SendBytes(std::string_view bytes) {
-  if (input != nullptr) input(bytes);
+void Terminal::SendBytes(std::string_view bytes) {
+  if (input_ != nullptr) input_(bytes);
 }
 
-void WriteShownText() {
-  Emulator();
-  WriteScreen();
+void Terminal::WriteShownText() {
+  transcript_.WriteScreen(screen_);
 }
 
-void ResetModes() {
-  vterm_state_reset(vterm_obtain_state(Emulator()), 0);
-  ResetCorrections();
+void Terminal::ResetModes() {
+  vterm_state_reset(vterm_obtain_state(emulator_.get()), 0);
+  corrections_.Reset();
   // libvterm 0.1.4's soft reset leaves the mouse's tracking and encoding as they were.
-  constexpr std::string_view kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l";
-  vterm_input_write(Emulator(), kMouseOff.data(), kMouseOff.size());
+  constexpr std::string_view kMouseOff =
+      "\x1b[?1000l\x1b[?1002l\x1b[?1003l"
+      "\x1b[?1005l\x1b[?1006l\x1b[?1015l";
+  vterm_input_write(emulator_.get(), kMouseOff.data(), kMouseOff.size());
 }
 
-bool MouseReported() {
-  return mouseReports;
-}
-
-bool AtLineStart() {
+bool Terminal::AtLineStart() {
   VTermPos cursor;
-  vterm_state_get_cursorpos(vterm_obtain_state(Emulator()), &cursor);
+  vterm_state_get_cursorpos(vterm_obtain_state(emulator_.get()), &cursor);
   return cursor.col == 0;
 }
 
-void ShowTerminalCursor(bool shown) {
-  cursorShown = shown;
-  const bool typing = shown && cursorVisible;
+void Terminal::ShowCursor(bool shown) {
+  cursorShown_ = shown;
+  const bool typing = shown && cursorVisible_;
   if (screen.typingCursor == typing) return;
   screen.typingCursor = typing;
-  if (screen.changes == drawnChanges) Drew();
+  if (screen.changes == drawnChanges_) Drew();
+}
+
+void ConnectTerminal(TerminalInput input) {
+  TheTerminal().Connect(input);
+}
+
+void Feed(std::string_view bytes) {
+  TheTerminal().Feed(bytes);
+}
+
+void WriteShownText() {
+  TheTerminal().WriteShownText();
+}
+
+bool SendKey(std::string_view name, int modifiers) {
+  return TheTerminal().SendKey(name, modifiers);
+}
+
+void SendCharacter(char32_t character, int modifiers) {
+  TheTerminal().SendCharacter(character, modifiers);
+}
+
+void SendBytes(std::string_view bytes) {
+  TheTerminal().SendBytes(bytes);
 }
 
 }  // namespace machine::console

@@ -1,38 +1,120 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal emulator (libvterm) in front of the text mode: bytes in, cells of the
-// screen memory out, keys turned into what a terminal sends.
+// screen memory out, keys turned into what a terminal sends. One object holds it all: the
+// parser and its corrections, the emulator, its screen and the transcript; the console
+// makes it anew at each power-on.
 #pragma once
 
+#include <vterm.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string_view>
+
+#include "console/corrections.h"
+#include "console/screen.h"
+#include "console/transcript.h"
 
 namespace machine::console {
 
 // Where the terminal sends what it answers and what is typed: the command's input.
 using TerminalInput = void (*)(std::string_view bytes);
+
+class Terminal {
+ public:
+  Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  void Connect(TerminalInput input) { input_ = input; }
+  // UTF-8 output with a terminal's control sequences, drawn into the text mode. When
+  // something else has drawn on the screen since the terminal last did, the text mode
+  // starts afresh first: cleared, the cursor at the top left.
+  void Feed(std::string_view bytes);
+  // The text on the screen that standard output has not had yet, as UTF-8 lines.
+  void WriteShownText();
+  // The command has asked for mouse reports.
+  bool MouseReported() const { return mouseReports_; }
+  // The terminal's modes as at power-on (no mouse reports, no bracketed paste, the cursor
+  // keys' normal mode, the whole screen the scrolling region), the screen left as it is: a
+  // command does not inherit what the one before it turned on.
+  void ResetModes();
+  // The cursor is at the start of a line.
+  bool AtLineStart();
+  // The terminal's cursor shows on the screen only while a command can type.
+  void ShowCursor(bool shown);
+  // The key of a name (see console.h) as the terminal sends it; false for a name it has
+  // none for (keys.cpp).
+  bool SendKey(std::string_view name, int modifiers);
+  void SendCharacter(char32_t character, int modifiers);
+  // Bytes as the terminal sends them.
+  void SendBytes(std::string_view bytes);
+
+  // The command asked for X10's mouse reports; for urxvt's encoding (corrections.h).
+  bool X10Mouse() const { return corrections_.X10Mouse(); }
+  bool UrxvtMouse() const { return corrections_.UrxvtMouse(); }
+
+  VTerm* Emulator() { return emulator_.get(); }
+  const EmulatorScreen& Screen() const { return screen_; }
+  // The screen starts afresh for the transcript: nothing on it is written yet.
+  void ScreenCleared() { transcript_.ScreenCleared(); }
+
+ private:
+  struct EmulatorFree {
+    void operator()(VTerm* vt) const { vterm_free(vt); }
+  };
+  // A glyph looked up, remembered by the character's lowest bits.
+  struct SeenGlyph {
+    uint32_t character = 0;
+    uint8_t glyph = ' ';
+  };
+  static constexpr size_t kGlyphsRemembered = 2048;
+
+  static int MoveCursor(VTermPos pos, VTermPos oldpos, int visible, void* user);
+  static int SetProperty(VTermProp property, VTermValue* value, void* user);
+  static int Bell(void* user);
+  static void Answer(const char* bytes, size_t length, void* user);
+  VTerm* MakeEmulator();
+  bool SendCharacterKey(std::string_view name, int modifiers);
+  void Drew();
+  void DrawChanges();
+  void TakeScreen();
+  uint8_t Glyph(uint32_t c);
+  uint8_t CellGlyph(const VTermScreenCell& cell);
+  uint8_t Attribute(VTermScreenCell cell);
+
+  std::unique_ptr<VTerm, EmulatorFree> emulator_;
+  Transcript transcript_;
+  EmulatorScreen screen_;
+  // What the emulator is given of the command's output: the parser's tokens, corrected.
+  Corrections corrections_;
+  // The screen's change count when the terminal last drew: anything else since means the
+  // text mode is no longer the terminal's.
+  uint64_t drawnChanges_ = ~uint64_t{0};
+  // Where typed keys and the terminal's answers go.
+  TerminalInput input_ = nullptr;
+  bool cursorShown_ = false;
+  // The command asked for mouse reports (X10, normal, button-event or any-event tracking).
+  bool mouseReports_ = false;
+  bool cursorVisible_ = true;
+  // The terminal is made: the emulator's events before (its first reset) leave the text
+  // mode alone, which is not the terminal's until its first output takes it.
+  bool made_ = false;
+  // The glyph of each of the first 2048 characters (all of one and two bytes in UTF-8) and
+  // U+FFFD: a screen of random bytes is mostly those, each a search of the code page else.
+  std::array<SeenGlyph, kGlyphsRemembered> glyphs_{};
+};
+
+// The console's terminal (console.cpp: made anew at power-on, or at its first use).
+Terminal& TheTerminal();
+
+// The terminal's calls for the console's other parts, its tests and its fuzz target.
 void ConnectTerminal(TerminalInput input);
-
-// UTF-8 output with a terminal's control sequences, drawn into the text mode. When
-// something else has drawn on the screen since the terminal last did, the text mode
-// starts afresh first: cleared, the cursor at the top left.
 void Feed(std::string_view bytes);
-// The text on the screen that standard output has not had yet, as UTF-8 lines
-// (transcript.h).
 void WriteShownText();
-// The command has asked for mouse reports.
-bool MouseReported();
-// The terminal's modes as at power-on (no mouse reports, no bracketed paste, the cursor
-// keys' normal mode, the whole screen the scrolling region), the screen left as it is: a
-// command does not inherit what the one before it turned on.
-void ResetModes();
-// The cursor is at the start of a line.
-bool AtLineStart();
-// The terminal's cursor shows on the screen only while a command can type.
-void ShowTerminalCursor(bool shown);
-
-// The key of a name (see console.h) as the terminal sends it; false for a name it has none for.
 bool SendKey(std::string_view name, int modifiers);
 void SendCharacter(char32_t character, int modifiers);
-// Bytes as the terminal sends them.
 void SendBytes(std::string_view bytes);
 
 }  // namespace machine::console

@@ -15,9 +15,6 @@ namespace machine::console {
 
 namespace {
 
-// How many rows from the top of the screen are on standard output already.
-int writtenRows = 0;
-uint64_t pushedOff = 0;
 // A wide character's second cell holds no character of its own.
 constexpr uint32_t kWideRest = 0xFFFFFFFF;
 
@@ -40,30 +37,11 @@ void AppendCell(std::string& line, const VTermScreenCell& cell) {
   }
 }
 
-std::string Row(int row) {
+std::string Row(const EmulatorScreen& screen, int row) {
   std::string line;
-  const VTermScreenCell* cells = ScreenRow(row);
+  const VTermScreenCell* cells = screen.Row(row);
   for (int column = 0; column < kTextColumns; ++column) AppendCell(line, cells[column]);
   return line;
-}
-
-// The character's UTF-8 at out, remembered for each of the first 2048 characters (all of
-// one and two bytes) and U+FFFD: a row of random bytes mixes ASCII, U+FFFD and the rest
-// with no pattern a branch on their lengths could learn. Four bytes are written always.
-char* PutCharacter(char* out, uint32_t character) {
-  struct Encoded {
-    uint32_t character = 0;
-    uint32_t length = 1;
-    std::array<char, kLongestUtf8> bytes{};
-  };
-  static std::array<Encoded, 2048> seen{};
-  Encoded& slot = seen[character & 0x7FF];
-  if (slot.character != character) {
-    slot.character = character;
-    slot.length = static_cast<uint32_t>(PutUtf8(character, slot.bytes.data()));
-  }
-  std::memcpy(out, slot.bytes.data(), kLongestUtf8);
-  return out + slot.length;
 }
 
 bool Blank(const std::string& line) {
@@ -72,18 +50,24 @@ bool Blank(const std::string& line) {
 
 }  // namespace
 
-void LinePushedOff(int columns, const VTermScreenCell* cells) {
-  ++pushedOff;
-  if (writtenRows > 0) {
-    --writtenRows;
+// Four bytes are written always.
+char* Transcript::PutCharacter(char* out, uint32_t character) {
+  Encoded& slot = encoded_[character & (kEncodedRemembered - 1)];
+  if (slot.character != character) {
+    slot.character = character;
+    slot.length = static_cast<uint32_t>(PutUtf8(character, slot.bytes.data()));
+  }
+  std::memcpy(out, slot.bytes.data(), kLongestUtf8);
+  return out + slot.length;
+}
+
+void Transcript::LinePushedOff(int columns, const VTermScreenCell* cells) {
+  ++pushedOff_;
+  if (writtenRows_ > 0) {
+    --writtenRows_;
     return;
   }
-  // Room for the widest row and its line feed, written into without a check each byte:
-  // a flood of lines allocates nothing and spends little on each.
-  // (PutCharacter writes four bytes, where the last character may take one.)
-  static std::array<char, kTextColumns * VTERM_MAX_CHARS_PER_CELL * kLongestUtf8 + kLongestUtf8>
-      line;
-  char* end = line.data();
+  char* end = line_.data();
   char* text = end;  // after the last character that is not a blank
   for (int column = 0; column < columns && column < kTextColumns; ++column) {
     const VTermScreenCell& cell = cells[column];
@@ -102,39 +86,33 @@ void LinePushedOff(int columns, const VTermScreenCell* cells) {
     if (end[-1] != ' ') text = end;
   }
   *text++ = '\n';
-  std::fwrite(line.data(), 1, text - line.data(), stdout);
-  HearLines({line.data(), static_cast<size_t>(text - line.data())});
+  std::fwrite(line_.data(), 1, text - line_.data(), stdout);
+  HearLines({line_.data(), static_cast<size_t>(text - line_.data())});
 }
 
-uint64_t LinesPushedOff() {
-  return pushedOff;
-}
-
-void TextPushedOff(std::string_view lines) {
+void Transcript::TextPushedOff(std::string_view lines) {
   size_t from = 0;
-  for (; writtenRows > 0 && from < lines.size(); --writtenRows) from = lines.find('\n', from) + 1;
+  for (; writtenRows_ > 0 && from < lines.size(); --writtenRows_) {
+    from = lines.find('\n', from) + 1;
+  }
   std::fwrite(lines.data() + from, 1, lines.size() - from, stdout);
   HearLines(lines.substr(from));
 }
 
-void WriteScreen() {
+void Transcript::WriteScreen(const EmulatorScreen& screen) {
   int last = kTextModeRows - 1;
-  while (last >= writtenRows && Blank(Row(last))) --last;
-  for (int row = writtenRows; row <= last; ++row) {
-    std::string line = Row(row);
+  while (last >= writtenRows_ && Blank(Row(screen, last))) --last;
+  for (int row = writtenRows_; row <= last; ++row) {
+    std::string line = Row(screen, row);
     WriteLine(line);
   }
-  if (last >= writtenRows) writtenRows = last + 1;
+  if (last >= writtenRows_) writtenRows_ = last + 1;
   std::fflush(stdout);
 }
 
-void FlushTranscript() {
+void Transcript::Flush() {
   std::fflush(stdout);
   SayHeard();
-}
-
-void ScreenCleared() {
-  writtenRows = 0;
 }
 
 }  // namespace machine::console

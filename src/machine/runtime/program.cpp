@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "backend.h"
+#include "console/console.h"
 #include "input/bios.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
@@ -39,6 +40,7 @@ void PowerOn() {
   ResetKeyboard();
   ResetMouse();
   ResetTimer();
+  console::PowerOn();
   quitRequested = false;
 }
 void Restart() {

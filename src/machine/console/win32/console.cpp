@@ -92,6 +92,8 @@ void Hold(const std::string& line) {
 
 }  // namespace
 
+void PowerOn() {}
+
 int Run(const std::string& line) {
   // The machine's screen is in text mode while a command has it, as DOS left it.
   SetMode(ScreenMode::C);
