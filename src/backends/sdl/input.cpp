@@ -170,7 +170,7 @@ char Shifted(char character) {
 void OnConsoleKey(const SDL_Keysym& keysym) {
   const int modifiers = ConsoleModifiers(keysym.mod);
   if (keysym.scancode == SDL_SCANCODE_INSERT && modifiers == machine::console::kShift) {
-    PasteToConsole(SDL_GetClipboardText());
+    PasteToConsole(ClipboardText());
     return;
   }
   for (const HostKey& row : kHostKeys) {
@@ -270,7 +270,7 @@ void OnButton(const SDL_MouseButtonEvent& event) {
   }
   if (event.state == SDL_RELEASED) return;
   if (event.button == SDL_BUTTON_MIDDLE && machine::console::CommandRuns()) {
-    PasteToConsole(SDL_GetPrimarySelectionText());
+    PasteToConsole(PrimarySelectionText());
   }
   if (event.button == SDL_BUTTON_LEFT) machine::MousePressed(machine::Button::Left);
   if (event.button == SDL_BUTTON_RIGHT) machine::MousePressed(machine::Button::Right);

@@ -95,6 +95,9 @@ int EventDescriptor();
 bool EventsPending();
 // SDL's events, and those the descriptor has brought.
 void PumpEvents();
+// The desktop's clipboard and primary selection: to be freed with SDL_free.
+char* ClipboardText();
+char* PrimarySelectionText();
 // The server keeps the graphics modes' picture and the text mode's (a command's console)
 // apart, so that the shelf comes back after a command by what changed on it, not whole.
 enum class Layer { Graphics, Text };

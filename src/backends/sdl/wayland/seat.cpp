@@ -365,6 +365,10 @@ bool BindSeatGlobal(wl_registry* registry, uint32_t name, const char* interface,
   return true;
 }
 
+wl_seat* BoundSeat() {
+  return seat.seat;
+}
+
 void CloseSeat() {
   Arm(0);
   if (seat.keyboard != nullptr) ReleaseKeyboard();

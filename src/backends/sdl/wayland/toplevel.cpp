@@ -85,7 +85,7 @@ void Announced(void*, wl_registry* registry, uint32_t name, const char* interfac
   } else if (std::strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0) {
     t.decorations = static_cast<zxdg_decoration_manager_v1*>(
         wl_registry_bind(registry, name, &zxdg_decoration_manager_v1_interface, 1));
-  } else {
+  } else if (!BindSelectionGlobal(t.display, registry, name, interface, version)) {
     BindSeatGlobal(registry, name, interface, version);
   }
 }
@@ -205,6 +205,7 @@ bool OpenToplevel(bool fullScreen) {
     CloseToplevel();
     return false;
   }
+  FollowSelections(BoundSeat());
   MakeRole(fullScreen);
   // The outputs, bound by the compositor's scaling, tell their sizes by the next round.
   if (!OpenCompositorScaling(t.display, t.surface)) {
@@ -231,6 +232,7 @@ void CloseToplevel() {
   Toplevel& t = toplevel;
   if (t.display == nullptr) return;
   CloseCompositorScaling();
+  CloseSelections();
   CloseSeat();
   if (t.waits >= 0) ::close(t.waits);
   if (t.decoration != nullptr) zxdg_toplevel_decoration_v1_destroy(t.decoration);

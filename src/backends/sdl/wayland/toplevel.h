@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <string>
 
+struct wl_display;
 struct wl_registry;
+struct wl_seat;
 
 namespace sdl {
 
@@ -43,6 +45,18 @@ void PumpToplevel();
 // for a global that is no seat.
 bool BindSeatGlobal(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
 void CloseSeat();
+// The seat bound; none where the compositor has none.
+wl_seat* BoundSeat();
+
+// The clipboard and the primary selection (selection.cpp), their managers bound by the
+// toplevel's registry (false for a global that is neither), followed on the seat.
+bool BindSelectionGlobal(wl_display* display, wl_registry* registry, uint32_t name,
+                         const char* interface, uint32_t version);
+void FollowSelections(wl_seat* seat);
+void CloseSelections();
+// Their text, as SDL's calls give it: to be freed with SDL_free, empty where none is.
+char* ToplevelClipboardText();
+char* ToplevelPrimarySelectionText();
 // The key repeat's timer, and the repeats it has come for, sent as SDL's key events.
 int KeyRepeatDescriptor();
 void RepeatKeys();
