@@ -12,6 +12,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 #include <wayland-client.h>
+#include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
@@ -89,6 +90,8 @@ struct Seat {
   xkb_context* context = nullptr;
   xkb_keymap* keymap = nullptr;
   xkb_state* state = nullptr;
+  xkb_compose_state* compose = nullptr;
+  bool composeRead = false;
   // The keys down, by their keymap codes, let go of when the window loses the keyboard.
   std::vector<uint32_t> down;
   // The key that repeats (0: none), after the delay and at the rate the compositor tells.
@@ -158,14 +161,59 @@ void SendKey(uint32_t code, bool pressed, bool repeat) {
   PushEvent(event);
 }
 
+// Dead keys and the compose key, by the locale's table, read at the first key typed.
+xkb_compose_state* Compose() {
+  if (seat.composeRead) return seat.compose;
+  seat.composeRead = true;
+  const char* locale = "C";
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = SDL_getenv(variable);
+    if (value != nullptr && *value != '\0') {
+      locale = value;
+      break;
+    }
+  }
+  xkb_compose_table* table =
+      xkb_compose_table_new_from_locale(seat.context, locale, XKB_COMPOSE_COMPILE_NO_FLAGS);
+  if (table == nullptr) return nullptr;
+  seat.compose = xkb_compose_state_new(table, XKB_COMPOSE_STATE_NO_FLAGS);
+  xkb_compose_table_unref(table);
+  return seat.compose;
+}
+
+// The symbol's text into `text`, as the compose sequence under way leaves it: none while
+// the sequence goes on or once it is cancelled, the sequence's when it is complete.
+void ComposedText(xkb_keysym_t symbol, char* text, size_t size) {
+  xkb_compose_state* compose = Compose();
+  text[0] = '\0';
+  if (compose == nullptr || xkb_compose_state_feed(compose, symbol) != XKB_COMPOSE_FEED_ACCEPTED) {
+    xkb_keysym_to_utf8(symbol, text, size);
+    return;
+  }
+  switch (xkb_compose_state_get_status(compose)) {
+    case XKB_COMPOSE_NOTHING:
+      xkb_keysym_to_utf8(symbol, text, size);
+      return;
+    case XKB_COMPOSE_COMPOSED:
+      xkb_compose_state_get_utf8(compose, text, size);
+      xkb_compose_state_reset(compose);
+      return;
+    case XKB_COMPOSE_CANCELLED:
+      xkb_compose_state_reset(compose);
+      return;
+    case XKB_COMPOSE_COMPOSING:
+      return;
+  }
+}
+
 // The key's text, unless it is none or a control character; Ctrl takes it away.
 void SendText(uint32_t code) {
   if ((SDL_GetModState() & KMOD_CTRL) != 0) return;
   SDL_Event event{.type = SDL_TEXTINPUT};
-  const int size = xkb_keysym_to_utf8(xkb_state_key_get_one_sym(seat.state, code), event.text.text,
-                                      sizeof event.text.text);
+  ComposedText(xkb_state_key_get_one_sym(seat.state, code), event.text.text,
+               sizeof event.text.text);
   const auto first = static_cast<unsigned char>(event.text.text[0]);
-  if (size <= 1 || first < ' ' || first == 0x7F) return;
+  if (first < ' ' || first == 0x7F) return;
   PushEvent(event);
 }
 
@@ -215,6 +263,7 @@ void Left(void*, wl_keyboard*, uint32_t, wl_surface*) {
   if (seat.state == nullptr) return;
   for (const uint32_t code : seat.down) SendKey(code, false, false);
   seat.down.clear();
+  SDL_SetModState(KMOD_NONE);
 }
 
 void Key(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
@@ -379,6 +428,9 @@ void CloseSeat() {
     wl_seat_destroy(seat.seat);
   }
   ForgetKeymap();
+  if (seat.compose != nullptr) xkb_compose_state_unref(seat.compose);
+  seat.compose = nullptr;
+  seat.composeRead = false;
   if (seat.context != nullptr) xkb_context_unref(seat.context);
   seat.seat = nullptr;
   seat.context = nullptr;
