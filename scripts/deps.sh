@@ -22,14 +22,14 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # dependencies) for lintian. The console's terminal is compared with tmux's, cell by
 # cell, and xclip gives the window's pastes.
 # The Wayland test runs the window under a headless sway, types with wtype, clicks through
-# sway's cursor on a virtual pointer of its own (tests/window/wayland) and takes its
-# pictures with grim; the kiosk test runs the session under a headless cage, then in
-# cage's window on Xvfb. The scripts find and end their own processes with procps.
+# sway's cursor on a virtual pointer of its own (tests/window/wayland), takes its
+# pictures with grim and serves the clipboard with wl-copy (wl-clipboard); the kiosk test
+# runs the session under a headless cage, then in cage's window on Xvfb. The scripts find and end their own processes with procps.
 # Speech hands a book's name to the real espeak-ng, which must read no option from it.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev procps espeak-ng
   xvfb xdotool imagemagick faketime openbox x11-apps x11-utils x11-xserver-utils suckless-tools
   desktop-file-utils appstream mandoc dpkg-dev file lintian tmux xclip
-  sway grim wtype cage)
+  sway grim wtype wl-clipboard cage)
 # The Windows build: MinGW-w64 cross-compiles it (with GoogleTest's source for its tests)
 # and Wine runs it, its window under Xvfb, compared with the build machine's headless runner.
 # Its resources are read back by icoutils and binutils' objdump (the window's icon by
