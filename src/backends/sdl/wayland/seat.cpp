@@ -99,7 +99,9 @@ struct Seat {
   uint32_t repeating = 0;
   int32_t repeatRate = 25;
   int32_t repeatDelay = 600;
-  // The pointer's place in the window's units, and the wheel's turn not yet a step.
+  // Whether the pointer is over the window (not libdecor's frame around it), its place
+  // in the window's units, and the wheel's turn not yet a step.
+  bool onWindow = false;
   int x = 0;
   int y = 0;
   double wheel = 0;
@@ -303,22 +305,28 @@ void SendMotion() {
 }
 
 void Moved(void*, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+  if (!seat.onWindow) return;
   seat.x = wl_fixed_to_int(x);
   seat.y = wl_fixed_to_int(y);
   SendMotion();
 }
 
 // The pointer shows once it moves over the window; a press where it came in is there.
-void PointerEntered(void*, wl_pointer* pointer, uint32_t serial, wl_surface*, wl_fixed_t x,
+void PointerEntered(void*, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x,
                     wl_fixed_t y) {
+  seat.onWindow = surface == ToplevelSurface();
+  if (!seat.onWindow) return;
   wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
   seat.x = wl_fixed_to_int(x);
   seat.y = wl_fixed_to_int(y);
 }
 
-void PointerLeft(void*, wl_pointer*, uint32_t, wl_surface*) {}
+void PointerLeft(void*, wl_pointer*, uint32_t, wl_surface*) {
+  seat.onWindow = false;
+}
 
 void Pressed(void*, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
+  if (!seat.onWindow) return;
   const Uint8 which = button == BTN_LEFT     ? SDL_BUTTON_LEFT
                       : button == BTN_MIDDLE ? SDL_BUTTON_MIDDLE
                       : button == BTN_RIGHT  ? SDL_BUTTON_RIGHT
@@ -336,7 +344,7 @@ void Pressed(void*, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t s
 
 // The wheel turned: up is SDL's positive steps, the compositor's negative units.
 void Turned(void*, wl_pointer*, uint32_t, uint32_t axis, wl_fixed_t value) {
-  if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL) return;
+  if (!seat.onWindow || axis != WL_POINTER_AXIS_VERTICAL_SCROLL) return;
   seat.wheel -= wl_fixed_to_double(value) / kWheelStep;
   const auto steps = static_cast<int>(seat.wheel);
   if (steps == 0) return;

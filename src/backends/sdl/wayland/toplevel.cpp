@@ -115,17 +115,9 @@ const xdg_toplevel_listener kRole{.configure = Configured,
 
 // A size of none leaves it to the program: the window's own size.
 void SurfaceConfigured(void*, xdg_surface* surface, uint32_t serial) {
-  Toplevel& t = toplevel;
+  const Toplevel& t = toplevel;
   xdg_surface_ack_configure(surface, serial);
-  t.fullScreen = t.pendingFullScreen;
-  t.width = t.pendingWidth > 0 ? t.pendingWidth : t.windowWidth;
-  t.height = t.pendingHeight > 0 ? t.pendingHeight : t.windowHeight;
-  t.configured = true;
-  SDL_Event event{.type = SDL_WINDOWEVENT};
-  event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-  event.window.data1 = t.width;
-  event.window.data2 = t.height;
-  PushEvent(event);
+  ToplevelConfigured(t.pendingWidth, t.pendingHeight, t.pendingFullScreen);
 }
 const xdg_surface_listener kSurface{SurfaceConfigured};
 
@@ -140,9 +132,15 @@ void SizeWindow() {
   toplevel.windowHeight = machine::kAreaHeight * scale;
 }
 
+// The shell's toplevel, decorated by the compositor, else by libdecor where the compositor
+// draws no decorations.
 void MakeRole(bool fullScreen) {
   Toplevel& t = toplevel;
   t.surface = wl_compositor_create_surface(t.compositor);
+  if (t.decorations == nullptr &&
+      OpenDecoratedFrame(t.display, t.surface, kTitle, kApplicationId, fullScreen)) {
+    return;
+  }
   t.shellSurface = xdg_wm_base_get_xdg_surface(t.shell, t.surface);
   xdg_surface_add_listener(t.shellSurface, &kSurface, nullptr);
   t.role = xdg_surface_get_toplevel(t.shellSurface);
@@ -224,6 +222,20 @@ bool OpenToplevel(bool fullScreen) {
   return true;
 }
 
+ConfiguredSize ToplevelConfigured(int width, int height, bool fullScreen) {
+  Toplevel& t = toplevel;
+  t.fullScreen = fullScreen;
+  t.width = width > 0 ? width : t.windowWidth;
+  t.height = height > 0 ? height : t.windowHeight;
+  t.configured = true;
+  SDL_Event event{.type = SDL_WINDOWEVENT};
+  event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  event.window.data1 = t.width;
+  event.window.data2 = t.height;
+  PushEvent(event);
+  return {t.width, t.height};
+}
+
 bool ToplevelOpen() {
   return toplevel.configured;
 }
@@ -235,6 +247,7 @@ void CloseToplevel() {
   CloseSelections();
   CloseSeat();
   if (t.waits >= 0) ::close(t.waits);
+  CloseDecoratedFrame();
   if (t.decoration != nullptr) zxdg_toplevel_decoration_v1_destroy(t.decoration);
   if (t.role != nullptr) xdg_toplevel_destroy(t.role);
   if (t.shellSurface != nullptr) xdg_surface_destroy(t.shellSurface);
@@ -247,6 +260,10 @@ void CloseToplevel() {
   t = {};
 }
 
+wl_surface* ToplevelSurface() {
+  return toplevel.surface;
+}
+
 void ToplevelSize(int& width, int& height) {
   width = toplevel.width;
   height = toplevel.height;
@@ -257,7 +274,9 @@ bool ToplevelFullScreen() {
 }
 
 void SetToplevelFullScreen(bool full) {
-  if (full) {
+  if (DecoratedFrameOpen()) {
+    SetDecoratedFullScreen(full);
+  } else if (full) {
     xdg_toplevel_set_fullscreen(toplevel.role, nullptr);
   } else {
     xdg_toplevel_unset_fullscreen(toplevel.role);
