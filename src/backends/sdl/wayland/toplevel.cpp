@@ -136,7 +136,6 @@ void SizeWindow() {
 // draws no decorations.
 void MakeRole(bool fullScreen) {
   Toplevel& t = toplevel;
-  t.surface = wl_compositor_create_surface(t.compositor);
   if (t.decorations == nullptr &&
       OpenDecoratedFrame(t.display, t.surface, kTitle, kApplicationId, fullScreen)) {
     return;
@@ -204,8 +203,9 @@ bool OpenToplevel(bool fullScreen) {
     return false;
   }
   FollowSelections(BoundSeat());
-  MakeRole(fullScreen);
-  // The outputs, bound by the compositor's scaling, tell their sizes by the next round.
+  t.surface = wl_compositor_create_surface(t.compositor);
+  // The outputs, bound by the compositor's scaling, tell their sizes by the next round;
+  // the window's size is known before the shell's first configure asks for it.
   if (!OpenCompositorScaling(t.display, t.surface)) {
     CloseToplevel();
     return false;
@@ -213,6 +213,7 @@ bool OpenToplevel(bool fullScreen) {
   wl_display_roundtrip(t.display);
   CompositorRescaled();
   SizeWindow();
+  MakeRole(fullScreen);
   wl_surface_commit(t.surface);
   if (!AwaitConfigure() || !WatchDescriptors()) {
     SDL_SetError("the compositor did not configure the window");
