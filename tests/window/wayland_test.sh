@@ -10,7 +10,8 @@
 # as many pixels as units, started full screen by whole factors: the gate, the shelf (its
 # access code typed as Alt+65 on the keypad), the shelf again once the output is scaled by
 # 1.5 instead, a window and full screen again by Alt+Enter; Alt is only the keyboard's
-# modifier state in both, no Alt key goes down. The compositor runs as an unprivileged
+# modifier state in both, no Alt key goes down. Last, a book's command reads a line typed
+# with a dead key and pasted from the clipboard. The compositor runs as an unprivileged
 # user, as a desktop's does, when the test runs as root.
 #
 #   wayland_test.sh TOMERACK TOMERACK-SIM VIRTUAL-POINTER ACTIVATION-TOKEN
@@ -56,6 +57,7 @@ sway_pid=
 pointer_pid=
 window_pid=
 cover_pid=
+clipboard_pid=
 
 as_user() {
   local environment=(XDG_RUNTIME_DIR="$root/run")
@@ -77,6 +79,7 @@ stop_tree() {
 cleanup() {
   local status=$?
   stop_tree "$window_pid"
+  stop_tree "$clipboard_pid"
   stop_tree "$cover_pid"
   stop_tree "$pointer_pid"
   stop_tree "$sway_pid"
@@ -377,6 +380,37 @@ alt_enter_to 0 state || fail "Alt+Enter, Alt as the modifier state, did not make
 expect_picture shelf
 alt_enter_to 1 state || fail "Alt+Enter, Alt as the modifier state, did not go full screen"
 expect_picture shelf
+click $kStars
+await_end
+
+# Text into a book's command: a dead key's composed character, then the clipboard pasted
+# by Shift+Insert (wl-copy serves it once), then Enter; the command writes the line out.
+use_output "$kOutput" 1 0 32 1280 960
+seed_first_book window 'read line; echo "$line" >typed; exit 3'
+(cd "$root/window" && as_user env LANG=C.UTF-8 SDL_AUDIODRIVER=dummy \
+  LSAN_OPTIONS="$lsan_options" "$tomerack") \
+  </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
+window_pid=$!
+expect_picture gate
+pointer_to $kRest
+type_keys A
+expect_picture shelf
+click $kFirstBook
+as_user wl-copy --foreground --paste-once ' off the clipboard' &
+clipboard_pid=$!
+type_keys -k dead_acute -k e
+type_keys -M shift -k Insert -m shift
+type_keys -k Return
+typed_line_is() {
+  [[ -f $root/window/typed && $(<"$root/window/typed") == "$1" ]]
+}
+poll typed_line_is "é off the clipboard" ||
+  fail "the command read '$(cat "$root/window/typed" 2>/dev/null)', not the keys and the paste"
+type_keys x
+pointer_to $kRest
+expect_picture gate-again
+type_keys A
+expect_picture shelf-again
 click $kStars
 await_end
 echo "ok: wayland"

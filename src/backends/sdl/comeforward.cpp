@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host.h"
+#include "sdl/wayland/toplevel.h"
 #include "sdl/window.h"
 
 namespace sdl {
@@ -51,6 +52,10 @@ void ComeForward() {
   {
     const std::lock_guard<std::mutex> hold(knocked);
     token.swap(waitingToken);
+  }
+  if (ToplevelOpen()) {
+    ActivateToplevel(token);
+    return;
   }
   if (shelfWindow == nullptr) return;
   if (!ActivateOnWayland(shelfWindow, token)) SDL_RaiseWindow(shelfWindow);

@@ -170,7 +170,7 @@ char Shifted(char character) {
 void OnConsoleKey(const SDL_Keysym& keysym) {
   const int modifiers = ConsoleModifiers(keysym.mod);
   if (keysym.scancode == SDL_SCANCODE_INSERT && modifiers == machine::console::kShift) {
-    PasteToConsole(SDL_GetClipboardText());
+    PasteToConsole(ClipboardText());
     return;
   }
   for (const HostKey& row : kHostKeys) {
@@ -270,7 +270,7 @@ void OnButton(const SDL_MouseButtonEvent& event) {
   }
   if (event.state == SDL_RELEASED) return;
   if (event.button == SDL_BUTTON_MIDDLE && machine::console::CommandRuns()) {
-    PasteToConsole(SDL_GetPrimarySelectionText());
+    PasteToConsole(PrimarySelectionText());
   }
   if (event.button == SDL_BUTTON_LEFT) machine::MousePressed(machine::Button::Left);
   if (event.button == SDL_BUTTON_RIGHT) machine::MousePressed(machine::Button::Right);
@@ -352,7 +352,7 @@ bool TakeQueued(SDL_Event& event) {
 // connection is a failed read.
 bool WaitOnTheConnection(int connection, int64_t deadline, SDL_Event& event) {
   if (TakeQueued(event)) return true;
-  if (!DisplayHasEvents()) {
+  if (!EventsPending()) {
     pollfd waits[] = {{connection, POLLIN, 0}, {wakeDescriptor, POLLIN, 0}};
     const int ready = ::poll(waits, wakeDescriptor >= 0 ? 2 : 1, MillisTo(deadline));
     if (ready == 0) return false;
@@ -365,13 +365,13 @@ bool WaitOnTheConnection(int connection, int64_t deadline, SDL_Event& event) {
     }
     if ((waits[0].revents & POLLIN) == 0) return TakeQueued(event);
   }
-  SDL_PumpEvents();
+  PumpEvents();
   return TakeQueued(event);
 }
 
 // The first event before the deadline; false when the deadline came first.
 bool WaitEvent(int64_t deadline, SDL_Event& event) {
-  if (const int connection = DisplayDescriptor(); connection >= 0) {
+  if (const int connection = EventDescriptor(); connection >= 0) {
     return WaitOnTheConnection(connection, deadline, event);
   }
   if (deadline < 0) return SDL_WaitEvent(&event) != 0;
@@ -382,7 +382,7 @@ bool WaitEvent(int64_t deadline, SDL_Event& event) {
 
 // The next event SDL has taken in, without making it read the connection again.
 bool NextEvent(SDL_Event& event) {
-  if (DisplayDescriptor() >= 0) return TakeQueued(event);
+  if (EventDescriptor() >= 0) return TakeQueued(event);
   return SDL_PollEvent(&event) != 0;
 }
 

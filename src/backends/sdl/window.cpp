@@ -18,6 +18,7 @@
 #include "present/frame.h"
 #include "present/render.h"
 #include "sdl/sdl.h"
+#include "sdl/wayland/toplevel.h"
 #include "sdl/windowicon.h"
 #include "video/screen.h"
 
@@ -123,6 +124,7 @@ std::string WindowFailure() {
 // the outputs' sizes from its start, and a window made full screen after an output's
 // scale changed would keep the size the output had.
 void GetWindowSize(int& width, int& height) {
+  if (ToplevelOpen()) return ToplevelSize(width, height);
   SDL_GetWindowSize(window, &width, &height);
   const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   if (full && CompositorScales()) CompositorFullScreenSize(width, height);
@@ -162,6 +164,19 @@ void ShowRows(machine::RowBand rows, bool whole) {
   }
 }
 
+// On Wayland the window is the program's own, where the compositor has what it takes
+// (toplevel.h); SDL's events carry its input. Shown, it comes forward by the token its
+// launcher gave it.
+bool OpenOwnToplevel(bool fullScreen) {
+  if (!WantsOwnToplevel() || SDL_Init(SDL_INIT_EVENTS) != 0 || !OpenToplevel(fullScreen)) {
+    return false;
+  }
+  AnswerSecondStarts(nullptr);
+  if (const char* token = SDL_getenv("XDG_ACTIVATION_TOKEN")) ActivateToplevel(token);
+  EndLaunch(nullptr);
+  return true;
+}
+
 }  // namespace
 
 bool Open(const Options& options) {
@@ -175,6 +190,8 @@ bool Open(const Options& options) {
       SDL_getenv("WAYLAND_DISPLAY") != nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
   }
+  scaling = options.wholeScaling ? machine::Scaling::Whole : machine::Scaling::Fill;
+  if (OpenOwnToplevel(options.fullScreen)) return true;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     Refuse(WindowFailure());
     Close();
@@ -189,7 +206,6 @@ bool Open(const Options& options) {
   // SDL would try an OpenGL context for it first, which costs a software renderer's
   // threads and a hundred megabytes where there is no GPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  scaling = options.wholeScaling ? machine::Scaling::Whole : machine::Scaling::Fill;
   if (!MakeWindow(options.fullScreen)) {
     Refuse(WindowFailure());
     Close();
@@ -212,6 +228,7 @@ void Close() {
   if (window != nullptr) SDL_DestroyWindow(window);
   window = nullptr;
   CloseCompositorScaling();
+  CloseToplevel();
 }
 
 void Invalidate() {
@@ -219,6 +236,11 @@ void Invalidate() {
 }
 
 void ToggleFullscreen() {
+  if (ToplevelOpen()) {
+    SetToplevelFullScreen(!ToplevelFullScreen());
+    Invalidate();
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   FollowFullScreen(window, !full);

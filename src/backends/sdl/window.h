@@ -12,6 +12,8 @@
 #include "video/screen.h"
 
 struct SDL_Window;
+struct wl_display;
+struct wl_surface;
 
 namespace sdl {
 
@@ -72,6 +74,7 @@ void EndLaunch(SDL_Window* window);
 // own (activation.cpp); false where it is no Wayland window or the compositor has no
 // activation.
 bool ActivateOnWayland(SDL_Window* window, const std::string& token);
+bool ActivateOnWayland(wl_display* display, wl_surface* surface, const std::string& token);
 
 // Where the 640 x 480 area lies in the window, and at what size.
 using AreaPlacement = machine::Area;
@@ -86,6 +89,15 @@ void CloseServerScaling();
 int DisplayDescriptor();
 // Events the connection has already brought in, which a wait on it would not see.
 bool DisplayHasEvents();
+// What the window's wait watches, and the events it brings, the X server's or those of the
+// program's own window on Wayland (toplevel.h): -1 where SDL waits itself.
+int EventDescriptor();
+bool EventsPending();
+// SDL's events, and those the descriptor has brought.
+void PumpEvents();
+// The desktop's clipboard and primary selection: to be freed with SDL_free.
+char* ClipboardText();
+char* PrimarySelectionText();
 // The server keeps the graphics modes' picture and the text mode's (a command's console)
 // apart, so that the shelf comes back after a command by what changed on it, not whole.
 enum class Layer { Graphics, Text };
@@ -111,6 +123,8 @@ int64_t FrameDue();
 // (compositorscaling.cpp). Open is false where the window is not a Wayland one or the
 // compositor lacks what it takes, with the reason as SDL's error.
 bool OpenCompositorScaling(SDL_Window* window);
+// The same on a surface of the program's own.
+bool OpenCompositorScaling(wl_display* display, wl_surface* surface);
 bool CompositorScales();
 // After SDL's window is destroyed (outputscale.h).
 void CloseCompositorScaling();

@@ -59,8 +59,12 @@ bool ActivateOnWayland(SDL_Window* window, const std::string& given) {
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) {
     return false;
   }
+  return ActivateOnWayland(info.info.wl.display, info.info.wl.surface, given);
+}
+
+bool ActivateOnWayland(wl_display* display, wl_surface* surface, const std::string& given) {
   Asking asking;
-  asking.display = info.info.wl.display;
+  asking.display = display;
   asking.queue = wl_display_create_queue(asking.display);
   asking.wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(asking.display));
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(asking.wrapped), asking.queue);
@@ -69,10 +73,8 @@ bool ActivateOnWayland(SDL_Window* window, const std::string& given) {
   wl_display_roundtrip_queue(asking.display, asking.queue);
   const bool asked = asking.activation != nullptr;
   if (asked) {
-    const std::string token = given.empty() ? OwnToken(asking, info.info.wl.surface) : given;
-    if (!token.empty()) {
-      xdg_activation_v1_activate(asking.activation, token.c_str(), info.info.wl.surface);
-    }
+    const std::string token = given.empty() ? OwnToken(asking, surface) : given;
+    if (!token.empty()) xdg_activation_v1_activate(asking.activation, token.c_str(), surface);
     xdg_activation_v1_destroy(asking.activation);
   }
   wl_registry_destroy(asking.registry);

@@ -62,7 +62,7 @@ struct Compositor {
   wl_subcompositor* subcompositor = nullptr;
   wl_shm* shm = nullptr;
   wp_viewporter* viewporter = nullptr;
-  wl_surface* window = nullptr;  // SDL's
+  wl_surface* window = nullptr;  // SDL's, or the program's own toplevel's
   wp_viewport* windowViewport = nullptr;
   Buffer black;
   wl_surface* area = nullptr;
@@ -212,18 +212,19 @@ void Damage(const machine::Picture& picture, wl_surface* surface, const Rect& in
   DamageRect(surface, {into.x, into.y + top, into.width, bottom - top});
 }
 
+// A free buffer of the size; else, once a round trip has brought the compositor's
+// releases, a free one made anew at the size. A compositor that has read a buffer gives it
+// back at once, and one buffer does; the second is made only while it holds the first.
 Buffer* FreeBufferOfSize(int width, int height) {
   wl_display_dispatch_queue_pending(compositor.display, compositor.queue);
   for (int pass = 0; pass < 2; ++pass) {
+    Buffer* free = nullptr;
     for (Buffer& buffer : compositor.buffers) {
       if (buffer.busy) continue;
-      if ((buffer.width != width || buffer.height != height) &&
-          !MakeBuffer(buffer, width, height)) {
-        return nullptr;
-      }
-      return &buffer;
+      if (buffer.width == width && buffer.height == height) return &buffer;
+      if (free == nullptr) free = &buffer;
     }
-    // Both are with the compositor: its answer to a round trip brings their releases.
+    if (pass == 1 && free != nullptr) return MakeBuffer(*free, width, height) ? free : nullptr;
     wl_display_roundtrip_queue(compositor.display, compositor.queue);
   }
   return nullptr;
@@ -252,9 +253,13 @@ bool OpenCompositorScaling(SDL_Window* window) {
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) {
     return false;
   }
+  return OpenCompositorScaling(info.info.wl.display, info.info.wl.surface);
+}
+
+bool OpenCompositorScaling(wl_display* display, wl_surface* window) {
   Compositor& c = compositor;
-  c.display = info.info.wl.display;
-  c.window = info.info.wl.surface;
+  c.display = display;
+  c.window = window;
   c.queue = wl_display_create_queue(c.display);
   c.wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(c.display));
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(c.wrapped), c.queue);
@@ -335,11 +340,19 @@ void CompositorShowRows(const machine::Picture& picture, const machine::RowBands
     into.width = picture.width * static_cast<int>(std::ceil(double(at.width) / picture.width));
     into.height = picture.height * static_cast<int>(std::ceil(double(at.height) / picture.height));
   }
-  Buffer* buffer = FreeBufferOfSize(onWindow ? width : into.width, onWindow ? height : into.height);
-  if (buffer == nullptr) return;
   const bool placed = at.x == c.at.x && at.y == c.at.y && at.width == c.at.width &&
                       at.height == c.at.height && width == c.width && height == c.height &&
                       scale == c.scale;
+  // Nothing changed: a commit would only have the compositor read the picture again.
+  if (placed && !whole && sent.empty()) return;
+  Buffer* buffer = FreeBufferOfSize(onWindow ? width : into.width, onWindow ? height : into.height);
+  // The compositor holds both (a window whose new size it awaits keeps what it showed):
+  // the window takes its size at once, and the picture goes whole with the next present,
+  // once a release has come in.
+  if (buffer == nullptr) {
+    if (!onWindow) PlaceArea(c.at, windowWidth, windowHeight);
+    return Invalidate();
+  }
   c.scale = scale;
   if (whole || buffer->wholeStale) {
     if (onWindow) std::fill_n(buffer->pixels, buffer->bytes / sizeof(uint32_t), 0xFF000000);
