@@ -173,6 +173,8 @@ TEST_F(RunnerOptionsTest, NamesFromAShelfWhoseBooksAreRefusedAreNotSaid) {
   ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
   ASSERT_EQ(RunSim("--speak", "wait 1\nkey Right\nwait 1\n", PathWithStandIn()), 0)
       << FileBytes("stderr");
+  // Each text has a speaker of its own, and they may write in either order.
+  SpokenOnceItHolds("-C -- Book 1\n");
   const std::string spoken = SpokenOnceItHolds("-C -- Book 3\n");
   // No code is set: the gate opens unspoken, and the first text is the first book's.
   EXPECT_NE(spoken.find("-C -- Book 1\n"), std::string::npos) << spoken;
