@@ -337,7 +337,7 @@ TEST_F(QuirdexTest, CheckSaysWhereRecordTwoIsNotTheDirectorysName) {
       {"\xc5\x81ukasz", "\\" + here +
                             "\\Lukasz\", as close as code page 437 writes the "
                             "directory's name"},
-      {deep, "\\" + (here + "\\" + deep).substr(0, 125) +
+      {deep, std::string("\\").append((here + "\\" + deep).substr(0, 125)) +
                  "\", the first 125 bytes of the directory's DOS form, which the record "
                  "cannot hold whole"},
       {"M\xc3\xbcsik", ""},
