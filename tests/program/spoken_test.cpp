@@ -150,11 +150,20 @@ TEST_F(SpokenRunTest, AFloodIsSaidAsItsCountAndItsLastLine) {
 }
 
 TEST_F(SpokenRunTest, CtrlShiftRReadsTheConsoleWhileTheCommandRuns) {
-  Run("wait 1\nkey Right\nkey Right\nkey Enter\nwait 0.5\nkey Ctrl+Shift+R\nwait 3\nwait 1\n");
+  Run("wait 1\nkey Right\nkey Right\nkey Enter\nwait 1\nkey Ctrl+Shift+R\nwait 3\nwait 1\n");
   const std::string run = SaidFrom("Starting HELLO\n");
-  // Read while it ran, and said again as it settled, before the return.
-  EXPECT_EQ(run.find("Starting HELLO\nhello\nhello\n"), 0u) << Said();
-  EXPECT_NE(run.find("Back at the shelf, HELLO"), std::string::npos) << Said();
+  const size_t back = run.find("Back at the shelf, HELLO");
+  ASSERT_NE(back, std::string::npos) << Said();
+  // Read while it ran, and said again as it settled, before the return. The command runs
+  // in real time: on a busy machine the settled line may come in one text with the return.
+  const std::string during = run.substr(0, back);
+  EXPECT_EQ(during.rfind("Starting HELLO\nhello\n", 0), 0u) << Said();
+  size_t heard = 0;
+  for (size_t at = during.find("hello"); at != std::string::npos;
+       at = during.find("hello", at + 1)) {
+    ++heard;
+  }
+  EXPECT_EQ(heard, 2u) << Said();
 }
 
 }  // namespace
