@@ -29,6 +29,20 @@ install(FILES ${GENERATED}/${TOMERACK_METAINFO_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${ICONS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
+# The console's terminal type, compiled by ncurses' tic into a terminfo tree of the build's
+# (TERMINFO_DIRS finds it there for the build's tests) that is installed as the system's.
+find_program(TIC tic REQUIRED)
+set(TERMINFO_DIR ${CMAKE_BINARY_DIR}/terminfo)
+set(TERMINFO_SOURCE ${CMAKE_SOURCE_DIR}/packaging/tomerack.terminfo)
+add_custom_command(
+  OUTPUT ${TERMINFO_DIR}/t/tomerack
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TERMINFO_DIR}
+  COMMAND ${TIC} -x -o ${TERMINFO_DIR} ${TERMINFO_SOURCE}
+  DEPENDS ${TERMINFO_SOURCE}
+  COMMENT "Compiling the console's terminfo entry")
+add_custom_target(terminfo ALL DEPENDS ${TERMINFO_DIR}/t/tomerack)
+install(DIRECTORY ${TERMINFO_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/terminfo)
+
 # The Debian changelog: CHANGELOG.md's newest entry, its "- " items as "  * ".
 include(packaging/rfc2822.cmake)
 rfc2822_date(${TOMERACK_RELEASE_DATE} release_stamp)

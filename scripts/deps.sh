@@ -8,11 +8,12 @@ set -euo pipefail
 # (libwayland, wayland-protocols' shell, decorations and viewporter, xkbcommon's keymaps,
 # libdecor's frame where the compositor draws none).
 # A launcher's feedback for the window's start ends by libstartup-notification on X.
-# quirdex reads the desktop's entries with GLib.
+# quirdex reads the desktop's entries with GLib. The console's terminal type is compiled
+# by ncurses' tic, and looked for by its libtinfo.
 build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-data
-  libcli11-dev nlohmann-json3-dev libvterm-dev libx11-dev libxcb-render0-dev
-  libxrender-dev libstartup-notification0-dev libwayland-dev wayland-protocols libxkbcommon-dev
-  libdecor-0-dev libglib2.0-dev)
+  libcli11-dev nlohmann-json3-dev libvterm-dev libncurses-dev ncurses-bin libx11-dev
+  libxcb-render0-dev libxrender-dev libstartup-notification0-dev libwayland-dev
+  wayland-protocols libxkbcommon-dev libdecor-0-dev libglib2.0-dev)
 # The window tests run the real window under Xvfb, drive it with xdotool, take its
 # pictures with ImageMagick and make time run fast with faketime; openbox is the window
 # manager that a command's own window must come up in front under, and x11-apps has

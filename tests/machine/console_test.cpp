@@ -7,7 +7,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,51 @@ TEST_F(ConsoleTest, TheTerminalDoesWhatItsTerminalTypeSays) {
   EXPECT_EQ(shown.Attribute(1, 1), 0x08);  // dim: dark grey
   EXPECT_EQ(shown.Attribute(1, 2), 0x00);  // invisible
   EXPECT_EQ(shown.Attribute(1, 8), 0x0F);  // bold: bright white
+}
+
+// The terminfo search the command inherits, for the while of a test.
+class TerminfoDirs {
+ public:
+  explicit TerminfoDirs(const std::string& dirs) {
+    if (const char* value = std::getenv(kName)) before_ = value;
+    ::setenv(kName, dirs.c_str(), 1);
+  }
+  ~TerminfoDirs() {
+    if (before_) {
+      ::setenv(kName, before_->c_str(), 1);
+    } else {
+      ::unsetenv(kName);
+    }
+  }
+  TerminfoDirs(const TerminfoDirs&) = delete;
+  TerminfoDirs& operator=(const TerminfoDirs&) = delete;
+
+ private:
+  static constexpr const char* kName = "TERMINFO_DIRS";
+  std::optional<std::string> before_;
+};
+
+TEST_F(ConsoleTest, TheConsolesOwnTerminalTypeClaimsNoMarginsWhereItIsInstalled) {
+  std::filesystem::create_directory(dir_ / "no-terminfo");
+  const struct {
+    std::string dirs;
+    std::string type, margins;
+  } kCases[] = {
+      {TOMERACK_TERMINFO, "tomerack\n", ""},
+      // Not installed: xterm's, margins and all.
+      {(dir_ / "no-terminfo").string(), "xterm\n", "\x1b[?69h\x1b[2;9s"},
+  };
+  for (const auto& c : kCases) {
+    const TerminfoDirs dirs(c.dirs);
+    Book(
+        "echo \"$TERM\" > type; tput smglr 1 8 > margins; tput setaf 1 > red; tput colors > "
+        "colors");
+    ASSERT_EQ(Run(kBook1AfterStart + "wait 10\n"), 0);
+    EXPECT_EQ(FileBytes("type"), c.type) << c.dirs;
+    EXPECT_EQ(FileBytes("margins"), c.margins) << c.dirs;
+    EXPECT_EQ(FileBytes("red"), "\x1b[31m") << c.dirs;
+    EXPECT_EQ(FileBytes("colors"), "8\n") << c.dirs;
+  }
 }
 
 TEST_F(ConsoleTest, HostileOutputShowsAlikeHoweverItIsWrittenAndTheShelfComesBack) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "console/terminal_type.h"
 
 extern char** environ;
 
@@ -25,11 +26,6 @@ namespace machine::console {
 
 namespace {
 
-// What the command is told it runs on: the emulator speaks xterm's sequences, and every
-// ability of ncurses' xterm entry holds (its eight colours, bright with bold; its mouse,
-// kmous, in SGR reports; dim, invisible, the flash, the repeat), which no entry with
-// sixteen colours in Debian's ncurses-base would say.
-constexpr std::string_view kTerminalType = "TERM=xterm";
 constexpr size_t kReadSize = 4096;
 // The most output read ahead of the console's drawing.
 constexpr size_t kMostPending = 64 * 1024;
@@ -44,13 +40,13 @@ constexpr auto kHangUpGrace = std::chrono::seconds(1);
 constexpr std::array kTerminalSignals{SIGINT, SIGQUIT, SIGTSTP};
 static_assert(kTerminalSignals.size() == SignalsToCommand::kSignals);
 
-// The environment for the command: TERM replaced by the emulator's.
+// The environment for the command: TERM replaced by the console's.
 std::vector<std::string> CommandEnvironment() {
   std::vector<std::string> variables;
   for (char** at = environ; *at != nullptr; ++at) {
     if (!std::string_view(*at).starts_with("TERM=")) variables.emplace_back(*at);
   }
-  variables.emplace_back(kTerminalType);
+  variables.emplace_back("TERM=" + std::string(TerminalType()));
   return variables;
 }
 
