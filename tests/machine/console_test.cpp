@@ -69,7 +69,10 @@ TEST_F(ConsoleTest, CommandsTerminalIsAPseudoTerminalOfTheTextModesSize) {
   ASSERT_EQ(Run(kBook1AfterStart + "wait 10\n"), 0);
   const std::string seen = FileBytes("seen");
   EXPECT_EQ(seen.rfind("/dev/pts/", 0), 0u) << seen;
-  EXPECT_NE(seen.find("\nxterm\n25 80\n"), std::string::npos) << seen;
+  // The console's own type where its entry is installed (tested below), else xterm's.
+  EXPECT_TRUE(seen.find("\nxterm\n25 80\n") != std::string::npos ||
+              seen.find("\ntomerack\n25 80\n") != std::string::npos)
+      << seen;
 }
 
 TEST_F(ConsoleTest, TheTerminalDoesWhatItsTerminalTypeSays) {
