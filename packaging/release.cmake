@@ -1,13 +1,21 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The release: TOMERACK_RELEASE_DATE (YYYY-MM-DD) and TOMERACK_RELEASE_NOTES (its list of
 # changes, as written) from the newest entry of CHANGELOG.md, a heading
-# "## VERSION (DATE)" and its items.
+# "## VERSION (DATE)" and its items. Changes not released yet stand above it, under
+# "## Unreleased", and are no release's.
 set(changelog ${CMAKE_CURRENT_SOURCE_DIR}/CHANGELOG.md)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
 file(READ ${changelog} text)
-string(FIND "${text}" "\n## " start)
-math(EXPR start "${start} + 1")
-string(SUBSTRING "${text}" ${start} -1 text)
+function(next_entry text result)
+  string(FIND "${text}" "\n## " start)
+  math(EXPR start "${start} + 1")
+  string(SUBSTRING "${text}" ${start} -1 text)
+  set(${result} "${text}" PARENT_SCOPE)
+endfunction()
+next_entry("${text}" text)
+if(text MATCHES "^## Unreleased\n")
+  next_entry("${text}" text)
+endif()
 string(FIND "${text}" "\n## " end)
 string(SUBSTRING "${text}" 0 ${end} entry)
 string(REGEX MATCH "^## ([0-9.]+) \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)\n" heading
