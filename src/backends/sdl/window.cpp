@@ -25,7 +25,6 @@ namespace sdl {
 
 namespace {
 
-constexpr int kMaxScale = 3;
 // The desktop the kiosk session names (tomerack-kiosk.desktop).
 constexpr char kKioskDesktop[] = "TomeRack";
 
@@ -45,15 +44,36 @@ machine::Frame shown;
 // The window needs the picture again whatever the frame: exposed, resized, shown.
 bool invalid = true;
 
-// The window's size: the largest whole factor of the area whose window, frame included,
-// fits the work area (the screen less the desktop's panels).
-int WindowScale() {
+// The largest window of the area's shape that fits width x height, and that the area fills
+// whole: 4:3 in whole steps of 4 x 3 pixels, or a whole factor of the area.
+SDL_Rect FilledWindowIn(int width, int height) {
+  if (scaling == machine::Scaling::Whole) {
+    const machine::Area area = machine::AreaIn(width, height, scaling);
+    return {0, 0, area.width, area.height};
+  }
+  constexpr int kStepWidth = 4;
+  constexpr int kStepHeight = 3;
+  constexpr int kLeastSteps = machine::kScreenWidth / kStepWidth;
+  const int steps = std::max(kLeastSteps, std::min(width / kStepWidth, height / kStepHeight));
+  return {0, 0, kStepWidth * steps, kStepHeight * steps};
+}
+
+// The window's place and size: frame included, it fills the work area (the screen less
+// the desktop's panels) as the area fills a full screen, by the largest 4:3 picture or
+// the largest whole factor, and is centred there.
+SDL_Rect WindowPlace() {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, machine::kScreenWidth,
+            machine::kAreaHeight};
+  }
   const WindowFrame frame = FrameOf(window);
-  const int fits = std::min((usable.w - frame.left - frame.right) / machine::kScreenWidth,
-                            (usable.h - frame.top - frame.bottom) / machine::kAreaHeight);
-  return std::clamp(fits, 1, kMaxScale);
+  const int width = usable.w - frame.left - frame.right;
+  const int height = usable.h - frame.top - frame.bottom;
+  SDL_Rect place = FilledWindowIn(width, height);
+  place.x = usable.x + frame.left + std::max(0, (width - place.w) / 2);
+  place.y = usable.y + frame.top + std::max(0, (height - place.h) / 2);
+  return place;
 }
 
 // Without a display SDL falls back to a driver that shows nothing; that counts as a
@@ -82,9 +102,9 @@ bool MakeWindow(bool fullScreen) {
                             machine::kScreenWidth, machine::kAreaHeight,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window == nullptr) return false;
-  const int scale = WindowScale();
-  SDL_SetWindowSize(window, machine::kScreenWidth * scale, machine::kAreaHeight * scale);
-  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  const SDL_Rect place = WindowPlace();
+  SDL_SetWindowSize(window, place.w, place.h);
+  SDL_SetWindowPosition(window, place.x, place.y);
   if (fullScreen) {
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     FollowFullScreen(window, true);
