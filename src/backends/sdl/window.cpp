@@ -188,6 +188,10 @@ bool Open(const Options& options) {
   // A launcher left waiting should let the host's screen saver and lock start; SDL would
   // hold them off from its start while the window is open.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // On Wayland SDL would stand in for a pointer warp (its own, as the window leaves full
+  // screen) by locking the pointer, and a compositor that grants the lock (kwin) sends
+  // no motion after it. The program draws its pointer where the compositor's is.
+  SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
   // In the kiosk session the compositor shows the window itself; its X server is there
   // for the books' X programs.
   const char* desktop = SDL_getenv("XDG_CURRENT_DESKTOP");
