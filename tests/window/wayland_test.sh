@@ -208,19 +208,6 @@ type_keys() {
   as_user wtype -s 500 "$@"
 }
 
-# The process ends, as the stars end it, with status 0.
-await_end() {
-  local status=0
-  poll window_ended || fail "the window's process did not end after ${kPatience} s"
-  wait "$window_pid" || status=$?
-  window_pid=
-  ((status == 0)) || fail "the window's process ended with status $status"
-}
-
-window_ended() {
-  ! kill -0 "$window_pid" 2>/dev/null
-}
-
 # Full screen as the compositor grants it.
 switched_to() {
   as_user swaymsg "[title=\"^TomeRack\$\"] fullscreen $([[ $1 == 1 ]] && echo enable || echo disable)" \
