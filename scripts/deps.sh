@@ -22,11 +22,14 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # The Wayland test runs the window under a headless sway, types with wtype, clicks through
 # sway's cursor on a virtual pointer of its own (tests/window/wayland) and takes its
 # pictures with grim; the kiosk test runs the session under a headless cage, then in
-# cage's window on Xvfb. The scripts find and end their own processes with procps.
+# cage's window on Xvfb; the nested test runs it under weston, kwin and mutter (with a
+# D-Bus session of its own, dbus-daemon's), each in a window on Xvfb. The scripts find
+# and end their own processes with procps.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev procps
   xvfb xdotool imagemagick faketime openbox x11-apps x11-utils x11-xserver-utils suckless-tools
   desktop-file-utils appstream mandoc dpkg-dev file lintian tmux xclip
-  sway grim wtype cage)
+  sway grim wtype cage
+  weston kwin-wayland mutter dbus-daemon)
 # The Windows build: MinGW-w64 cross-compiles it (with GoogleTest's source for its tests)
 # and Wine runs it, its window under Xvfb, compared with the build machine's headless runner.
 # Its resources are read back by icoutils and binutils' objdump (the window's icon by
