@@ -22,8 +22,8 @@ void AddWindowOptions(CLI::App& app, WindowChoice& choice);
 bool OpenWindow(const WindowChoice& choice);
 void CloseWindow();
 // Brings forward the window of the TomeRack that has the current directory's shelf open;
-// false when none is found.
-bool BringOpenShelfForward();
+// false when none is found. `cameForward` says whether the desktop let it come forward.
+bool BringOpenShelfForward(bool& cameForward);
 // The window as the machine's backend.
 const backend::Backend& WindowBackend();
 

@@ -33,7 +33,8 @@ void CloseWindow() {
 }
 
 // The Windows window is not found by its shelf: a second start says the shelf is open.
-bool BringOpenShelfForward() {
+bool BringOpenShelfForward(bool& cameForward) {
+  cameForward = false;
   return false;
 }
 

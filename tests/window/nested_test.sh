@@ -37,10 +37,12 @@ mkdir -m 700 "$root/run"
 mkdir "$root/window" "$root/sim" "$root/expected"
 compositor_pid=
 window_pid=
+cover_pid=
 
 cleanup() {
   local status=$?
   stop_child "$window_pid"
+  stop_child "$cover_pid"
   ! own_child "$compositor_pid" || pkill -P "$compositor_pid" 2>/dev/null || true
   stop_child "$compositor_pid"
   wait "$compositor_pid" 2>/dev/null || true
@@ -145,6 +147,27 @@ not_full_screen() {
   [[ $brightest != 0 ]]
 }
 
+# A second start with no launcher's token, while another window has the focus: none of
+# the three gives a window the focus for such a plea (weston has no activation at all),
+# and the second start says so, ending with status 0; the first window is still open.
+second_start_refused() {
+  env -u DISPLAY XDG_RUNTIME_DIR="$root/run" WAYLAND_DISPLAY=nested-0 weston-simple-shm \
+    >/dev/null 2>&1 &
+  cover_pid=$!
+  sleep 1
+  local status=0
+  (cd "$root/window" && env -u DISPLAY XDG_RUNTIME_DIR="$root/run" WAYLAND_DISPLAY=nested-0 \
+    SDL_AUDIODRIVER=dummy timeout "$kPatience" "$tomerack") </dev/null >"$root/second.out" \
+    2>"$root/second.err" || status=$?
+  stop_child "$cover_pid"
+  wait "$cover_pid" 2>/dev/null || true
+  cover_pid=
+  ((status == 0)) || fail "the second start ended with status $status: $(cat "$root/second.err")"
+  grep -q 'did not let its window come forward, and it is still open' "$root/second.err" ||
+    fail "the second start said: $(cat "$root/second.err")"
+  kill -0 "$window_pid" 2>/dev/null || fail "the first window's process ended"
+}
+
 # A click on the stars, X's pointer entering afresh first, once the window is full screen
 # again: weston does not tell a pointer that stays put where it now is over the window,
 # and mutter's X11 backend passes on no more of X's motion after the window's full
@@ -166,6 +189,7 @@ window_pid=$!
 sleep 1
 pointer_enters $kRest
 expect_picture shelf
+second_start_refused
 xdotool key alt+Return
 poll not_full_screen ||
   fail "Alt+Enter did not bring the window out of full screen"

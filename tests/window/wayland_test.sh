@@ -281,11 +281,18 @@ focus_is_in() {
 # A second start for the shelf, with the environment given, ends at once with status 0
 # and says why; the shelf's one window has the focus again.
 start_second() {
-  local status=0
+  local status=0 keyboard
+  # The window knows it has come forward by the keyboard's focus, and the headless seat
+  # has a keyboard only while wtype's is there: one stays, Shift held, for the start.
+  as_user wtype -P Shift_L -s 4000 -p Shift_L &
+  keyboard=$!
+  sleep 0.5
   (cd "$root/window" && as_user env "$@" timeout "$kPatience" "$tomerack" --window) \
     </dev/null >"$root/second.out" 2>"$root/second.err" || status=$?
+  wait "$keyboard" || true
   ((status == 0)) || fail "the second start ended with status $status: $(cat "$root/second.err")"
-  grep -q 'open already' "$root/second.err" || fail "the second start did not say why it ended"
+  grep -q 'open already; its window is brought forward' "$root/second.err" ||
+    fail "the second start did not say that the window came forward: $(cat "$root/second.err")"
   poll focus_is_in "$root/window" || fail "the window did not come forward for the second start"
   local windows
   windows=$(as_user swaymsg -t get_tree | grep -c '"name": "TomeRack"')

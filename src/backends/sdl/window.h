@@ -61,8 +61,8 @@ void AnswerSecondStarts(SDL_Window* window);
 inline constexpr uint32_t kComeForwardEvent = 0x8001;
 void ComeForward();
 // Knocks, as a second start, handing on what its launcher gave it; true when the window
-// answered.
-bool KnockForShelf();
+// answered, `cameForward` whether it came forward.
+bool KnockForShelf(bool& cameForward);
 // A launcher's feedback for the program's start (launchfeedback.cpp). Before the window
 // shows, it carries the launch's ID, on X; once it shows, the launch is complete there,
 // and the ID leaves the environment.
