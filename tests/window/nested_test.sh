@@ -190,6 +190,11 @@ sleep 1
 pointer_enters $kRest
 expect_picture shelf
 second_start_refused
+# The focus back on the window, by a click on the wall: a compositor may give it to no
+# window when the other goes.
+pointer_enters $kRest
+xdotool click 1
+sleep 0.5
 xdotool key alt+Return
 poll not_full_screen ||
   fail "Alt+Enter did not bring the window out of full screen"
