@@ -13,13 +13,17 @@
 # modifier state in both, no Alt key goes down. The compositor runs as an unprivileged
 # user, as a desktop's does, when the test runs as root.
 #
-#   wayland_test.sh TOMERACK TOMERACK-SIM VIRTUAL-POINTER ACTIVATION-TOKEN
+# Last, a book's own window (solid_colour) opens in front of the full-screen shelf, shown
+# and focused, and the shelf takes full screen back when it ends.
+#
+#   wayland_test.sh TOMERACK TOMERACK-SIM VIRTUAL-POINTER ACTIVATION-TOKEN SOLID-COLOUR
 set -euo pipefail
 
 tomerack=$(realpath "$1")
 sim=$(realpath "$2")
 virtual_pointer=$(realpath "$3")
 activation_token=$(realpath "$4")
+solid_colour=$(realpath "$5")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/window_lib.sh"
 
@@ -47,8 +51,8 @@ readonly kBookCommand='echo Off the shelf; exit 3'
 root=$(mktemp -d /tmp/tomerack-wayland.XXXXXX)
 chmod 755 "$root"
 mkdir -m 700 "$root/run"
-mkdir "$root/window" "$root/cover" "$root/sim" "$root/expected"
-[[ $(id -u) -ne 0 ]] || chown "$kUser" "$root/run" "$root/window" "$root/cover"
+mkdir "$root/window" "$root/cover" "$root/gui" "$root/sim" "$root/expected"
+[[ $(id -u) -ne 0 ]] || chown "$kUser" "$root/run" "$root/window" "$root/cover" "$root/gui"
 sway_pid=
 pointer_pid=
 window_pid=
@@ -299,6 +303,16 @@ start_second() {
   ((windows == 2)) || fail "$windows windows named TomeRack, not the shelf's and the other's"
 }
 
+# Whether sway's tree shows the book's window, titled solid_colour, and gives it the focus.
+book_in_front() {
+  local tree
+  tree=$(as_user swaymsg -t get_tree) || return 1
+  awk '/"focused": true/ { found = 1 } found && /"name"/ { name = $0; exit }
+       END { exit name !~ /"solid_colour"/ }' <<<"$tree" || return 1
+  awk '/"name": "solid_colour"/ { found = 1 } found && /"visible"/ { visible = $2; exit }
+       END { exit visible !~ /^true/ }' <<<"$tree"
+}
+
 for side in window sim; do
   write_record "$root/$side/QUIRDEX.ODF" 3 A
   seed_first_book "$side" "$kBookCommand"
@@ -368,6 +382,19 @@ alt_enter_to 0 state || fail "Alt+Enter, Alt as the modifier state, did not make
 expect_picture shelf
 alt_enter_to 1 state || fail "Alt+Enter, Alt as the modifier state, did not go full screen"
 expect_picture shelf
+click $kStars
+await_end
+
+seed_first_book gui "$solid_colour 3366cc 4"
+[[ $(id -u) -ne 0 ]] || chown "$kUser" "$root/gui/QUIRDEX.ODF"
+(cd "$root/gui" && as_user env SDL_AUDIODRIVER=dummy LSAN_OPTIONS="$lsan_options" \
+  "$tomerack") </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
+window_pid=$!
+poll full_screen_is 1 || fail "the shelf did not start full screen"
+sleep 1
+click $kFirstBook
+poll book_in_front || fail "the book's window is not shown and focused: $(as_user swaymsg -t get_tree)"
+poll full_screen_is 1 || fail "the shelf did not take full screen back when the book ended"
 click $kStars
 await_end
 echo "ok: wayland"

@@ -242,8 +242,16 @@ void Invalidate() {
   invalid = true;
 }
 
+bool FullScreen() {
+  return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+SDL_Window* ShelfWindow() {
+  return window;
+}
+
 void ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  const bool full = FullScreen();
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   FollowFullScreen(window, !full);
   Invalidate();

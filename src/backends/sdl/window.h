@@ -25,11 +25,15 @@ void Wake();
 void Beep();
 void GiveFrontToConsole(bool given);
 void Report(std::string_view line);
+void CommandRuns(bool runs);
 
 // The picture must be presented again although the screen did not change: the window
 // was exposed, resized or shown.
 void Invalidate();
 void ToggleFullscreen();
+bool FullScreen();
+// The window, from Open to Close; null otherwise.
+SDL_Window* ShelfWindow();
 // Covers the screen with the window, or puts it back, where no window manager takes up
 // SDL's full-screen state (unmanaged.cpp).
 void FollowFullScreen(SDL_Window* window, bool full);
@@ -72,6 +76,10 @@ void EndLaunch(SDL_Window* window);
 // own (activation.cpp); false where it is no Wayland window or the compositor has no
 // activation.
 bool ActivateOnWayland(SDL_Window* window, const std::string& token);
+// A fresh token of the window's for a program it starts to take the focus with, as a
+// launcher hands one (activation.cpp); empty where it is no Wayland window or the
+// compositor gives none.
+std::string LaunchTokenOnWayland(SDL_Window* window);
 
 // Where the 640 x 480 area lies in the window, and at what size.
 using AreaPlacement = machine::Area;

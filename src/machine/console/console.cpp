@@ -45,6 +45,15 @@ void ShowLine(std::string_view utf8) {
   Feed(line);
 }
 
+// The backend told of the command's run, from just before its start to its end, a held
+// failure's key included.
+struct CommandRunning {
+  CommandRunning() { backend::CommandRuns(true); }
+  ~CommandRunning() { backend::CommandRuns(false); }
+  CommandRunning(const CommandRunning&) = delete;
+  CommandRunning& operator=(const CommandRunning&) = delete;
+};
+
 // Back to idle whichever way the command's run ends, the window's close included.
 struct ConsoleInUse {
   ConsoleInUse() { ConnectTerminal(ToCommand); }
@@ -90,6 +99,7 @@ void Hold(std::string line) {
 
 int Run(const std::string& line) {
   const ConsoleInUse inUse;
+  const CommandRunning told;
   Feed({});
   ResetModes();
   HostProcess command(line, kTextModeRows, kTextColumns);

@@ -51,35 +51,61 @@ std::string OwnToken(Asking& asking, wl_surface* surface) {
   return token;
 }
 
+// The compositor's activation for the window's surface, on a queue of its own, from
+// its making to its end; no activation where the window is no Wayland window or the
+// compositor offers none.
+class Activation {
+ public:
+  explicit Activation(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) {
+      return;
+    }
+    surface_ = info.info.wl.surface;
+    asking_.display = info.info.wl.display;
+    asking_.queue = wl_display_create_queue(asking_.display);
+    asking_.wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(asking_.display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(asking_.wrapped), asking_.queue);
+    asking_.registry = wl_display_get_registry(asking_.wrapped);
+    wl_registry_add_listener(asking_.registry, &kRegistry, &asking_.activation);
+    wl_display_roundtrip_queue(asking_.display, asking_.queue);
+  }
+  ~Activation() {
+    if (asking_.display == nullptr) return;
+    if (asking_.activation != nullptr) xdg_activation_v1_destroy(asking_.activation);
+    wl_registry_destroy(asking_.registry);
+    wl_proxy_wrapper_destroy(asking_.wrapped);
+    wl_display_flush(asking_.display);
+    wl_event_queue_destroy(asking_.queue);
+  }
+  Activation(const Activation&) = delete;
+  Activation& operator=(const Activation&) = delete;
+
+  bool Offered() const { return asking_.activation != nullptr; }
+  std::string Token() { return OwnToken(asking_, surface_); }
+  void Activate(const std::string& token) {
+    xdg_activation_v1_activate(asking_.activation, token.c_str(), surface_);
+  }
+
+ private:
+  Asking asking_;
+  wl_surface* surface_ = nullptr;
+};
+
 }  // namespace
 
 bool ActivateOnWayland(SDL_Window* window, const std::string& given) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) {
-    return false;
-  }
-  Asking asking;
-  asking.display = info.info.wl.display;
-  asking.queue = wl_display_create_queue(asking.display);
-  asking.wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(asking.display));
-  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(asking.wrapped), asking.queue);
-  asking.registry = wl_display_get_registry(asking.wrapped);
-  wl_registry_add_listener(asking.registry, &kRegistry, &asking.activation);
-  wl_display_roundtrip_queue(asking.display, asking.queue);
-  const bool asked = asking.activation != nullptr;
-  if (asked) {
-    const std::string token = given.empty() ? OwnToken(asking, info.info.wl.surface) : given;
-    if (!token.empty()) {
-      xdg_activation_v1_activate(asking.activation, token.c_str(), info.info.wl.surface);
-    }
-    xdg_activation_v1_destroy(asking.activation);
-  }
-  wl_registry_destroy(asking.registry);
-  wl_proxy_wrapper_destroy(asking.wrapped);
-  wl_display_flush(asking.display);
-  wl_event_queue_destroy(asking.queue);
-  return asked;
+  Activation activation(window);
+  if (!activation.Offered()) return false;
+  const std::string token = given.empty() ? activation.Token() : given;
+  if (!token.empty()) activation.Activate(token);
+  return true;
+}
+
+std::string LaunchTokenOnWayland(SDL_Window* window) {
+  Activation activation(window);
+  return activation.Offered() ? activation.Token() : std::string();
 }
 
 }  // namespace sdl
