@@ -766,7 +766,8 @@ end_cover() {
 
 # Started by a launcher that shows feedback for it, the window carries the launch's ID and
 # completes the launch once it shows; a second start's launch is completed as well by the
-# window it brings forward. Neither ID reaches a book's command.
+# window it brings forward. Neither ID reaches a book's command, which gets one of the
+# window's own.
 readonly kFirstLaunch=tomerack-test-first
 readonly kSecondLaunch=tomerack-test-second
 readonly kEnvironmentCommand='{ printenv DESKTOP_STARTUP_ID; printenv XDG_ACTIVATION_TOKEN; echo ran; } >environment'
@@ -806,9 +807,16 @@ check_launch() {
     fail "the window carries '$carried'"
 }
 
+# A book's command gets a launch of the window's own, stamped with the server's time, and
+# it is completed once the command has ended.
 check_book_environment() {
-  [[ $(cat environment) == ran ]] ||
-    fail "the book's command saw a launch's ID: $(cat environment)"
+  local id
+  id=$(head -n 1 environment)
+  [[ $id != "$kFirstLaunch" && $id != "$kSecondLaunch" && $id == *_TIME[1-9]* &&
+    $(sed -n 2p environment) == ran ]] ||
+    fail "the book's command saw a start's ID, or none of its own: $(cat environment)"
+  poll grep -qxF "remove: ID=$id" "$root/launches" ||
+    fail "no completion of the book's launch $id among the messages: $(cat "$root/launches")"
 }
 
 # Keys typed at the open shelf, which reads none, are no command line once the stars

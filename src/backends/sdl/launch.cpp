@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A book's command and the windows it opens. They get the window's means to take the
-// focus, as a launcher hands it to what it starts: a fresh activation token on Wayland.
+// focus, as a launcher hands it to what it starts: a fresh activation token on Wayland,
+// a launch's ID on X.
 // Where the compositor keeps a full-screen window above every other, even one that has
 // just opened (sway, for Wayland and Xwayland windows alike), the window leaves full
 // screen while the command runs, so that the command's window opens beside it, shown
@@ -17,6 +18,7 @@ namespace sdl {
 namespace {
 
 constexpr char kActivationTokenVariable[] = "XDG_ACTIVATION_TOKEN";
+constexpr char kStartupIdVariable[] = "DESKTOP_STARTUP_ID";
 // sway's session names its socket for its clients.
 constexpr char kSwaySocketVariable[] = "SWAYSOCK";
 
@@ -38,11 +40,15 @@ void CommandRuns(bool runs) {
   if (runs) {
     const std::string token = LaunchTokenOnWayland(window);
     if (!token.empty()) ::setenv(kActivationTokenVariable, token.c_str(), 1);
+    const std::string id = StartBookLaunch(window);
+    if (!id.empty()) ::setenv(kStartupIdVariable, id.c_str(), 1);
     launch.leftFullScreen = KeepsFullScreenOnTop() && FullScreen();
     if (launch.leftFullScreen) ToggleFullscreen();
     return;
   }
   ::unsetenv(kActivationTokenVariable);
+  ::unsetenv(kStartupIdVariable);
+  EndBookLaunch();
   if (launch.leftFullScreen && !FullScreen()) ToggleFullscreen();
   launch.leftFullScreen = false;
 }

@@ -72,6 +72,10 @@ bool KnockForShelf(bool& cameForward);
 // and the ID leaves the environment.
 void MarkLaunch(SDL_Window* window);
 void EndLaunch(SDL_Window* window);
+// A launch of the window's own for a book's program on X, its ID for DESKTOP_STARTUP_ID
+// (empty elsewhere), and its end, once the command has ended.
+std::string StartBookLaunch(SDL_Window* window);
+void EndBookLaunch();
 // Asks the compositor for the focus, by a launcher's token or else by one of the window's
 // own (activation.cpp); false where it is no Wayland window or the compositor has no
 // activation.
