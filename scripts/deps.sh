@@ -38,8 +38,8 @@ windows=("${build[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool 
   icoutils binutils unzip x11-utils openbox procps)
 # The benchmarks measure rofi beside the window, under the same Xvfb, and count system
 # calls with strace; the console's throughput beside tmux's and xterm's; under sway the
-# window on Wayland beside it on Xwayland.
-bench=("${test[@]}" libbenchmark-dev rofi strace xterm xwayland)
+# window on Wayland beside it on Xwayland and beside fuzzel.
+bench=("${test[@]}" libbenchmark-dev rofi strace xterm xwayland fuzzel)
 
 case "${1:-build}" in
   build) wanted=("${build[@]}") ;;
