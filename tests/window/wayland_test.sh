@@ -14,7 +14,8 @@
 # user, as a desktop's does, when the test runs as root.
 #
 # Last, a book's own window (solid_colour) opens in front of the full-screen shelf, shown
-# and focused, and the shelf takes full screen back when it ends.
+# and focused, and the shelf takes full screen back when it ends; and so an X program's
+# (xlogo) in front of the shelf on sway's Xwayland.
 #
 #   wayland_test.sh TOMERACK TOMERACK-SIM VIRTUAL-POINTER ACTIVATION-TOKEN SOLID-COLOUR
 set -euo pipefail
@@ -303,14 +304,36 @@ start_second() {
   ((windows == 2)) || fail "$windows windows named TomeRack, not the shelf's and the other's"
 }
 
-# Whether sway's tree shows the book's window, titled solid_colour, and gives it the focus.
+# Whether sway's tree shows the book's window, titled NAME, and gives it the focus.
 book_in_front() {
   local tree
   tree=$(as_user swaymsg -t get_tree) || return 1
   awk '/"focused": true/ { found = 1 } found && /"name"/ { name = $0; exit }
-       END { exit name !~ /"solid_colour"/ }' <<<"$tree" || return 1
-  awk '/"name": "solid_colour"/ { found = 1 } found && /"visible"/ { visible = $2; exit }
+       END { exit name !~ /"'"$1"'"/ }' <<<"$tree" || return 1
+  awk '/"name": "'"$1"'"/ { found = 1 } found && /"visible"/ { visible = $2; exit }
        END { exit visible !~ /^true/ }' <<<"$tree"
+}
+
+# The shelf in $root/gui, full screen, its first book's command COMMAND, with the
+# environment given: the book's window (titled NAME) in front, shown and focused, and the
+# shelf full screen again once it ends; the stars end TomeRack.
+book_window_in_front() {
+  local name=$1 command=$2
+  shift 2
+  seed_first_book gui "$command"
+  [[ $(id -u) -ne 0 ]] || chown "$kUser" "$root/gui/QUIRDEX.ODF"
+  (cd "$root/gui" && as_user env SDL_AUDIODRIVER=dummy LSAN_OPTIONS="$lsan_options" "$@" \
+    "$tomerack") </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
+  window_pid=$!
+  poll full_screen_is 1 || fail "the shelf did not start full screen"
+  sleep 1
+  click $kFirstBook
+  poll book_in_front "$name" ||
+    fail "the book's window $name is not shown and focused: $(as_user swaymsg -t get_tree)"
+  poll full_screen_is 1 || fail "the shelf did not take full screen back when the book ended"
+  expect_picture shelf-again shows_at_rest
+  click $kStars
+  await_end
 }
 
 for side in window sim; do
@@ -385,16 +408,10 @@ expect_picture shelf
 click $kStars
 await_end
 
-seed_first_book gui "$solid_colour 3366cc 4"
-[[ $(id -u) -ne 0 ]] || chown "$kUser" "$root/gui/QUIRDEX.ODF"
-(cd "$root/gui" && as_user env SDL_AUDIODRIVER=dummy LSAN_OPTIONS="$lsan_options" \
-  "$tomerack") </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
-window_pid=$!
-poll full_screen_is 1 || fail "the shelf did not start full screen"
-sleep 1
-click $kFirstBook
-poll book_in_front || fail "the book's window is not shown and focused: $(as_user swaymsg -t get_tree)"
-poll full_screen_is 1 || fail "the shelf did not take full screen back when the book ended"
-click $kStars
-await_end
+book_window_in_front solid_colour "$solid_colour 3366cc 4"
+# sway's X server, started as its first client connects, names its display to sway's own.
+as_user swaymsg exec "'echo \$DISPLAY >$root/run/display'" >/dev/null
+poll test -s "$root/run/display" || fail "sway named no X display"
+book_window_in_front xlogo 'xlogo & sleep 4; kill $!' DISPLAY="$(cat "$root/run/display")" \
+  SDL_VIDEODRIVER=x11
 echo "ok: wayland"
