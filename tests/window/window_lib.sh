@@ -170,8 +170,8 @@ window_ended() {
 #   window CMD   for the window only: a shell command (a check, a hand-over)
 #   quit         a click on the stars; the window's process must end
 #
-# The caller defines pointer_to, expect_picture, expect_filled, alt_code and await_end
-# for the steps it uses.
+# The caller defines pointer_to, expect_picture, expect_filled and alt_code for the steps
+# it uses, and await_end where its window ends otherwise than as above.
 
 steps=()
 step() { steps+=("$*"); }
