@@ -180,6 +180,15 @@ stars_clicked() {
   window_ended
 }
 
+# In a sanitizer build the leak check at the end finds SDL's own leaks on Wayland, those
+# of the host's D-Bus library, which SDL loads, and those of the fonts of the window's
+# frame, which libdecor draws where the compositor draws none (weston, mutter), on a
+# thread of its own: a leak with SDL's code on its stack is SDL's. The stacks are unwound
+# in full, since the system's libraries keep no frame pointers.
+printf 'leak:%s\n' libSDL2-2.0.so libdbus-1.so libfontconfig.so.1 libpangoft2-1.0.so \
+  >"$root/lsan.supp"
+export LSAN_OPTIONS="suppressions=$root/lsan.supp:fast_unwind_on_malloc=0"
+
 run_sim
 xvfb_start "$root" || exit 1
 start_compositor

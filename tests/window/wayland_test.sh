@@ -288,8 +288,9 @@ focus_is_in() {
 start_second() {
   local status=0 keyboard
   # The window knows it has come forward by the keyboard's focus, and the headless seat
-  # has a keyboard only while wtype's is there: one stays, Shift held, for the start.
-  as_user wtype -P Shift_L -s 4000 -p Shift_L &
+  # has a keyboard only while wtype's is there: one stays for the start, typing nothing
+  # (a key of a keyboard new to the windows is a risk: see type_keys).
+  as_user wtype -s 4000 '' &
   keyboard=$!
   sleep 0.5
   (cd "$root/window" && as_user env "$@" timeout "$kPatience" "$tomerack" --window) \
@@ -408,7 +409,9 @@ expect_picture shelf
 click $kStars
 await_end
 
-book_window_in_front solid_colour "$solid_colour 3366cc 4"
+# The book's command succeeds whatever its program's status (a sanitizer build's leak
+# check ends it with 1), so that the shelf comes straight back.
+book_window_in_front solid_colour "$solid_colour 3366cc 4; true"
 # sway's X server, started as its first client connects, names its display to sway's own.
 as_user swaymsg exec "'echo \$DISPLAY >$root/run/display'" >/dev/null
 poll test -s "$root/run/display" || fail "sway named no X display"
