@@ -28,12 +28,15 @@ build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev consol
 # pictures with grim and serves the clipboard with wl-copy (wl-clipboard); the kiosk test
 # runs the session under a headless cage, then in cage's window on Xvfb: Debian's cage
 # ends at its start when it cannot start Xwayland, yet neither depends on nor recommends
-# xwayland. The scripts find and end their own processes with procps. Speech hands a
-# book's name to the real espeak-ng, which must read no option from it.
+# xwayland. The nested test runs it under weston, kwin and mutter (with a D-Bus session of
+# its own, dbus-daemon's), each in a window on Xvfb. The scripts find and end their own
+# processes with procps. Speech hands a book's name to the real espeak-ng, which must
+# read no option from it.
 test=("${build[@]}" libgtest-dev libgmock-dev clang libclang-rt-14-dev procps espeak-ng
   xvfb xdotool imagemagick faketime openbox x11-apps x11-utils x11-xserver-utils suckless-tools
   desktop-file-utils appstream mandoc dpkg-dev file lintian tmux xclip
-  sway grim wtype wl-clipboard cage xwayland)
+  sway grim wtype wl-clipboard cage xwayland
+  weston kwin-wayland mutter dbus-daemon)
 # The Windows build: MinGW-w64 cross-compiles it (with GoogleTest's source for its tests)
 # and Wine runs it, its window under Xvfb, compared with the build machine's headless runner.
 # Its resources are read back by icoutils and binutils' objdump (the window's icon by

@@ -29,7 +29,7 @@ std::string LeftBehind(machine::RandomFile& raw, int record, size_t textLength) 
 int64_t ShelfLength() {
   std::error_code failed;
   const auto length = std::filesystem::file_size(host::PathOf(shelfName), failed);
-  if (failed) machine::Fail(kAccessError);
+  if (failed) FailOnShelf(kAccessError, failed.message());
   return static_cast<int64_t>(length);
 }
 

@@ -136,11 +136,15 @@ int Run(const std::string& command, const Request& request) {
   return kSuccess;
 }
 
-// --user: the shelf that TomeRack keeps when the menu starts it.
+// --user: the shelf that TomeRack keeps when the menu starts it, in the directory that
+// TomeRack makes on its first start from the menu.
 void ChooseUserShelf() {
   const std::string dir = machine::UserShelfDirectory();
   if (dir.empty()) {
     throw UsageError{std::string("no shelf directory of yours: ") + kUserShelfUnknown};
+  }
+  if (std::string reason; !machine::MakeDirectories(dir, reason)) {
+    machine::Fail("Path/File access error", dir + ": " + reason);
   }
   shelfName = dir + "/" + kShelfFileName;
 }
@@ -184,6 +188,11 @@ int Parse(CLI::App& app, int argc, char** argv) {
   return -1;
 }
 
+// A shelf that the command line did not name is named with its failure, and why.
+std::string FailureText(const machine::ProgramError& error, const Request& request) {
+  return request.user && !error.cause.empty() ? error.message + ": " + error.cause : error.message;
+}
+
 int RunChecked(CLI::App& app, const Request& request, int argc, char** argv) {
   try {
     const int parsed = Parse(app, argc, argv);
@@ -193,7 +202,7 @@ int RunChecked(CLI::App& app, const Request& request, int argc, char** argv) {
     FinishOutput();
     return status;
   } catch (const machine::ProgramError& error) {
-    return Report(error.message, kShelfError);
+    return Report(FailureText(error, request), kShelfError);
   } catch (const UsageError& error) {
     return Report(error.message, kUsageError);
   } catch (const std::exception& error) {

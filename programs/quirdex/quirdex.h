@@ -24,6 +24,10 @@ struct UsageError {
 // where an opening would create it empty.
 void RequireShelf();
 
+// A failure of the shelf file: the message as TomeRack's own, the file and the system's
+// reason as its cause.
+[[noreturn]] void FailOnShelf(const std::string& message, const std::string& reason);
+
 // New texts for a slot's name, drive, directory and command; a field not given keeps
 // its value.
 using SlotChanges = std::array<std::optional<std::string>, 4>;

@@ -23,11 +23,11 @@ void FailIf(host::Failure failure) {
     case host::Failure::None:
       return;
     case host::Failure::DiskFull:
-      machine::Fail(kDiskFull);
+      FailOnShelf(kDiskFull, host::LastError());
     case host::Failure::TooMany:
-      machine::Fail(kTooManyFiles);
+      FailOnShelf(kTooManyFiles, host::LastError());
     default:
-      machine::Fail(kAccessError);
+      FailOnShelf(kAccessError, host::LastError());
   }
 }
 
@@ -76,7 +76,7 @@ void SyncDirectoryOf(const std::string& name) {
 std::string Resolved(const std::string& name) {
   std::error_code failed;
   const std::filesystem::path path = std::filesystem::canonical(host::PathOf(name), failed);
-  if (failed) machine::Fail(kAccessError);
+  if (failed) FailOnShelf(kAccessError, failed.message());
   return host::NameOf(path);
 }
 

@@ -22,7 +22,11 @@ constexpr char kLineBreaks[] = "\r\n";
 
 void RequireShelf() {
   if (host::Exists(shelfName)) return;
-  machine::Fail(errno == ENOENT ? "File not found" : "Path/File access error");
+  FailOnShelf(errno == ENOENT ? "File not found" : "Path/File access error", host::LastError());
+}
+
+void FailOnShelf(const std::string& message, const std::string& reason) {
+  machine::Fail(message, shelfName + ": " + reason);
 }
 
 void List(bool all) {

@@ -64,10 +64,18 @@ bool EnterStartDirectory(Start start) {
 }
 
 // A second start for a shelf that is open brings that window forward and ends: the
-// directory is held, and the window of the shelf is found.
+// directory is held, and the window of the shelf is found. What it says is what came
+// about: a compositor may keep the focus from a window that asks without a launcher's
+// token.
 bool BroughtForward() {
-  if (machine::DirectoryHold probe; probe.Held() || !BringOpenShelfForward()) return false;
-  std::fprintf(stderr, "tomerack: this shelf is open already; its window is brought forward\n");
+  bool cameForward = false;
+  if (machine::DirectoryHold probe; probe.Held() || !BringOpenShelfForward(cameForward)) {
+    return false;
+  }
+  std::fprintf(stderr, cameForward
+                           ? "tomerack: this shelf is open already; its window is brought forward\n"
+                           : "tomerack: this shelf is open already; the desktop did not let its "
+                             "window come forward, and it is still open\n");
   return true;
 }
 

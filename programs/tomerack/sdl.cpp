@@ -30,8 +30,8 @@ void CloseWindow() {
   sdl::Close();
 }
 
-bool BringOpenShelfForward() {
-  return sdl::BringShelfForward();
+bool BringOpenShelfForward(bool& cameForward) {
+  return sdl::BringShelfForward(cameForward);
 }
 
 const backend::Backend& WindowBackend() {

@@ -22,8 +22,8 @@ void AddWindowOptions(CLI::App& app, WindowChoice& choice);
 bool OpenWindow(const WindowChoice& choice);
 void CloseWindow();
 // Brings forward the window of the TomeRack that has the current directory's shelf open;
-// false when none is found.
-bool BringOpenShelfForward();
+// false when none is found. `cameForward` says whether the desktop let it come forward.
+bool BringOpenShelfForward(bool& cameForward);
 // Whether the current directory can hold the shelf named: the file can be written, or
 // made where it is missing. Where it cannot, as where Windows starts a program of a
 // shortcut with no "Start in" (a folder of Program Files or the system's), the run takes

@@ -49,9 +49,10 @@ void CloseWindow() {
   win32::Close();
 }
 
-// The window is found by the property naming its shelf.
-bool BringOpenShelfForward() {
-  return win32::BringForward();
+// The window is found by the property naming its shelf, and shows itself in front.
+bool BringOpenShelfForward(bool& cameForward) {
+  cameForward = win32::BringForward();
+  return cameForward;
 }
 
 const backend::Backend& WindowBackend() {

@@ -96,9 +96,12 @@ using Answer = void (*)(const std::string& token);
 // From the next hold on, the holder answers each knock by `answer`, called on a thread of
 // the host's own until the hold is released.
 void AnswerKnocks(Answer answer);
+// Said by an answer, before it returns, when what the knock asked for did not come about
+// (the window did not come forward): the reply tells the knocker so.
+void DeclineKnock();
 // Knocks at the door of the process that holds the current directory; true when it
-// answered.
-bool KnockAtHolder(const std::string& token);
+// answered. `followed`, where given, says whether the answer did what the knock asked.
+bool KnockAtHolder(const std::string& token, bool* followed = nullptr);
 // The current directory by descriptor, found again under whatever name it has later;
 // none where the system cannot hold it so.
 Failure OpenCurrentDirectory(File& directory);

@@ -59,5 +59,8 @@ void GiveFrontToConsole(bool given) {
 void Report(std::string_view line) {
   installed->report(line);
 }
+void CommandRuns(bool runs) {
+  if (installed->commandRuns != nullptr) installed->commandRuns(runs);
+}
 
 }  // namespace backend

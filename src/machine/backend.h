@@ -33,6 +33,11 @@ struct Backend {
   void (*giveFrontToConsole)(bool given);
   // What the session does, line by line: runs starting and ending, commands interpreted.
   void (*report)(std::string_view line);
+  // A command is about to start (true), and inherits what the backend puts into the
+  // process's environment now, or it has ended (false): a window hands the command's own
+  // windows its means to take the focus, and makes room for them. Left out (null) where
+  // a backend has nothing to do.
+  void (*commandRuns)(bool runs) = nullptr;
 };
 
 // The backend the machine calls from now on. Until one is installed, any call is a
@@ -48,5 +53,6 @@ void Wake();
 void Beep();
 void GiveFrontToConsole(bool given);
 void Report(std::string_view line);
+void CommandRuns(bool runs);
 
 }  // namespace backend

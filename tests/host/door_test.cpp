@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host.h"
@@ -32,6 +33,12 @@ void Hear(const std::string& token) {
 std::vector<std::string> Heard() {
   const std::lock_guard<std::mutex> hold(heardLock);
   return heard;
+}
+
+// Hears the knock, and declines it where its token asks for that.
+void HearAndDecline(const std::string& token) {
+  Hear(token);
+  if (token == "decline") host::DeclineKnock();
 }
 
 // The holds are kept in a runtime folder of the test's own.
@@ -72,6 +79,23 @@ TEST_F(DoorTest, KnocksBringTheirTokensToTheHolder) {
                                            "sway/launcher_12-3.4:_TIME5678"};
   for (const std::string& token : tokens) EXPECT_TRUE(host::KnockAtHolder(token)) << token;
   EXPECT_EQ(Heard(), tokens);
+  host::ReleaseHold(hold);
+}
+
+// The reply tells the knocker whether the answer did what the knock asked (the window
+// came forward); a declined knock leaves the next one as it comes.
+TEST_F(DoorTest, TheReplySaysWhetherTheAnswerDeclined) {
+  host::AnswerKnocks(HearAndDecline);
+  host::File hold;
+  ASSERT_EQ(host::HoldDirectory(hold), host::Failure::None);
+  const std::pair<std::string, bool> knocks[] = {
+      {"come", true}, {"decline", false}, {"again", true}};
+  for (const auto& [token, followed] : knocks) {
+    bool told = !followed;
+    EXPECT_TRUE(host::KnockAtHolder(token, &told)) << token;
+    EXPECT_EQ(told, followed) << token;
+  }
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"come", "decline", "again"}));
   host::ReleaseHold(hold);
 }
 

@@ -54,10 +54,14 @@ TEST(AreaTest, APointOfTheWindowIsTheScreenPixelUnderIt) {
     EXPECT_EQ(x, c.screenX) << c.x << ", " << c.y;
     EXPECT_EQ(y, c.screenY) << c.x << ", " << c.y;
   }
-  // The text mode's 400 rows are stretched over the area's 480.
-  SetMode(ScreenMode::C);
+  // Where a window's pixel straddles two of the area's, it is the one it mostly shows.
   int x = -1;
   int y = -1;
+  ScreenPointIn(AreaIn(988, 741, Scaling::Fill), 927, 463, x, y);
+  EXPECT_EQ(x, 600);
+  EXPECT_EQ(y, 300);
+  // The text mode's 400 rows are stretched over the area's 480.
+  SetMode(ScreenMode::C);
   ScreenPointIn(area, 1194, 767, x, y);
   EXPECT_EQ(y, 399);
 }

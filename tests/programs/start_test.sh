@@ -113,5 +113,20 @@ got=0
 bare "$quirdex" --user --file "$shelf" list >/dev/null 2>&1 || got=$?
 [[ $got == 2 ]] || fail "quirdex --user --file: exit status $got, not 2"
 
+# On a new account quirdex --user makes the shelf's directory as TomeRack's start does,
+# and a failure names the file it could not reach, which no argument named.
+for fresh in "$scratch/fresh" "$scratch/unread"; do mkdir "$fresh"; done
+env -u XDG_CONFIG_HOME HOME="$scratch/fresh" "$quirdex" --user set 2 --name NEW ||
+  fail "quirdex --user set on a new account failed"
+[[ $(stat -c %a "$scratch/fresh/.config/tomerack") == 700 ]] ||
+  fail "quirdex --user made no private shelf directory"
+err=$(env -u XDG_CONFIG_HOME HOME="$fresh" "$quirdex" --user list 2>&1 >/dev/null) || true
+[[ $err == "quirdex: File not found: $fresh/.config/tomerack/QUIRDEX.ODF: "* ]] ||
+  fail "quirdex --user list on a new account said: $err"
+touch "$scratch/blocked"
+err=$(env -u XDG_CONFIG_HOME HOME="$scratch/blocked" "$quirdex" --user list 2>&1) || true
+[[ $err == "quirdex: Path/File access error: $scratch/blocked/.config/tomerack: Not a directory" ]] ||
+  fail "quirdex --user under a HOME that is a file said: $err"
+
 [[ $failures -eq 0 ]] && echo "all start cases passed"
 exit $((failures > 0))

@@ -10,17 +10,22 @@
 # as many pixels as units, started full screen by whole factors: the gate, the shelf (its
 # access code typed as Alt+65 on the keypad), the shelf again once the output is scaled by
 # 1.5 instead, a window and full screen again by Alt+Enter; Alt is only the keyboard's
-# modifier state in both, no Alt key goes down. Last, a book's command reads a line typed
+# modifier state in both, no Alt key goes down. Then a book's command reads a line typed
 # with a dead key and pasted from the clipboard. The compositor runs as an unprivileged
 # user, as a desktop's does, when the test runs as root.
 #
-#   wayland_test.sh TOMERACK TOMERACK-SIM VIRTUAL-POINTER ACTIVATION-TOKEN
+# Then a book's own window (solid_colour) opens in front of the full-screen shelf, shown
+# and focused, and the shelf takes full screen back when it ends; and so an X program's
+# (xlogo) in front of the shelf on sway's Xwayland.
+#
+#   wayland_test.sh TOMERACK TOMERACK-SIM VIRTUAL-POINTER ACTIVATION-TOKEN SOLID-COLOUR
 set -euo pipefail
 
 tomerack=$(realpath "$1")
 sim=$(realpath "$2")
 virtual_pointer=$(realpath "$3")
 activation_token=$(realpath "$4")
+solid_colour=$(realpath "$5")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/window_lib.sh"
 
@@ -48,11 +53,12 @@ readonly kBookCommand='echo Off the shelf; exit 3'
 root=$(mktemp -d /tmp/tomerack-wayland.XXXXXX)
 chmod 755 "$root"
 mkdir -m 700 "$root/run"
-mkdir "$root/window" "$root/cover" "$root/sim" "$root/expected"
-[[ $(id -u) -ne 0 ]] || chown "$kUser" "$root/run" "$root/window" "$root/cover"
+mkdir "$root/window" "$root/cover" "$root/gui" "$root/sim" "$root/expected"
+[[ $(id -u) -ne 0 ]] || chown "$kUser" "$root/run" "$root/window" "$root/cover" "$root/gui"
 tomerack=$(reachable_copy "$tomerack")
 virtual_pointer=$(reachable_copy "$virtual_pointer")
 activation_token=$(reachable_copy "$activation_token")
+solid_colour=$(reachable_copy "$solid_colour")
 sway_pid=
 pointer_pid=
 window_pid=
@@ -214,19 +220,6 @@ type_keys() {
   as_user wtype -s 500 "$@"
 }
 
-# The process ends, as the stars end it, with status 0.
-await_end() {
-  local status=0
-  poll window_ended || fail "the window's process did not end after ${kPatience} s"
-  wait "$window_pid" || status=$?
-  window_pid=
-  ((status == 0)) || fail "the window's process ended with status $status"
-}
-
-window_ended() {
-  ! kill -0 "$window_pid" 2>/dev/null
-}
-
 # Full screen as the compositor grants it.
 switched_to() {
   as_user swaymsg "[title=\"^TomeRack\$\"] fullscreen $([[ $1 == 1 ]] && echo enable || echo disable)" \
@@ -300,15 +293,55 @@ focus_is_in() {
 # A second start for the shelf, with the environment given, ends at once with status 0
 # and says why; the shelf's one window has the focus again.
 start_second() {
-  local status=0
+  local status=0 keyboard
+  # The window knows it has come forward by the keyboard's focus, and the headless seat
+  # has a keyboard only while wtype's is there: one stays for the start, typing nothing
+  # (a key of a keyboard new to the windows is a risk: see type_keys).
+  as_user wtype -s 4000 '' &
+  keyboard=$!
+  sleep 0.5
   (cd "$root/window" && as_user env "$@" timeout "$kPatience" "$tomerack" --window) \
     </dev/null >"$root/second.out" 2>"$root/second.err" || status=$?
+  wait "$keyboard" || true
   ((status == 0)) || fail "the second start ended with status $status: $(cat "$root/second.err")"
-  grep -q 'open already' "$root/second.err" || fail "the second start did not say why it ended"
+  grep -q 'open already; its window is brought forward' "$root/second.err" ||
+    fail "the second start did not say that the window came forward: $(cat "$root/second.err")"
   poll focus_is_in "$root/window" || fail "the window did not come forward for the second start"
   local windows
   windows=$(as_user swaymsg -t get_tree | grep -c '"name": "TomeRack"')
   ((windows == 2)) || fail "$windows windows named TomeRack, not the shelf's and the other's"
+}
+
+# Whether sway's tree shows the book's window, titled NAME, and gives it the focus.
+book_in_front() {
+  local tree
+  tree=$(as_user swaymsg -t get_tree) || return 1
+  awk '/"focused": true/ { found = 1 } found && /"name"/ { name = $0; exit }
+       END { exit name !~ /"'"$1"'"/ }' <<<"$tree" || return 1
+  awk '/"name": "'"$1"'"/ { found = 1 } found && /"visible"/ { visible = $2; exit }
+       END { exit visible !~ /^true/ }' <<<"$tree"
+}
+
+# The shelf in $root/gui, full screen, its first book's command COMMAND, with the
+# environment given: the book's window (titled NAME) in front, shown and focused, and the
+# shelf full screen again once it ends; the stars end TomeRack.
+book_window_in_front() {
+  local name=$1 command=$2
+  shift 2
+  seed_first_book gui "$command"
+  [[ $(id -u) -ne 0 ]] || chown "$kUser" "$root/gui/QUIRDEX.ODF"
+  (cd "$root/gui" && as_user env SDL_AUDIODRIVER=dummy LSAN_OPTIONS="$lsan_options" "$@" \
+    "$tomerack") </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
+  window_pid=$!
+  poll full_screen_is 1 || fail "the shelf did not start full screen"
+  sleep 1
+  click $kFirstBook
+  poll book_in_front "$name" ||
+    fail "the book's window $name is not shown and focused: $(as_user swaymsg -t get_tree)"
+  poll full_screen_is 1 || fail "the shelf did not take full screen back when the book ended"
+  expect_picture shelf-again shows_at_rest
+  click $kStars
+  await_end
 }
 
 for side in window sim; do
@@ -413,4 +446,12 @@ type_keys A
 expect_picture shelf-again
 click $kStars
 await_end
+# The book's command succeeds whatever its program's status (a sanitizer build's leak
+# check ends it with 1), so that the shelf comes straight back.
+book_window_in_front solid_colour "$solid_colour 3366cc 4; true"
+# sway's X server, started as its first client connects, names its display to sway's own.
+as_user swaymsg exec "'echo \$DISPLAY >$root/run/display'" >/dev/null
+poll test -s "$root/run/display" || fail "sway named no X display"
+book_window_in_front xlogo 'xlogo & sleep 4; kill $!' DISPLAY="$(cat "$root/run/display")" \
+  SDL_VIDEODRIVER=x11
 echo "ok: wayland"

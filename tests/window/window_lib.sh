@@ -154,6 +154,20 @@ text_mode_as_shown() {
   convert "$picture" -sample "640x$((480 * scale))!" -sample '640x480!' "png24:$picture"
 }
 
+# The process $window_pid ends, as the stars end it, with status 0; a caller may define
+# its own.
+await_end() {
+  local status=0
+  poll window_ended || fail "the window's process did not end after ${kPatience} s"
+  wait "$window_pid" || status=$?
+  window_pid=
+  ((status == 0)) || fail "the window's process ended with status $status"
+}
+
+window_ended() {
+  ! kill -0 "$window_pid" 2>/dev/null
+}
+
 # --- steps --------------------------------------------------------------------------
 #
 #   move X Y, click X Y, type TEXT, key K, wait S   as tomerack-sim's script has them
@@ -165,8 +179,8 @@ text_mode_as_shown() {
 #   window CMD   for the window only: a shell command (a check, a hand-over)
 #   quit         a click on the stars; the window's process must end
 #
-# The caller defines pointer_to, expect_picture, expect_filled, alt_code and await_end
-# for the steps it uses.
+# The caller defines pointer_to, expect_picture, expect_filled and alt_code for the steps
+# it uses, and await_end where its window ends otherwise than as above.
 
 steps=()
 step() { steps+=("$*"); }

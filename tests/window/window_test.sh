@@ -38,8 +38,9 @@ messages_pid=
 sanitizer_options=
 # The command-line options of both the window and the runner, for one scenario.
 options=()
-# The program's options: a window, unless the scenario is about full screen.
-window_options=(--window)
+# The program's options: a window, unless the scenario is about full screen; at a whole
+# factor, where the pictures compare pixel for pixel, unless the scenario is about filling.
+window_options=(--window --integer)
 
 # The window's process group: the program and what the test runs it under (faketime).
 stop_window() {
@@ -151,7 +152,9 @@ expect_picture() {
 # The runner's picture over the largest 4:3 area, smoothed, is the runner's picture scaled
 # there the same way: by the next whole factor up, then each pixel of the area mixed
 # bilinearly from the four under it. The bars around the area are black. A pixel counts
-# as differing beyond a hundredth of the colour's range, the two ways' rounding aside.
+# as differing beyond three hundredths of the colour's range, the two ways' rounding aside:
+# the server weighs the four by 7 bits, which at some sizes (a window's 988 x 741) is off
+# ImageMagick's by up to 6 in 255 at the edges.
 shows_filled() {
   window_alive || fail "the window's process ended"
   placement
@@ -168,7 +171,7 @@ shows_filled() {
     "${clock[@]}" "png24:$2.wanted.png"
   convert "$2" -crop "${area_width}x${area_height}+$offset_x+$offset_y" +repage \
     "${clock[@]}" "png24:$2.area.png" 2>/dev/null || return 1
-  differing_pixels=$(compare -metric AE -fuzz 1% "$2.wanted.png" "$2.area.png" null: 2>&1)
+  differing_pixels=$(compare -metric AE -fuzz 3% "$2.wanted.png" "$2.area.png" null: 2>&1)
   ((differing_pixels == 0))
 }
 
@@ -590,17 +593,18 @@ saver_is() {
 }
 
 # TomeRack opens full screen, the picture at its whole factor where the screen has one;
-# Alt+Enter gives the window, of a whole factor, its frame on the screen, and back.
+# Alt+Enter gives the window, filling the work area with its frame, and back.
 full_screen_start() {
   window_options=()
+  area_scaling=fill
   start_window_manager
   step window "poll full_screen || fail 'not full screen at the start'"
   step move $kRest
   step expect shelf
   step window xdotool key alt+Return
-  step window "poll windowed || fail 'no window of a whole factor inside the screen'"
+  step window "poll windowed || fail 'no 4:3 window filling the work area with its frame'"
   step move $kRest
-  step expect shelf-again
+  step filled shelf-again
   step window xdotool key alt+Return
   step window "poll full_screen || fail 'not full screen again'"
   step click $kCfgBook
@@ -611,22 +615,39 @@ full_screen_start() {
   play
 }
 
-# A window of a whole factor of 640 x 480 whose frame lies on the screen.
+# The window's place: x y width height, and its frame's left right top bottom.
+window_place() {
+  xwininfo -id "$window_id" |
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+         /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+  xprop -id "$window_id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'
+}
+
+# A 4:3 window whose frame lies on the screen and which, frame included, fills the screen's
+# width or height: as the area fills the screen, by the largest 4:3 size or (with
+# --integer) the largest whole factor that fits.
 windowed() {
   find_window || return 1
   local x y width height left right top bottom screen=${XVFB_SCREEN%x*}
-  read -r x y width height < <(xwininfo -id "$window_id" |
-    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-         /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
-  IFS=', ' read -r left right top bottom < <(xprop -id "$window_id" _NET_FRAME_EXTENTS |
-    sed 's/.*= //')
-  ((width % 640 == 0 && height == width * 3 / 4 && width < ${screen%x*})) || return 1
-  ((x - left >= 0 && y - top >= 0 && x + width + right <= ${screen%x*} &&
-    y + height + bottom <= ${screen#*x}))
+  { read -r x y width height && read -r left right top bottom; } < <(window_place)
+  local outer_width=$((width + left + right)) outer_height=$((height + top + bottom))
+  local room_width=$((${screen%x*} - left - right)) room_height=$((${screen#*x} - top - bottom))
+  ((width < ${screen%x*} && x - left >= 0 && y - top >= 0 && outer_width <= ${screen%x*} &&
+    outer_height <= ${screen#*x})) || return 1
+  if [[ $area_scaling == fill ]]; then
+    # In whole steps of 4 x 3, so that the area fills the window to the pixel.
+    ((width % 4 == 0 && height == width * 3 / 4 &&
+      (width + 4 > room_width || height + 3 > room_height)))
+  else
+    local scale=$((width / 640))
+    ((width == 640 * scale && height == 480 * scale &&
+      (640 * (scale + 1) > room_width || 480 * (scale + 1) > room_height)))
+  fi
 }
 
 # On a screen of 1366 x 768 the picture fills 1024 x 768, smoothed, and the pointer's
-# points are where they are seen.
+# points are where they are seen; Alt+Enter's window, about 990 x 742 with its frame,
+# shows it as sharp, and takes the clicks where they are seen.
 fill() {
   window_options=()
   area_scaling=fill
@@ -640,6 +661,16 @@ fill() {
   step click $kStars
   step move $kRest
   step filled shelf-again
+  step window xdotool key alt+Return
+  step window "poll windowed || fail 'no 4:3 window filling the work area with its frame'"
+  step click $kCfgBook
+  step move $kRest
+  step filled configuring-in-window
+  step window xdotool key alt+Return
+  step window "poll full_screen || fail 'not full screen again'"
+  step click $kStars
+  step move $kRest
+  step filled shelf-full-again
   step quit
   play
 }
@@ -664,21 +695,28 @@ unmanaged() {
   play
 }
 
-# The window smaller than the screen.
+# The window smaller than the screen: with no frame it fills the screen's height.
 small_window() {
   find_window || return 1
   local WIDTH HEIGHT screen=${XVFB_SCREEN%x*}
   eval "$(xdotool getwindowgeometry --shell "$window_id" | grep -E '^(WIDTH|HEIGHT)=')"
-  ((WIDTH < ${screen%x*} && HEIGHT < ${screen#*x}))
+  ((WIDTH < ${screen%x*} && HEIGHT <= ${screen#*x}))
 }
 
-# With --integer the picture is 640 x 480 there, pixel for pixel.
+# With --integer the picture is 640 x 480 there, pixel for pixel, full screen and in
+# Alt+Enter's window.
 integer() {
   window_options=(--integer)
   start_window_manager
   step window "poll full_screen || fail 'not full screen'"
   step move $kRest
   step expect shelf
+  step window xdotool key alt+Return
+  step window "poll windowed || fail 'no window of the largest whole factor that fits'"
+  step click $kCfgBook
+  step move $kRest
+  step expect configuring
+  step click $kStars
   step quit
   play
 }
@@ -735,7 +773,8 @@ end_cover() {
 
 # Started by a launcher that shows feedback for it, the window carries the launch's ID and
 # completes the launch once it shows; a second start's launch is completed as well by the
-# window it brings forward. Neither ID reaches a book's command.
+# window it brings forward. Neither ID reaches a book's command, which gets one of the
+# window's own.
 readonly kFirstLaunch=tomerack-test-first
 readonly kSecondLaunch=tomerack-test-second
 readonly kEnvironmentCommand='{ printenv DESKTOP_STARTUP_ID; printenv XDG_ACTIVATION_TOKEN; echo ran; } >environment'
@@ -775,9 +814,16 @@ check_launch() {
     fail "the window carries '$carried'"
 }
 
+# A book's command gets a launch of the window's own, stamped with the server's time, and
+# it is completed once the command has ended.
 check_book_environment() {
-  [[ $(cat environment) == ran ]] ||
-    fail "the book's command saw a launch's ID: $(cat environment)"
+  local id
+  id=$(head -n 1 environment)
+  [[ $id != "$kFirstLaunch" && $id != "$kSecondLaunch" && $id == *_TIME[1-9]* &&
+    $(sed -n 2p environment) == ran ]] ||
+    fail "the book's command saw a start's ID, or none of its own: $(cat environment)"
+  poll grep -qxF "remove: ID=$id" "$root/launches" ||
+    fail "no completion of the book's launch $id among the messages: $(cat "$root/launches")"
 }
 
 # Keys typed at the open shelf, which reads none, are no command line once the stars

@@ -16,6 +16,7 @@ const backend::Backend kBackend{
     .beep = Beep,
     .giveFrontToConsole = GiveFrontToConsole,
     .report = Report,
+    .commandRuns = CommandRuns,
 };
 
 }  // namespace sdl

@@ -20,7 +20,8 @@ bool Open(const Options& options);
 void Close();
 
 // Brings forward the window of another TomeRack on the display that shows the shelf of
-// the current directory; false when there is none to be found.
-bool BringShelfForward();
+// the current directory; false when there is none to be found. `cameForward` says
+// whether it came forward.
+bool BringShelfForward(bool& cameForward);
 
 }  // namespace sdl

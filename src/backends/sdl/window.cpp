@@ -26,7 +26,6 @@ namespace sdl {
 
 namespace {
 
-constexpr int kMaxScale = 3;
 // The desktop the kiosk session names (tomerack-kiosk.desktop).
 constexpr char kKioskDesktop[] = "TomeRack";
 
@@ -46,15 +45,36 @@ machine::Frame shown;
 // The window needs the picture again whatever the frame: exposed, resized, shown.
 bool invalid = true;
 
-// The window's size: the largest whole factor of the area whose window, frame included,
-// fits the work area (the screen less the desktop's panels).
-int WindowScale() {
+// The largest window of the area's shape that fits width x height, and that the area fills
+// whole: 4:3 in whole steps of 4 x 3 pixels, or a whole factor of the area.
+SDL_Rect FilledWindowIn(int width, int height) {
+  if (scaling == machine::Scaling::Whole) {
+    const machine::Area area = machine::AreaIn(width, height, scaling);
+    return {0, 0, area.width, area.height};
+  }
+  constexpr int kStepWidth = 4;
+  constexpr int kStepHeight = 3;
+  constexpr int kLeastSteps = machine::kScreenWidth / kStepWidth;
+  const int steps = std::max(kLeastSteps, std::min(width / kStepWidth, height / kStepHeight));
+  return {0, 0, kStepWidth * steps, kStepHeight * steps};
+}
+
+// The window's place and size: frame included, it fills the work area (the screen less
+// the desktop's panels) as the area fills a full screen, by the largest 4:3 picture or
+// the largest whole factor, and is centred there.
+SDL_Rect WindowPlace() {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, machine::kScreenWidth,
+            machine::kAreaHeight};
+  }
   const WindowFrame frame = FrameOf(window);
-  const int fits = std::min((usable.w - frame.left - frame.right) / machine::kScreenWidth,
-                            (usable.h - frame.top - frame.bottom) / machine::kAreaHeight);
-  return std::clamp(fits, 1, kMaxScale);
+  const int width = usable.w - frame.left - frame.right;
+  const int height = usable.h - frame.top - frame.bottom;
+  SDL_Rect place = FilledWindowIn(width, height);
+  place.x = usable.x + frame.left + std::max(0, (width - place.w) / 2);
+  place.y = usable.y + frame.top + std::max(0, (height - place.h) / 2);
+  return place;
 }
 
 // Without a display SDL falls back to a driver that shows nothing; that counts as a
@@ -83,9 +103,9 @@ bool MakeWindow(bool fullScreen) {
                             machine::kScreenWidth, machine::kAreaHeight,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window == nullptr) return false;
-  const int scale = WindowScale();
-  SDL_SetWindowSize(window, machine::kScreenWidth * scale, machine::kAreaHeight * scale);
-  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  const SDL_Rect place = WindowPlace();
+  SDL_SetWindowSize(window, place.w, place.h);
+  SDL_SetWindowPosition(window, place.x, place.y);
   if (fullScreen) {
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     FollowFullScreen(window, true);
@@ -183,6 +203,10 @@ bool Open(const Options& options) {
   // A launcher left waiting should let the host's screen saver and lock start; SDL would
   // hold them off from its start while the window is open.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // On Wayland SDL would stand in for a pointer warp (its own, as the window leaves full
+  // screen) by locking the pointer, and a compositor that grants the lock (kwin) sends
+  // no motion after it. The program draws its pointer where the compositor's is.
+  SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
   // In the kiosk session the compositor shows the window itself; its X server is there
   // for the books' X programs.
   const char* desktop = SDL_getenv("XDG_CURRENT_DESKTOP");
@@ -235,13 +259,22 @@ void Invalidate() {
   invalid = true;
 }
 
+bool FullScreen() {
+  if (ToplevelOpen()) return ToplevelFullScreen();
+  return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+SDL_Window* ShelfWindow() {
+  return window;
+}
+
 void ToggleFullscreen() {
   if (ToplevelOpen()) {
     SetToplevelFullScreen(!ToplevelFullScreen());
     Invalidate();
     return;
   }
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  const bool full = FullScreen();
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   FollowFullScreen(window, !full);
   Invalidate();

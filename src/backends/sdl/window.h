@@ -27,11 +27,15 @@ void Wake();
 void Beep();
 void GiveFrontToConsole(bool given);
 void Report(std::string_view line);
+void CommandRuns(bool runs);
 
 // The picture must be presented again although the screen did not change: the window
 // was exposed, resized or shown.
 void Invalidate();
 void ToggleFullscreen();
+bool FullScreen();
+// The window, from Open to Close; null otherwise.
+SDL_Window* ShelfWindow();
 // Covers the screen with the window, or puts it back, where no window manager takes up
 // SDL's full-screen state (unmanaged.cpp).
 void FollowFullScreen(SDL_Window* window, bool full);
@@ -63,18 +67,27 @@ void AnswerSecondStarts(SDL_Window* window);
 inline constexpr uint32_t kComeForwardEvent = 0x8001;
 void ComeForward();
 // Knocks, as a second start, handing on what its launcher gave it; true when the window
-// answered.
-bool KnockForShelf();
+// answered, `cameForward` whether it came forward.
+bool KnockForShelf(bool& cameForward);
 // A launcher's feedback for the program's start (launchfeedback.cpp). Before the window
 // shows, it carries the launch's ID, on X; once it shows, the launch is complete there,
 // and the ID leaves the environment.
 void MarkLaunch(SDL_Window* window);
 void EndLaunch(SDL_Window* window);
+// A launch of the window's own for a book's program on X, its ID for DESKTOP_STARTUP_ID
+// (empty elsewhere), and its end, once the command has ended.
+std::string StartBookLaunch(SDL_Window* window);
+void EndBookLaunch();
 // Asks the compositor for the focus, by a launcher's token or else by one of the window's
 // own (activation.cpp); false where it is no Wayland window or the compositor has no
 // activation.
 bool ActivateOnWayland(SDL_Window* window, const std::string& token);
 bool ActivateOnWayland(wl_display* display, wl_surface* surface, const std::string& token);
+// A fresh token of the window's for a program it starts to take the focus with, as a
+// launcher hands one (activation.cpp); empty where it is no Wayland window or the
+// compositor gives none.
+std::string LaunchTokenOnWayland(SDL_Window* window);
+std::string LaunchTokenOnWayland(wl_display* display, wl_surface* surface);
 
 // Where the 640 x 480 area lies in the window, and at what size.
 using AreaPlacement = machine::Area;

@@ -2,8 +2,8 @@
 // The door of a hold, on a POSIX host: a Unix socket named as the lock file and ".door",
 // in the same folder of the user's own, for the user alone. A knock is a connection that
 // sends the activation token, nothing for none, and closes its side; the holder answers
-// it and says so with one byte. Only the user's own processes are answered, and only the
-// user's own holder is believed.
+// it and says so with one byte, which tells too whether the answer was declined. Only the user's
+// own processes are answered, and only the user's own holder is believed.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -34,6 +34,7 @@ constexpr size_t kLongestToken = 1024;
 // How long either side waits for the other's bytes.
 constexpr int kPatienceMillis = 2000;
 constexpr char kAnswered = 'y';
+constexpr char kDeclined = 'n';
 
 Answer answer = nullptr;
 
@@ -41,6 +42,7 @@ struct Door {
   int socket = -1;
   std::string lockName;
   std::thread answering;
+  bool declined = false;  // by the answer of the knock being answered
 };
 Door door;
 
@@ -120,8 +122,9 @@ void Answering(int socket) {
     // The door is closing (or cannot take another knock).
     if (knock < 0) return;
     if (std::string token; SameUser(knock) && ReadToken(knock, token)) {
+      door.declined = false;
       answer(token);
-      ::send(knock, &kAnswered, 1, MSG_NOSIGNAL);
+      ::send(knock, door.declined ? &kDeclined : &kAnswered, 1, MSG_NOSIGNAL);
     }
     ::close(knock);
   }
@@ -172,19 +175,24 @@ void CloseDoor(const std::string& lockName) {
   door = {};
 }
 
-bool KnockAtHolder(const std::string& token) {
+void DeclineKnock() {
+  door.declined = true;
+}
+
+bool KnockAtHolder(const std::string& token, bool* followed) {
   const Address address(LockName());
   if (!address.Named()) return false;
   const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (socket < 0) return false;
   char reply = 0;
-  const bool answered = ::connect(socket, address.Socket(), Address::kSize) == 0 &&
-                        SameUser(socket) &&
-                        ::send(socket, token.data(), token.size(), MSG_NOSIGNAL) ==
-                            static_cast<ssize_t>(token.size()) &&
-                        ::shutdown(socket, SHUT_WR) == 0 && Readable(socket) &&
-                        ::recv(socket, &reply, 1, 0) == 1 && reply == kAnswered;
+  const bool answered =
+      ::connect(socket, address.Socket(), Address::kSize) == 0 && SameUser(socket) &&
+      ::send(socket, token.data(), token.size(), MSG_NOSIGNAL) ==
+          static_cast<ssize_t>(token.size()) &&
+      ::shutdown(socket, SHUT_WR) == 0 && Readable(socket) && ::recv(socket, &reply, 1, 0) == 1 &&
+      (reply == kAnswered || reply == kDeclined);
   ::close(socket);
+  if (followed != nullptr) *followed = answered && reply == kAnswered;
   return answered;
 }
 

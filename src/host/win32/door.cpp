@@ -6,7 +6,9 @@ namespace host {
 
 void AnswerKnocks(Answer) {}
 
-bool KnockAtHolder(const std::string&) {
+void DeclineKnock() {}
+
+bool KnockAtHolder(const std::string&, bool*) {
   return false;
 }
 

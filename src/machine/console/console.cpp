@@ -60,6 +60,15 @@ void ShowLine(std::string_view utf8) {
   Feed(line);
 }
 
+// The backend told of the command's run, from just before its start to its end, a held
+// failure's key included.
+struct CommandRunning {
+  CommandRunning() { backend::CommandRuns(true); }
+  ~CommandRunning() { backend::CommandRuns(false); }
+  CommandRunning(const CommandRunning&) = delete;
+  CommandRunning& operator=(const CommandRunning&) = delete;
+};
+
 // Back to idle whichever way the command's run ends, the window's close included.
 struct ConsoleInUse {
   ConsoleInUse() { ConnectTerminal(ToCommand); }
@@ -118,6 +127,7 @@ bool KeyForCommand() {
 
 int Run(const std::string& line) {
   const ConsoleInUse inUse;
+  const CommandRunning told;
   Feed({});
   Current().terminal.ResetModes();
   // Speech hears the lines from here on, not what an earlier command left on the screen.

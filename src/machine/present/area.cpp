@@ -32,9 +32,12 @@ Area AreaIn(int width, int height, Scaling scaling) {
   return Centred(width, height, areaWidth, areaWidth * kAreaHeight / kScreenWidth);
 }
 
+// The area's pixel under the middle of the window's pixel, which shows mostly it.
 void ScreenPointIn(const Area& area, int x, int y, int& screenX, int& screenY) {
-  screenX = std::clamp((x - area.x) * kScreenWidth / area.width, 0, kScreenWidth - 1);
-  const int areaY = std::clamp((y - area.y) * kAreaHeight / area.height, 0, kAreaHeight - 1);
+  const int middleX = 2 * (x - area.x) + 1;
+  const int middleY = 2 * (y - area.y) + 1;
+  screenX = std::clamp(middleX * kScreenWidth / (2 * area.width), 0, kScreenWidth - 1);
+  const int areaY = std::clamp(middleY * kAreaHeight / (2 * area.height), 0, kAreaHeight - 1);
   screenY = areaY * ScreenHeight() / kAreaHeight;
 }
 

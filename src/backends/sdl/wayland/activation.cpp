@@ -51,37 +51,81 @@ std::string OwnToken(Asking& asking, wl_surface* surface) {
   return token;
 }
 
-}  // namespace
+// The compositor's activation for the window's surface, on a queue of its own, from
+// its making to its end; no activation where the window is no Wayland window or the
+// compositor offers none.
+class Activation {
+ public:
+  Activation(wl_display* display, wl_surface* surface) : surface_(surface) {
+    if (display == nullptr) return;
+    asking_.display = display;
+    asking_.queue = wl_display_create_queue(asking_.display);
+    asking_.wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(asking_.display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(asking_.wrapped), asking_.queue);
+    asking_.registry = wl_display_get_registry(asking_.wrapped);
+    wl_registry_add_listener(asking_.registry, &kRegistry, &asking_.activation);
+    wl_display_roundtrip_queue(asking_.display, asking_.queue);
+  }
+  ~Activation() {
+    if (asking_.display == nullptr) return;
+    if (asking_.activation != nullptr) xdg_activation_v1_destroy(asking_.activation);
+    wl_registry_destroy(asking_.registry);
+    wl_proxy_wrapper_destroy(asking_.wrapped);
+    wl_display_flush(asking_.display);
+    wl_event_queue_destroy(asking_.queue);
+  }
+  Activation(const Activation&) = delete;
+  Activation& operator=(const Activation&) = delete;
 
-bool ActivateOnWayland(SDL_Window* window, const std::string& given) {
+  bool Offered() const { return asking_.activation != nullptr; }
+  std::string Token() { return OwnToken(asking_, surface_); }
+  void Activate(const std::string& token) {
+    xdg_activation_v1_activate(asking_.activation, token.c_str(), surface_);
+  }
+
+ private:
+  Asking asking_;
+  wl_surface* surface_ = nullptr;
+};
+
+// SDL's window's display and surface; none where it is no Wayland window.
+void OnWayland(SDL_Window* window, wl_display*& display, wl_surface*& surface) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) {
-    return false;
+    return;
   }
-  return ActivateOnWayland(info.info.wl.display, info.info.wl.surface, given);
+  display = info.info.wl.display;
+  surface = info.info.wl.surface;
 }
 
+}  // namespace
+
 bool ActivateOnWayland(wl_display* display, wl_surface* surface, const std::string& given) {
-  Asking asking;
-  asking.display = display;
-  asking.queue = wl_display_create_queue(asking.display);
-  asking.wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(asking.display));
-  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(asking.wrapped), asking.queue);
-  asking.registry = wl_display_get_registry(asking.wrapped);
-  wl_registry_add_listener(asking.registry, &kRegistry, &asking.activation);
-  wl_display_roundtrip_queue(asking.display, asking.queue);
-  const bool asked = asking.activation != nullptr;
-  if (asked) {
-    const std::string token = given.empty() ? OwnToken(asking, surface) : given;
-    if (!token.empty()) xdg_activation_v1_activate(asking.activation, token.c_str(), surface);
-    xdg_activation_v1_destroy(asking.activation);
-  }
-  wl_registry_destroy(asking.registry);
-  wl_proxy_wrapper_destroy(asking.wrapped);
-  wl_display_flush(asking.display);
-  wl_event_queue_destroy(asking.queue);
-  return asked;
+  Activation activation(display, surface);
+  if (!activation.Offered()) return false;
+  const std::string token = given.empty() ? activation.Token() : given;
+  if (!token.empty()) activation.Activate(token);
+  return true;
+}
+
+bool ActivateOnWayland(SDL_Window* window, const std::string& given) {
+  wl_display* display = nullptr;
+  wl_surface* surface = nullptr;
+  OnWayland(window, display, surface);
+  return ActivateOnWayland(display, surface, given);
+}
+
+std::string LaunchTokenOnWayland(wl_display* display, wl_surface* surface) {
+  Activation activation(display, surface);
+  return activation.Offered() ? activation.Token() : std::string();
+}
+
+std::string LaunchTokenOnWayland(SDL_Window* window) {
+  wl_display* display = nullptr;
+  wl_surface* surface = nullptr;
+  OnWayland(window, display, surface);
+  return LaunchTokenOnWayland(display, surface);
 }
 
 }  // namespace sdl

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The outputs of a Wayland compositor and their scales. wl_output tells a whole scale,
-// which a compositor scaling by a fraction rounds up; the output's mode over its logical
-// size (xdg-output) tells the fraction itself. The objects are made on the caller's
-// event queue, by its registry.
+// The outputs of a Wayland compositor and their scales, as each compositor tells them.
+// Where it offers the fractional-scale protocol, it tells the surface its scale itself
+// (kwin). Else wl_output tells a whole scale, which a compositor scaling by a fraction
+// rounds up, and the output's mode over its logical size (xdg-output) tells the fraction
+// itself (sway) — unless the logical size is the mode's: such a compositor lays its
+// outputs out in their pixels and scales each surface by the whole scale (mutter, at
+// whole scales). The objects are made on the caller's event queue, by its registry.
 #include "sdl/wayland/outputscale.h"
 
 #include <wayland-client.h>
@@ -14,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "sdl/fractional-scale-v1-client-protocol.h"
 #include "sdl/xdg-output-unstable-v1-client-protocol.h"
 
 namespace sdl {
@@ -46,6 +50,11 @@ std::vector<std::unique_ptr<Output>> outputs;
 // So no binding of ours is destroyed before SDL's window: a withdrawn output waits here.
 std::vector<std::unique_ptr<Output>> withdrawn;
 zxdg_output_manager_v1* manager = nullptr;
+// The surface followed, and the scale the compositor tells it, in steps; 0 until told.
+wl_surface* followed = nullptr;
+wp_fractional_scale_manager_v1* fractions = nullptr;
+wp_fractional_scale_v1* fraction = nullptr;
+uint32_t toldSteps = 0;
 bool changed = false;
 
 Output* Find(wl_output* output) {
@@ -103,17 +112,39 @@ void Left(void*, wl_surface*, wl_output* output) {
 }
 const wl_surface_listener kSurface{Entered, Left};
 
+void Told(void*, wp_fractional_scale_v1*, uint32_t steps) {
+  toldSteps = steps;
+  changed = true;
+}
+const wp_fractional_scale_v1_listener kFraction{Told};
+
+void AskScale() {
+  if (fractions == nullptr || followed == nullptr || fraction != nullptr) return;
+  fraction = wp_fractional_scale_manager_v1_get_fractional_scale(fractions, followed);
+  wp_fractional_scale_v1_add_listener(fraction, &kFraction, nullptr);
+}
+
 void Free(Output& output) {
   if (output.logical != nullptr) zxdg_output_v1_destroy(output.logical);
   wl_output_destroy(output.output);
 }
 
-double ExactScale(const Output& output) {
+// The mode's pixels to a unit of the layout, in steps; 0 where xdg-output tells nothing.
+double LayoutSteps(const Output& output) {
   const bool turned = (output.transform & 1) != 0;  // by 90 or 270 degrees
   const int width = turned ? output.height : output.width;
-  const double steps =
-      output.logicalWidth > 0 ? std::round(width * kScaleSteps / output.logicalWidth) : 0;
-  return steps > 0 ? steps / kScaleSteps : output.scale;
+  return output.logicalWidth > 0 ? std::round(width * kScaleSteps / output.logicalWidth) : 0;
+}
+
+// The layout is in the output's pixels while the surfaces on it are scaled.
+bool LaidOutInPixels(const Output& output) {
+  return LayoutSteps(output) == kScaleSteps && output.scale > 1;
+}
+
+double ExactScale(const Output& output) {
+  const double steps = LayoutSteps(output);
+  if (steps <= 0 || LaidOutInPixels(output)) return output.scale;
+  return steps / kScaleSteps;
 }
 
 // The largest of `of` over the outputs the surface is on, or the only output.
@@ -159,6 +190,12 @@ bool BindOutputGlobal(wl_registry* registry, uint32_t name, const char* interfac
     for (auto& output : outputs) Describe(*output);
     return true;
   }
+  if (std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name) == 0) {
+    fractions = static_cast<wp_fractional_scale_manager_v1*>(
+        wl_registry_bind(registry, name, &wp_fractional_scale_manager_v1_interface, 1));
+    AskScale();
+    return true;
+  }
   return false;
 }
 
@@ -173,9 +210,17 @@ void WithdrawOutputGlobal(uint32_t name) {
 
 void FollowOutputsOf(wl_surface* surface) {
   wl_surface_add_listener(surface, &kSurface, nullptr);
+  followed = surface;
+  AskScale();
 }
 
 void CloseOutputs() {
+  if (fraction != nullptr) wp_fractional_scale_v1_destroy(fraction);
+  if (fractions != nullptr) wp_fractional_scale_manager_v1_destroy(fractions);
+  fraction = nullptr;
+  fractions = nullptr;
+  followed = nullptr;
+  toldSteps = 0;
   for (auto& output : outputs) Free(*output);
   for (auto& output : withdrawn) Free(*output);
   outputs.clear();
@@ -186,6 +231,7 @@ void CloseOutputs() {
 }
 
 double OutputScale() {
+  if (toldSteps > 0) return toldSteps / kScaleSteps;
   return Largest(&ExactScale);
 }
 
@@ -195,9 +241,18 @@ int WholeOutputScale() {
 
 bool OutputUnits(int& width, int& height) {
   const Output* output = Showing();
-  if (output == nullptr || output->logicalWidth <= 0 || output->logicalHeight <= 0) return false;
-  width = output->logicalWidth;
-  height = output->logicalHeight;
+  if (output == nullptr) return false;
+  if (output->logicalWidth > 0 && output->logicalHeight > 0) {
+    const int pixelsToUnit = LaidOutInPixels(*output) ? output->scale : 1;
+    width = output->logicalWidth / pixelsToUnit;
+    height = output->logicalHeight / pixelsToUnit;
+    return true;
+  }
+  // Without xdg-output (weston): the mode, turned as the output is, over its whole scale.
+  if (output->width <= 0 || output->height <= 0) return false;
+  const bool turned = (output->transform & 1) != 0;
+  width = (turned ? output->height : output->width) / output->scale;
+  height = (turned ? output->width : output->height) / output->scale;
   return true;
 }
 

@@ -102,6 +102,8 @@ struct Seat {
   // Whether the pointer is over the window (not libdecor's frame around it), its place
   // in the window's units, and the wheel's turn not yet a step.
   bool onWindow = false;
+  // Whether the window has the keyboard: the focus a second start asks for.
+  bool keyboardFocus = false;
   int x = 0;
   int y = 0;
   double wheel = 0;
@@ -257,10 +259,13 @@ void Keymap(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
   seat.state = xkb_state_new(keymap);
 }
 
-void Entered(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
+void Entered(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {
+  seat.keyboardFocus = true;
+}
 
 // What is held stops as the keyboard goes elsewhere, as SDL lets go of its keys.
 void Left(void*, wl_keyboard*, uint32_t, wl_surface*) {
+  seat.keyboardFocus = false;
   Arm(0);
   if (seat.state == nullptr) return;
   for (const uint32_t code : seat.down) SendKey(code, false, false);
@@ -424,6 +429,10 @@ bool BindSeatGlobal(wl_registry* registry, uint32_t name, const char* interface,
 
 wl_seat* BoundSeat() {
   return seat.seat;
+}
+
+bool ToplevelHasKeyboard() {
+  return seat.keyboardFocus;
 }
 
 void CloseSeat() {

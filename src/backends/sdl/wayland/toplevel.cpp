@@ -289,6 +289,10 @@ bool ActivateToplevel(const std::string& token) {
   return ActivateOnWayland(toplevel.display, toplevel.surface, token);
 }
 
+std::string ToplevelLaunchToken() {
+  return LaunchTokenOnWayland(toplevel.display, toplevel.surface);
+}
+
 int ToplevelDescriptor() {
   return toplevel.waits;
 }

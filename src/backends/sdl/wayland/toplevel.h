@@ -35,6 +35,9 @@ void SetToplevelFullScreen(bool full);
 // Asks the compositor for the focus, by the token or else by one of the toplevel's own;
 // false where the compositor has no activation.
 bool ActivateToplevel(const std::string& token);
+// A fresh token of the toplevel's for a program it starts; empty where the compositor
+// gives none.
+std::string ToplevelLaunchToken();
 
 // The compositor's configure, from the shell or from libdecor's frame: a size of none
 // (0) leaves it to the program. The size it takes, in the compositor's units.
@@ -66,6 +69,8 @@ bool BindSeatGlobal(wl_registry* registry, uint32_t name, const char* interface,
 void CloseSeat();
 // The seat bound; none where the compositor has none.
 wl_seat* BoundSeat();
+// Whether the toplevel has the seat's keyboard.
+bool ToplevelHasKeyboard();
 
 // The clipboard and the primary selection (selection.cpp), their managers bound by the
 // toplevel's registry (false for a global that is neither), followed on the seat.

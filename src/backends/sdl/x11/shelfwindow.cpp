@@ -105,7 +105,7 @@ void MarkShelf(SDL_Window* window) {
 
 // An X window is found and activated from here, where the window manager honours it;
 // a window elsewhere (Wayland's) is knocked for, and comes forward itself.
-bool BringShelfForward() {
+bool BringShelfForward(bool& cameForward) {
   const std::string shelf = ShelfName();
   Display* display = shelf.empty() ? nullptr : XOpenDisplay(nullptr);
   Window window = 0;
@@ -118,7 +118,8 @@ bool BringShelfForward() {
     }
     XCloseDisplay(display);
   }
-  return window != 0 || KnockForShelf();
+  cameForward = window != 0;
+  return window != 0 || KnockForShelf(cameForward);
 }
 
 }  // namespace sdl

@@ -59,7 +59,11 @@ WindowFrame FrameOf(SDL_Window* window) {
   XFlush(display);
   WindowFrame frame;
   for (int step = 0; step < kAnswerSteps; ++step) {
-    if (ReadExtents(display, x11, extents, frame)) return frame;
+    if (ReadExtents(display, x11, extents, frame)) {
+      // SDL places the window by its frame's corner once it has seen the extents too.
+      SDL_PumpEvents();
+      return frame;
+    }
     SDL_Delay(kAnswerStepMs);
   }
   return kUntoldFrame;
