@@ -17,6 +17,10 @@ struct DecoratedFrame {
   libdecor_frame_interface frameEvents{};
   libdecor* context = nullptr;
   libdecor_frame* frame = nullptr;
+  // libdecor makes the frame's toplevel only once it has heard of the compositor's
+  // globals: full screen asked before its first configure waits for it.
+  bool configured = false;
+  bool fullScreenWanted = false;
 };
 DecoratedFrame decorated;
 
@@ -26,6 +30,10 @@ void Failed(libdecor*, libdecor_error, const char* message) {
 
 // A size of none leaves it to the program (0 x 0 for ToplevelConfigured).
 void Configured(libdecor_frame* frame, libdecor_configuration* configuration, void*) {
+  if (!decorated.configured) {
+    decorated.configured = true;
+    if (decorated.fullScreenWanted) libdecor_frame_set_fullscreen(frame, nullptr);
+  }
   int width = 0;
   int height = 0;
   if (!libdecor_configuration_get_content_size(configuration, frame, &width, &height)) {
@@ -68,7 +76,7 @@ bool OpenDecoratedFrame(wl_display* display, wl_surface* surface, const char* ti
   }
   libdecor_frame_set_title(decorated.frame, title);
   libdecor_frame_set_app_id(decorated.frame, applicationId);
-  if (fullScreen) libdecor_frame_set_fullscreen(decorated.frame, nullptr);
+  decorated.fullScreenWanted = fullScreen;
   libdecor_frame_map(decorated.frame);
   return true;
 }
@@ -78,7 +86,9 @@ bool DecoratedFrameOpen() {
 }
 
 void SetDecoratedFullScreen(bool full) {
-  if (full) {
+  if (!decorated.configured) {
+    decorated.fullScreenWanted = full;
+  } else if (full) {
     libdecor_frame_set_fullscreen(decorated.frame, nullptr);
   } else {
     libdecor_frame_unset_fullscreen(decorated.frame);
