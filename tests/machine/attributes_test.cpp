@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal's emphasis as the text mode's attribute bytes, fed through the console's
 // emulator and read back from the cells.
-#include "console/attributes.h"
+#include "console/vterm/attributes.h"
 
 #include <gtest/gtest.h>
 

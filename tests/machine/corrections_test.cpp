@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The corrections in front of the emulator, on the bytes they hand it.
-#include "console/corrections.h"
+#include "console/vterm/corrections.h"
 
 #include <gtest/gtest.h>
 

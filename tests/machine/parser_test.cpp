@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/corrections.h"
+#include "console/vterm/corrections.h"
 
 namespace {
 

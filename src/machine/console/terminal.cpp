@@ -9,9 +9,9 @@
 #include <string>
 
 #include "backend.h"
-#include "console/attributes.h"
 #include "console/emulator.h"
-#include "console/flood.h"
+#include "console/vterm/attributes.h"
+#include "console/vterm/flood.h"
 #include "present/render.h"
 #include "video/codepage.h"
 #include "video/screen.h"

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string_view>
 
-#include "console/corrections.h"
 #include "console/screen.h"
 #include "console/transcript.h"
+#include "console/vterm/corrections.h"
 
 namespace machine::console {
 

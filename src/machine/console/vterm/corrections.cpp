@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "console/corrections.h"
+#include "console/vterm/corrections.h"
 
 #include <algorithm>
 

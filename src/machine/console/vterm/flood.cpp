@@ -9,7 +9,7 @@
 // left out follow it into the transcript. The pen a left-out line leaves must be the one
 // the last line given starts with: a run's lines either set no rendition, or each ends
 // with a reset as its last.
-#include "console/flood.h"
+#include "console/vterm/flood.h"
 
 #include <algorithm>
 #include <string>

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/corrections.h"
+#include "console/vterm/corrections.h"
 
 namespace machine::console {
 

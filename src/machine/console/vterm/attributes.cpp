@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "console/attributes.h"
+#include "console/vterm/attributes.h"
 
 #include <array>
 #include <utility>
 
-#include "console/corrections.h"
+#include "console/vterm/corrections.h"
 #include "present/render.h"
 #include "video/screen.h"
 
