@@ -26,6 +26,8 @@ namespace sdl {
 namespace {
 
 constexpr int kMaxScale = 3;
+// The window's own title, shown but while a command names another.
+constexpr char kTitle[] = "TomeRack";
 // The desktop the kiosk session names (tomerack-kiosk.desktop).
 constexpr char kKioskDesktop[] = "TomeRack";
 
@@ -78,7 +80,7 @@ void SetIcon() {
 // screen, that is the size Alt+Enter gives it. Its surface is made only where the server
 // cannot scale: it is a framebuffer of the window's size.
 bool MakeWindow(bool fullScreen) {
-  window = SDL_CreateWindow("TomeRack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             machine::kScreenWidth, machine::kAreaHeight,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window == nullptr) return false;
@@ -216,6 +218,11 @@ void Close() {
 
 void Invalidate() {
   invalid = true;
+}
+
+void SetTitle(std::string_view utf8) {
+  if (window != nullptr)
+    SDL_SetWindowTitle(window, utf8.empty() ? kTitle : std::string(utf8).c_str());
 }
 
 void ToggleFullscreen() {

@@ -25,6 +25,8 @@ void Wake();
 void Beep();
 void GiveFrontToConsole(bool given);
 void Report(std::string_view line);
+void OfferSelection(std::string_view utf8, bool toClipboard);
+void SetTitle(std::string_view utf8);
 
 // The picture must be presented again although the screen did not change: the window
 // was exposed, resized or shown.
