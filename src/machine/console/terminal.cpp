@@ -114,7 +114,7 @@ int Terminal::MoveCursor(VTermPos pos, VTermPos, int visible, void* user) {
   if (!self.made_) return 1;
   screen.row = pos.row + 1;
   screen.column = pos.col + 1;
-  screen.typingCursor = self.cursorShown_ && self.cursorVisible_ && self.back_ == 0;
+  screen.typingCursor = self.TypingCursor();
   self.Drew();
   return 1;
 }
@@ -125,7 +125,7 @@ int Terminal::SetProperty(VTermProp property, VTermValue* value, void* user) {
   if (property != VTERM_PROP_CURSORVISIBLE) return 1;
   self.cursorVisible_ = value->boolean != 0;
   if (!self.made_) return 1;
-  screen.typingCursor = self.cursorShown_ && self.cursorVisible_ && self.back_ == 0;
+  screen.typingCursor = self.TypingCursor();
   self.Drew();
   return 1;
 }
@@ -198,7 +198,7 @@ bool Terminal::AtLineStart() {
 
 void Terminal::ShowCursor(bool shown) {
   cursorShown_ = shown;
-  const bool typing = shown && cursorVisible_ && back_ == 0;
+  const bool typing = TypingCursor();
   if (screen.typingCursor == typing) return;
   screen.typingCursor = typing;
   if (screen.changes == drawnChanges_) Drew();

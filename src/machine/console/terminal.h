@@ -118,6 +118,8 @@ class Terminal {
   std::pair<int, int> SelectedColumns(uint64_t line) const;
   Mark MarkAt(int row, int column) const;
   void Redraw();
+  // The cursor shows where the command types: while it can, on the live screen.
+  bool TypingCursor() const { return cursorShown_ && cursorVisible_ && back_ == 0; }
 
   std::unique_ptr<VTerm, EmulatorFree> emulator_;
   Transcript transcript_;

@@ -49,7 +49,7 @@ void Terminal::ScrollView(int lines) {
   const int back = std::clamp(back_ + lines, 0, screen_.Scrolled().Size());
   if (back == back_) return;
   back_ = back;
-  screen.typingCursor = cursorShown_ && cursorVisible_ && back_ == 0;
+  screen.typingCursor = TypingCursor();
   Redraw();
 }
 
