@@ -91,12 +91,13 @@ bool Writer::LeaveOut(const std::vector<size_t>& starts, size_t first, size_t en
   if (starts.size() < first + kShortestRun) return false;
   Give(starts[first]);
   if (!EndsAtTheFoot(starts[first + 1])) return false;
-  const size_t shown = starts[starts.size() - kShownLines];
+  const size_t firstShown = starts.size() - kShownLines;
+  const size_t shown = starts[firstShown];
   text_.clear();
   AppendText(bytes_, starts[first + 1], shown, text_);
   given_ = shown;
   Give(end);
-  screen_.TextPushedOff(text_);
+  screen_.TextPushedOff(text_, firstShown - (first + 1));
   return true;
 }
 

@@ -49,13 +49,8 @@ uint32_t EmulatorScreen::TakeChangedRows() {
   return std::exchange(changedRows_, 0);
 }
 
-void EmulatorScreen::TextPushedOff(std::string_view lines) {
-  const VTermScreenCell blank = Blank(VTermLineInfo{});
-  for (size_t at = 0; at < lines.size();) {
-    const size_t end = std::min(lines.find('\n', at), lines.size());
-    history_.PushText(lines.substr(at, end - at), blank);
-    at = end + 1;
-  }
+void EmulatorScreen::TextPushedOff(std::string_view lines, size_t count) {
+  history_.PushText(lines, count, Blank(VTermLineInfo{}));
   transcript_.TextPushedOff(lines);
 }
 

@@ -10,6 +10,7 @@
 #include <vterm.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -45,9 +46,10 @@ class EmulatorScreen {
   uint32_t TakeChangedRows();
   // The lines that scrolled off the top of the first screen.
   const History& Scrolled() const { return history_; }
-  // Lines of text, each ended by '\n', that scrolled off without the emulator's drawing
-  // them (flood.h): in the pen of now, for the history, and for the transcript.
-  void TextPushedOff(std::string_view lines);
+  // Lines of text, count of them, each ended by '\n', that scrolled off without the
+  // emulator's drawing them (flood.h): in the pen of now, for the history, and for the
+  // transcript.
+  void TextPushedOff(std::string_view lines, size_t count);
 
  private:
   struct ScreenRow {
