@@ -25,6 +25,8 @@ const Backend kNone{
     .beep = [] { Missing("Beep"); },
     .giveFrontToConsole = [](bool) { Missing("GiveFrontToConsole"); },
     .report = [](std::string_view) { Missing("Report"); },
+    .offerSelection = [](std::string_view, bool) { Missing("OfferSelection"); },
+    .setTitle = [](std::string_view) { Missing("SetTitle"); },
 };
 
 const Backend* installed = &kNone;
@@ -58,6 +60,12 @@ void GiveFrontToConsole(bool given) {
 }
 void Report(std::string_view line) {
   installed->report(line);
+}
+void OfferSelection(std::string_view utf8, bool toClipboard) {
+  installed->offerSelection(utf8, toClipboard);
+}
+void SetTitle(std::string_view utf8) {
+  installed->setTitle(utf8);
 }
 void CommandRuns(bool runs) {
   if (installed->commandRuns != nullptr) installed->commandRuns(runs);

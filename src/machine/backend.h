@@ -6,6 +6,7 @@
 // or input; the machine calls the installed backend through the functions below.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -33,12 +34,22 @@ struct Backend {
   void (*giveFrontToConsole)(bool given);
   // What the session does, line by line: runs starting and ending, commands interpreted.
   void (*report)(std::string_view line);
+  // Text selected on the console (UTF-8) for other programs to paste: the desktop's
+  // primary selection (what a middle click pastes), or with toClipboard its clipboard. A
+  // desktop without a primary selection (Windows's) takes only the clipboard's.
+  void (*offerSelection)(std::string_view utf8, bool toClipboard);
+  // The window's title while a command runs, as the command named it (UTF-8, printable
+  // characters only, at most kLongestTitle bytes); empty: the window's own title again.
+  void (*setTitle)(std::string_view utf8);
   // A command is about to start (true), and inherits what the backend puts into the
   // process's environment now, or it has ended (false): a window hands the command's own
   // windows its means to take the focus, and makes room for them. Left out (null) where
   // a backend has nothing to do.
   void (*commandRuns)(bool runs) = nullptr;
 };
+
+// The longest title the console hands setTitle, in bytes.
+inline constexpr size_t kLongestTitle = 256;
 
 // The backend the machine calls from now on. Until one is installed, any call is a
 // fault of the program that uses the machine: it is said on standard error and aborts.
@@ -53,6 +64,8 @@ void Wake();
 void Beep();
 void GiveFrontToConsole(bool given);
 void Report(std::string_view line);
+void OfferSelection(std::string_view utf8, bool toClipboard);
+void SetTitle(std::string_view utf8);
 void CommandRuns(bool runs);
 
 }  // namespace backend

@@ -355,6 +355,86 @@ TEST_F(ConsoleTest, WithoutARequestClicksDoNotReachTheCommand) {
   EXPECT_EQ(FileBytes("got"), "a");
 }
 
+TEST_F(ConsoleTest, ShiftPageKeysAndTheWheelShowTheLinesThatScrolledOff) {
+  // A hundred lines leave 1 to 76 above the screen; what the command reads proves that
+  // Shift+PgUp and Shift+PgDn never reached it. The late line comes while the view is back.
+  Book("seq 1 100; sleep 2; echo late; read x; echo \"$x\" > got");
+  ASSERT_EQ(Run(std::string(kBook1) +
+                "wait 1\nkey Shift+PgUp\ndump page\nkey Shift+PgUp\nwheel 10\ndump top\n"
+                "key Shift+PgDn\ndump down\nwait 3\ndump late\nkey Shift+PgUp\ntype y\n"
+                "dump typed\nkey Enter\nwait 10\n"),
+            0);
+  const struct {
+    const char* dump;
+    const char* top;
+    int row;
+    const char* text;
+  } cases[] = {
+      {"page", "53", 25, "77"},     // a page back: the screen's first line at the foot
+      {"top", "1", 25, "25"},       // the wheel stops at the oldest line
+      {"down", "25", 25, "49"},     // a page toward the live screen
+      {"late", "78", 24, "late"},   // output shows the live screen
+      {"typed", "78", 24, "late"},  // and so does a key
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dump);
+    const TextDump dump = Dump(c.dump);
+    EXPECT_EQ(dump.Row(1), c.top);
+    EXPECT_EQ(dump.Row(c.row), c.text);
+  }
+  EXPECT_EQ(FileBytes("got"), "y\n");
+}
+
+TEST_F(ConsoleTest, HistoryKeepsAThousandLinesOfAFloodAndTheirText) {
+  Book("seq 1 5000; read x");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 1\nwheel 1000\ndump top\nkey Enter\nwait 10\n"), 0);
+  // 5000 lines and the cursor's row: 4976 to 5000 on the screen, the thousand before it
+  // above.
+  const TextDump top = Dump("top");
+  EXPECT_EQ(top.Row(1), "3977");
+  EXPECT_EQ(top.Row(25), "4001");
+}
+
+TEST_F(ConsoleTest, DragSelectsCellsForThePrimarySelectionAndCtrlShiftCCopiesThem) {
+  // The cells 16 pixels high: the drag from row 1, column 7 to row 2, column 3.
+  Book("printf 'alpha beta  \\ngamma\\n'; read x; echo \"$x\" > got");
+  ASSERT_EQ(Run(std::string(kBook1) +
+                "wait 1\ndrag 48 4 16 20\ndump selected\nkey Ctrl+Shift+C\ntype z\nkey Enter\n"
+                "wait 10\n"),
+            0);
+  EXPECT_EQ(sim::Offered().primary, "beta\ngam");
+  EXPECT_EQ(sim::Offered().clipboard, "beta\ngam");
+  // Shown reversed from the press to the release; Ctrl+Shift+C never reached the command.
+  const TextDump shown = Dump("selected");
+  EXPECT_EQ(shown.Attribute(1, 6), 0x07);
+  EXPECT_EQ(shown.Attribute(1, 7), 0x70);
+  EXPECT_EQ(shown.Attribute(1, 80), 0x70);
+  EXPECT_EQ(shown.Attribute(2, 3), 0x70);
+  EXPECT_EQ(shown.Attribute(2, 4), 0x07);
+  EXPECT_EQ(FileBytes("got"), "z\n");
+  EXPECT_TRUE(sim::Offered().titles.empty());
+}
+
+TEST_F(ConsoleTest, WhereTheCommandTakesTheMouseShiftSelects) {
+  Book("printf '\\033[?1000hone two\\n'; read x");
+  ASSERT_EQ(Run(std::string(kBook1) +
+                "wait 1\ndrag 0 4 16 4\ndump reported\ndrag 32 4 60 4 Shift\nkey Enter\n"
+                "wait 10\n"),
+            0);
+  EXPECT_EQ(Dump("reported").Attribute(1, 1), 0x07);
+  EXPECT_EQ(sim::Offered().primary, "two");
+}
+
+TEST_F(ConsoleTest, TheWindowsTitleFollowsTheCommandAndComesBack) {
+  // The icon's name is not the title; a control is left out; a title is bounded.
+  Book(
+      "printf '\\033]1;icon\\007\\033]2;My \\001title\\033\\\\'; read x; "
+      "printf '\\033]0;%0400d\\007' 0");
+  ASSERT_EQ(Run(std::string(kBook1) + "wait 1\nkey Enter\nwait 10\n"), 0);
+  const std::vector<std::string> titles = {"My title", std::string(256, '0'), ""};
+  EXPECT_EQ(sim::Offered().titles, titles);
+}
+
 // Nothing here could bring a stopped command back: it goes on.
 TEST_F(ConsoleTest, StoppedCommandGoesOn) {
   const struct {

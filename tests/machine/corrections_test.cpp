@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "backend.h"
 
 namespace {
 
@@ -61,6 +64,37 @@ TEST(Corrections, DimAndConcealedTravelInTheFontNumber) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Corrected({c.in}), c.out) << c.in + 1;
+  }
+}
+
+// The window's title a stream names: OSC 0 and 2, not the icon's OSC 1; only printable
+// characters of valid UTF-8, cut at a whole character within the bound.
+TEST(Corrections, TitlesAreNotedSafeToShow) {
+  const std::string bound(backend::kLongestTitle, 'x');
+  const struct {
+    std::string stream;
+    std::optional<std::string> title;
+  } cases[] = {
+      {"\x1b]2;plain\x07", "plain"},
+      {"\x1b]0;both\x1b\\", "both"},
+      {"\x1b]1;icon\x07", std::nullopt},
+      {"\x1b]2;a\x01"
+       "b\x7f"
+       "c\xff\x07",
+       "abc\xef\xbf\xbd"},
+      {"\x1b]2;a\xc2\x85"
+       "b\x07",
+       "a"},  // a C1 control (NEL) ends the string
+      {"\x1b]2;" + bound.substr(1) + "\xc3\xa9\x07", bound.substr(1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stream);
+    Corrections corrections;
+    corrections.Read(c.stream);
+    std::string title;
+    EXPECT_EQ(corrections.TakeTitle(title), c.title.has_value());
+    EXPECT_EQ(title, c.title.value_or(""));
+    EXPECT_FALSE(corrections.TakeTitle(title));
   }
 }
 

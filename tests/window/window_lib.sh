@@ -115,6 +115,14 @@ pointer_to() {
     $((offset_x + (2 * $1 + 1) * area_width / 1280)) $((offset_y + (2 * $2 + 1) * area_height / 960))
 }
 
+# The left button pressed at one point of the area and released at another.
+drag_pointer() {
+  pointer_to "$1" "$2"
+  xdotool mousedown 1
+  pointer_to "$3" "$4"
+  xdotool mouseup 1
+}
+
 # Sets clock_mask to ImageMagick's arguments that black out the clock panel of the
 # picture FILE, none for the console's ("console-" pictures), which has no clock.
 clock_mask_for() {
@@ -194,7 +202,7 @@ sim_script() {
   for line in "${steps[@]}"; do
     read -r verb rest <<<"$line"
     case $verb in
-      move | click | type | key | wait) echo "$verb $rest" ;;
+      move | click | type | key | wait | drag) echo "$verb $rest" ;;
       press) echo "click $rest" ;;
       alt) echo "key Alt+$rest" ;;
       expect | filled) echo "shot $1/$rest.png" ;;
@@ -208,6 +216,8 @@ host_key() {
     Enter) echo Return ;;
     Esc) echo Escape ;;
     Ctrl+?) echo "ctrl+${1#Ctrl+}" | tr '[:upper:]' '[:lower:]' ;;
+    Shift+PgUp) echo shift+Prior ;;
+    Shift+PgDn) echo shift+Next ;;
     *) echo "$1" ;;
   esac
 }
@@ -222,6 +232,7 @@ play_window() {
       click) pointer_to $rest && xdotool click 1 ;;
       press) pointer_to $rest && xdotool mousedown 1 ;;
       release) xdotool mouseup 1 ;;
+      drag) drag_pointer $rest ;;
       type) xdotool type --delay 30 -- "$rest" ;;
       key) xdotool key "$(host_key "$rest")" ;;
       alt) alt_code "$rest" ;;

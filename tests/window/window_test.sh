@@ -485,6 +485,50 @@ check_console_paste() {
     fail "the command got '$(od -An -c paste.out | xargs)' for the pastes, not '$wanted'"
 }
 
+# Shift+PgUp shows the lines that scrolled off; a drag over the cells selects them for
+# the primary selection, Ctrl+Shift+C copies them to the clipboard, and the window bears
+# the command's title until the shelf returns. 60 lines leave 1 to 36 above the screen: a
+# page back, the third row shows 15, which (0, 44) to (15, 44) select in both the area's
+# and the runner's pixels.
+readonly kTitled="printf '\\33]2;Book title\\7'; seq 1 60"
+console_select() {
+  seed_first_book window "$kTitled; touch started; until [ -e resume ]; do sleep 0.05; done"
+  seed_first_book sim "$kTitled; sleep 3"
+  step move $kRest
+  step expect shelf
+  step click $kFirstBook
+  step window poll test -e started
+  step wait 1
+  step key Shift+PgUp
+  step drag 0 44 15 44
+  step expect console-history-selected
+  step window xdotool key ctrl+shift+c
+  step window check_console_selection
+  step window touch resume
+  step wait 10
+  step move $kRest
+  step expect shelf-again
+  step window check_title_back
+  step quit
+  play
+}
+
+check_console_selection() {
+  local primary clipboard title
+  primary=$(timeout 5 xclip -o -selection primary 2>/dev/null) || true
+  [[ $primary == 15 ]] || fail "the primary selection holds '$primary', not '15'"
+  poll test "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = 15 ||
+    fail "the clipboard does not hold '15'"
+  title=$(xdotool getwindowname "$window_id")
+  [[ $title == "Book title" ]] || fail "the window is titled '$title' while the command runs"
+}
+
+check_title_back() {
+  local title
+  title=$(xdotool getwindowname "$window_id")
+  [[ $title == TomeRack ]] || fail "the window is titled '$title' after the command"
+}
+
 # Ctrl+C ends the book's command through its terminal; TomeRack stays, shows how the
 # command ended until a key and then the shelf.
 interrupt() {
@@ -885,10 +929,10 @@ relock() {
 cd "$root/window"
 case $scenario in
   first_start | configure | launch | relock | typeahead | suspend | console | console_keys | \
-    console_mouse | console_paste | interrupt | gui | close_during_command | keys | screen_saver | \
+    console_mouse | console_paste | console_select | interrupt | gui | close_during_command | keys | screen_saver | \
     full_screen_start | fill | unmanaged | integer | second_start | launch_feedback) ;;
   *) echo "usage: window_test.sh TOMERACK TOMERACK-SIM" \
-       "first_start|configure|launch|relock|typeahead|suspend|console|console_keys|console_mouse|console_paste|interrupt|gui|close_during_command|keys|screen_saver|full_screen_start|fill|unmanaged|integer|second_start|launch_feedback" \
+       "first_start|configure|launch|relock|typeahead|suspend|console|console_keys|console_mouse|console_paste|console_select|interrupt|gui|close_during_command|keys|screen_saver|full_screen_start|fill|unmanaged|integer|second_start|launch_feedback" \
        "[SUSPEND-SHIM [LAUNCH-MESSAGES]]" >&2
      exit 2 ;;
 esac

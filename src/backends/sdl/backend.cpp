@@ -16,6 +16,8 @@ const backend::Backend kBackend{
     .beep = Beep,
     .giveFrontToConsole = GiveFrontToConsole,
     .report = Report,
+    .offerSelection = OfferSelection,
+    .setTitle = SetTitle,
     .commandRuns = CommandRuns,
 };
 

@@ -222,8 +222,11 @@ void OnPointer(int x, int y) {
   int screenX = 0;
   int screenY = 0;
   PointerAt(x, y, screenX, screenY);
+  if (machine::console::Dragging()) machine::console::DragTo(screenX, screenY);
   if (machine::console::TakesMouse()) {
-    machine::console::MoveMouse(screenX, screenY, ConsoleModifiers(SDL_GetModState()));
+    if (!machine::console::Dragging()) {
+      machine::console::MoveMouse(screenX, screenY, ConsoleModifiers(SDL_GetModState()));
+    }
   } else {
     machine::MouseMoved(screenX, screenY);
   }
@@ -255,15 +258,36 @@ void OnConsoleButton(const SDL_MouseButtonEvent& event) {
                                ConsoleModifiers(SDL_GetModState()));
 }
 
-// The wheel turns only for a command that asked for the mouse.
+// The wheel turns for a command that asked for the mouse, else it moves the console's view.
 void OnWheel(const SDL_MouseWheelEvent& event) {
-  if (!machine::console::TakesMouse() || event.y == 0) return;
+  if (event.y == 0) return;
+  if (!machine::console::TakesMouse()) {
+    machine::console::TurnWheel(event.y);
+    return;
+  }
   const int button = event.y > 0 ? kConsoleWheelUp : kConsoleWheelDown;
   machine::console::PressMouse(button, true, ConsoleModifiers(SDL_GetModState()));
 }
 
+// The left button's drag over the console selects its cells (console.h), rather than
+// reaching the command or the machine's mouse.
+bool Selecting(const SDL_MouseButtonEvent& event) {
+  if (event.button != SDL_BUTTON_LEFT) return false;
+  const bool pressed = event.state == SDL_PRESSED;
+  if (pressed ? !machine::console::Selects(ConsoleModifiers(SDL_GetModState()))
+              : !machine::console::Dragging()) {
+    return false;
+  }
+  int screenX = 0;
+  int screenY = 0;
+  PointerAt(event.x, event.y, screenX, screenY);
+  machine::console::PressToSelect(screenX, screenY, pressed);
+  return true;
+}
+
 void OnButton(const SDL_MouseButtonEvent& event) {
   OnPointer(event.x, event.y);
+  if (Selecting(event)) return;
   if (machine::console::TakesMouse()) {
     OnConsoleButton(event);
     return;

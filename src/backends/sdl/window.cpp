@@ -26,6 +26,8 @@ namespace sdl {
 
 namespace {
 
+// The window's own title, shown but while a command names another.
+constexpr char kTitle[] = "TomeRack";
 // The desktop the kiosk session names (tomerack-kiosk.desktop).
 constexpr char kKioskDesktop[] = "TomeRack";
 
@@ -99,7 +101,7 @@ void SetIcon() {
 // screen, that is the size Alt+Enter gives it. Its surface is made only where the server
 // cannot scale: it is a framebuffer of the window's size.
 bool MakeWindow(bool fullScreen) {
-  window = SDL_CreateWindow("TomeRack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             machine::kScreenWidth, machine::kAreaHeight,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window == nullptr) return false;
@@ -266,6 +268,12 @@ bool FullScreen() {
 
 SDL_Window* ShelfWindow() {
   return window;
+}
+
+void SetTitle(std::string_view utf8) {
+  const std::string title = utf8.empty() ? kTitle : std::string(utf8);
+  if (ToplevelOpen()) return SetToplevelTitle(title.c_str());
+  if (window != nullptr) SDL_SetWindowTitle(window, title.c_str());
 }
 
 void ToggleFullscreen() {

@@ -28,6 +28,8 @@ void Beep();
 void GiveFrontToConsole(bool given);
 void Report(std::string_view line);
 void CommandRuns(bool runs);
+void OfferSelection(std::string_view utf8, bool toClipboard);
+void SetTitle(std::string_view utf8);
 
 // The picture must be presented again although the screen did not change: the window
 // was exposed, resized or shown.

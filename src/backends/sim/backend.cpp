@@ -15,6 +15,7 @@ namespace {
 
 // The bells rung so far.
 int beeps = 0;
+Desktop desktop;
 
 int64_t Now() {
   return virtualClock.now;
@@ -43,10 +44,26 @@ void Report(std::string_view line) {
   std::fflush(stdout);
 }
 
+void OfferSelection(std::string_view utf8, bool toClipboard) {
+  (toClipboard ? desktop.clipboard : desktop.primary) = utf8;
+}
+
+void SetTitle(std::string_view utf8) {
+  desktop.titles.emplace_back(utf8);
+}
+
 }  // namespace
 
 int Beeps() {
   return beeps;
+}
+
+const Desktop& Offered() {
+  return desktop;
+}
+
+void ForgetOffered() {
+  desktop = {};
 }
 
 const backend::Backend kBackend{
@@ -58,6 +75,8 @@ const backend::Backend kBackend{
     .beep = Beep,
     .giveFrontToConsole = GiveFrontToConsole,
     .report = Report,
+    .offerSelection = OfferSelection,
+    .setTitle = SetTitle,
 };
 
 }  // namespace sim

@@ -31,6 +31,7 @@ int RunScript(const std::string& script, machine::ProgramEntry program) {
   int status = 0;
   try {
     ResetClock();
+    ForgetOffered();
     LoadScript(ParseScript(script));
     backend::Install(kBackend);
     machine::PowerOn();

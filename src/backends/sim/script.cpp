@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -83,14 +84,41 @@ bool IsCtrlShiftLetter(const std::string& word) {
          word.back() >= 'A' && word.back() <= 'Z';
 }
 
+// Shift and a key without text, which the console takes with Shift held (Shift+PgUp).
+constexpr std::string_view kShiftPrefix = "Shift+";
+
+bool IsShiftKey(const std::string& word) {
+  return word.starts_with(kShiftPrefix) && machine::KeyByName(word.substr(kShiftPrefix.size()));
+}
+
 bool KnownKey(const std::string& word) {
   int code;
   return word.size() == 1 || machine::KeyByName(word) || ParseAlt(word, code) ||
-         IsCtrlShiftLetter(word);
+         IsCtrlShiftLetter(word) || IsShiftKey(word);
+}
+
+// drag X1 Y1 X2 Y2 [Shift]: the left button pressed at one point and released at the other.
+struct Drag {
+  int fromX, fromY, toX, toY;
+  int modifiers;
+};
+
+bool ParseDrag(const Command& c, Drag& d) {
+  const size_t n = c.words.size();
+  if ((n != 4 && n != 5) || (n == 5 && c.words[4] != "Shift")) return false;
+  d.modifiers = n == 5 ? machine::console::kShift : 0;
+  return ToInt(c.words[0], d.fromX) && ToInt(c.words[1], d.fromY) && ToInt(c.words[2], d.toX) &&
+         ToInt(c.words[3], d.toY);
+}
+
+// wheel N: the wheel turned N notches, up where N is positive.
+bool ParseWheel(const Command& c, int& notches) {
+  return c.words.size() == 1 && ToInt(c.words[0], notches) && notches != 0;
 }
 
 void Check(const Command& c) {
   Clock t;
+  Drag d;
   int x, y;
   double seconds;
   const std::string& v = c.verb;
@@ -99,6 +127,7 @@ void Check(const Command& c) {
                     (v == "key" && c.words.size() == 1 && KnownKey(c.words[0])) ||
                     ((v == "type" || v == "paste") && !c.rest.empty()) ||
                     ((v == "move" || v == "click" || v == "rclick") && ParsePoint(c, x, y)) ||
+                    (v == "drag" && ParseDrag(c, d)) || (v == "wheel" && ParseWheel(c, x)) ||
                     ((v == "shot" || v == "dump") && c.words.size() == 1);
   if (!good) Refuse(c, "cannot read '" + v + (c.rest.empty() ? "" : " " + c.rest) + "'");
 }
@@ -114,6 +143,8 @@ void PressKey(const std::string& word) {
       machine::RouteCharacter(static_cast<char32_t>(word.back()),
                               machine::console::kCtrl | machine::console::kShift);
     }
+  } else if (IsShiftKey(word)) {
+    machine::RouteNamedKey(word.substr(kShiftPrefix.size()), machine::console::kShift);
   } else if (machine::KeyByName(word)) {
     machine::RouteNamedKey(word);
   } else {
@@ -151,6 +182,38 @@ void ConsoleMouse(const std::string& verb, int x, int y) {
   const int button = verb == "click" ? kLeft : kRight;
   machine::console::PressMouse(button, true);
   machine::console::PressMouse(button, false);
+}
+
+// A drag selects on the console, or is the command's where it takes the mouse; the
+// machine's mouse has none.
+void DragMouse(const Drag& d) {
+  constexpr int kLeft = 1;
+  namespace console = machine::console;
+  if (console::Selects(d.modifiers)) {
+    console::PressToSelect(d.fromX, d.fromY, true);
+    console::DragTo(d.toX, d.toY);
+    console::PressToSelect(d.toX, d.toY, false);
+  } else if (console::TakesMouse()) {
+    console::MoveMouse(d.fromX, d.fromY, d.modifiers);
+    console::PressMouse(kLeft, true, d.modifiers);
+    console::MoveMouse(d.toX, d.toY, d.modifiers);
+    console::PressMouse(kLeft, false, d.modifiers);
+  } else {
+    machine::MouseMoved(d.toX, d.toY);
+  }
+}
+
+// The wheel moves the console's view, or is the command's where it takes the mouse.
+void TurnWheel(int notches) {
+  constexpr int kWheelUp = 4;
+  constexpr int kWheelDown = 5;
+  if (!machine::console::TakesMouse()) {
+    machine::console::TurnWheel(notches);
+    return;
+  }
+  for (int i = 0; i < std::abs(notches); ++i) {
+    machine::console::PressMouse(notches > 0 ? kWheelUp : kWheelDown, true);
+  }
 }
 
 // Carries out one command; true when the program has something new to act on.
@@ -197,6 +260,15 @@ bool Execute(const Command& c) {
   }
   if (c.verb == "paste") {
     machine::console::Paste(c.rest);
+    return true;
+  }
+  if (Drag d; c.verb == "drag" && ParseDrag(c, d)) {
+    DragMouse(d);
+    return true;
+  }
+  if (c.verb == "wheel") {
+    ParseWheel(c, x);
+    TurnWheel(x);
     return true;
   }
   ParsePoint(c, x, y);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "backend.h"
 #include "runtime/program.h"
@@ -28,6 +29,17 @@ void Advance(double seconds);
 
 // How often the bell has sounded so far; tests compare it before and after.
 int Beeps();
+
+// What the console offered the desktop in the latest run: its latest primary selection
+// and clipboard text, and each title it gave the window in turn (empty: the window's own).
+struct Desktop {
+  std::string primary;
+  std::string clipboard;
+  std::vector<std::string> titles;
+};
+const Desktop& Offered();
+// Each run starts with nothing offered.
+void ForgetOffered();
 
 // Thrown out of the program when it waits and the script has nothing more to give.
 struct ScriptOver {};

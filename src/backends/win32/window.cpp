@@ -25,7 +25,6 @@ HWND window = nullptr;
 namespace {
 
 constexpr wchar_t kClassName[] = L"TomeRack";
-constexpr wchar_t kTitle[] = L"TomeRack";
 constexpr int kMaxScale = 3;
 // The spine icon in the program's resources.
 constexpr WORD kIconResource = 1;

@@ -19,6 +19,11 @@ void Wake();
 void Beep();
 void GiveFrontToConsole(bool given);
 void Report(std::string_view line);
+void OfferSelection(std::string_view utf8, bool toClipboard);
+void SetTitle(std::string_view utf8);
+
+// The window's own title, shown but while a command names another.
+inline constexpr wchar_t kTitle[] = L"TomeRack";
 
 // The window, from Open to Close.
 extern HWND window;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "backend.h"
 #include "console/process.h"
@@ -26,6 +27,8 @@ struct Console {
   State state = State::Idle;
   // The command whose terminal takes the keys, while it runs.
   HostProcess* running = nullptr;
+  // The command named the window's title (OSC 0 or 2): its own is given back at the end.
+  bool titled = false;
 };
 // The one owner of the console's state, made anew at each power-on.
 std::unique_ptr<Console> console;
@@ -43,14 +46,23 @@ constexpr std::string_view kPressAKey = " \u2014 press a key to return";
 // plus the signal.
 constexpr int kNotStarted = 127;
 constexpr int kSignalled = 128;
+// Shift+PgUp's lines: a screenful, less the line that stays to read on.
+constexpr int kPageLines = kTextModeRows - 1;
 
 void ToCommand(std::string_view bytes) {
   if (Current().running != nullptr) Current().running->Write(bytes);
 }
 
-// The command's output on the screen; standard output gets its text as the screen shows it.
+// The command's output on the screen; standard output gets its text as the screen shows
+// it, and the window the title it names.
 void Show(const std::string& output) {
-  if (!output.empty()) Feed(output);
+  if (output.empty()) return;
+  Feed(output);
+  std::string title;
+  if (Current().terminal.TakeTitle(title)) {
+    backend::SetTitle(title);
+    Current().titled = true;
+  }
 }
 
 // A line of the console's own, in UTF-8, on a line of its own.
@@ -77,6 +89,7 @@ struct ConsoleInUse {
     c.running = nullptr;
     c.state = State::Idle;
     c.terminal.ShowCursor(false);
+    if (std::exchange(c.titled, false)) backend::SetTitle({});
   }
   ConsoleInUse(const ConsoleInUse&) = delete;
   ConsoleInUse& operator=(const ConsoleInUse&) = delete;
@@ -163,16 +176,29 @@ bool TakesKeys() {
   return Current().state != State::Idle;
 }
 
+// Shift+PgUp and Shift+PgDn move the view of the history, as terminals have them; the
+// command never gets them.
 void PressKey(std::string_view name, int modifiers) {
-  if (KeyForCommand()) SendKey(name, modifiers);
+  if (!KeyForCommand()) return;
+  Terminal& terminal = Current().terminal;
+  if (modifiers == kShift && (name == "PgUp" || name == "PgDn")) {
+    terminal.ScrollView(name == "PgUp" ? kPageLines : -kPageLines);
+    return;
+  }
+  terminal.LiveView();
+  SendKey(name, modifiers);
 }
 
 void TypeCharacter(char32_t character, int modifiers) {
-  if (KeyForCommand()) SendCharacter(character, modifiers);
+  if (!KeyForCommand()) return;
+  Current().terminal.LiveView();
+  SendCharacter(character, modifiers);
 }
 
 void TypeText(std::string_view utf8) {
-  if (KeyForCommand()) SendBytes(utf8);
+  if (!KeyForCommand()) return;
+  Current().terminal.LiveView();
+  SendBytes(utf8);
 }
 
 bool CommandRuns() {

@@ -55,6 +55,25 @@ void PressMouse(int button, bool pressed, int modifiers = 0);
 // for it, its control characters left out but Tab and the line ends, a line end as Enter.
 void Paste(std::string_view utf8);
 
+// While a command runs, a drag of the left button selects the console's cells, shown
+// reversed, where the command asked for no mouse reports, and with Shift held where it
+// did: the press starts the selection, the pointer's moves draw it on, and the release
+// offers its text as the desktop's primary selection (view.cpp).
+bool Selects(int modifiers);
+// The left button pressed or released at a point of the screen (pixels) for a selection,
+// and the pointer moved meanwhile.
+void PressToSelect(int x, int y, bool pressed);
+void DragTo(int x, int y);
+// The left button is down for a selection.
+bool Dragging();
+// Ctrl+Shift+C: the selected text to the desktop's clipboard.
+void CopySelection();
+// While a command runs with no mouse reports asked for, the wheel turned up (positive) or
+// down some notches: the lines that scrolled off the screen shown again, or the live
+// screen nearer. Shift+PgUp and Shift+PgDn do it by the page; any other key, and output,
+// show the live screen again.
+void TurnWheel(int notches);
+
 // True while a command runs, for the headless runner, which waits in real time for it.
 bool CommandRuns();
 // Blocks until the running command writes, ends, or the deadline passes; false once it

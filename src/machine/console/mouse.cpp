@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window's mouse and the desktop's clipboard for the command's terminal: reports in the
-// form the command asked for (the emulator's mouse functions), and pasted text as typed.
+// form the command asked for (the emulator's mouse functions), selections and the wheel's
+// view of the history where it asked for none, and pasted text as typed.
 #include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "backend.h"
 #include "console/console.h"
 #include "console/emulator.h"
 #include "console/terminal.h"
@@ -43,6 +45,9 @@ constexpr std::string_view kCsi = "\x1b[";
 constexpr int kButtonOffset = 32;
 constexpr char kReportEnd = 'M';
 
+// The lines a notch of the wheel moves the view of the history, as xterm's.
+constexpr int kWheelLines = 5;
+
 }  // namespace
 
 std::string UrxvtReport(std::string_view answer) {
@@ -77,6 +82,40 @@ void PressMouse(int button, bool pressed, int modifiers) {
     modifiers = 0;
   }
   vterm_mouse_button(terminal.Emulator(), button, pressed, EmulatorModifiers(modifiers));
+}
+
+bool Selects(int modifiers) {
+  return CommandRuns() && (!TheTerminal().MouseReported() || (modifiers & kShift) != 0);
+}
+
+void PressToSelect(int x, int y, bool pressed) {
+  Terminal& terminal = TheTerminal();
+  if (pressed) {
+    terminal.StartSelection(y / CellHeight(), x / kGlyphWidth);
+    return;
+  }
+  if (!terminal.Selecting()) return;
+  terminal.EndSelection();
+  const std::string text = terminal.SelectedText();
+  if (!text.empty()) backend::OfferSelection(text, false);
+}
+
+void DragTo(int x, int y) {
+  Terminal& terminal = TheTerminal();
+  if (terminal.Selecting()) terminal.ExtendSelection(y / CellHeight(), x / kGlyphWidth);
+}
+
+bool Dragging() {
+  return TheTerminal().Selecting();
+}
+
+void CopySelection() {
+  const std::string text = TheTerminal().SelectedText();
+  if (!text.empty()) backend::OfferSelection(text, true);
+}
+
+void TurnWheel(int notches) {
+  if (CommandRuns() && !TakesMouse()) TheTerminal().ScrollView(notches * kWheelLines);
 }
 
 void Paste(std::string_view utf8) {

@@ -49,6 +49,11 @@ uint32_t EmulatorScreen::TakeChangedRows() {
   return std::exchange(changedRows_, 0);
 }
 
+void EmulatorScreen::TextPushedOff(std::string_view lines, size_t count) {
+  history_.PushText(lines, count, Blank(VTermLineInfo{}));
+  transcript_.TextPushedOff(lines);
+}
+
 // Rows from..to (not including to).
 void EmulatorScreen::Changed(int from, int to) {
   from = std::clamp(from, 0, kTextModeRows);
@@ -166,7 +171,10 @@ bool EmulatorScreen::ScrollRows(VTermRect rect, int downward) {
     return false;
   }
   if (rect.start_row == 0 && downward > 0 && shown_ == &buffers_[kFirst]) {
-    for (int r = 0; r < downward; ++r) transcript_.LinePushedOff(kTextColumns, Row(r));
+    for (int r = 0; r < downward; ++r) {
+      history_.Push(Row(r));
+      transcript_.LinePushedOff(kTextColumns, Row(r));
+    }
   }
   const auto first = shown_->order.begin() + rect.start_row;
   const auto last = shown_->order.begin() + rect.end_row;

@@ -3,14 +3,18 @@
 // grid, each buffer's rows an order of their own, so that a scroll of whole rows moves
 // row numbers, not cells. It holds what libvterm's screen layer holds (characters, pen,
 // the alternate screen, the protected cells, the whole screen's reverse video), and hands
-// the lines that scroll off the top of the first screen to the transcript as they stand.
+// the lines that scroll off the top of the first screen to its history and the transcript
+// as they stand.
 #pragma once
 
 #include <vterm.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
+#include "console/history.h"
 #include "video/screen.h"
 
 namespace machine::console {
@@ -40,6 +44,12 @@ class EmulatorScreen {
   bool Reversed() const { return reverseScreen_; }
   // The rows changed since the last call, one bit each from the top row's lowest.
   uint32_t TakeChangedRows();
+  // The lines that scrolled off the top of the first screen.
+  const History& Scrolled() const { return history_; }
+  // Lines of text, count of them, each ended by '\n', that scrolled off without the
+  // emulator's drawing them (flood.h): in the pen of now, for the history, and for the
+  // transcript.
+  void TextPushedOff(std::string_view lines, size_t count);
 
  private:
   struct ScreenRow {
@@ -79,6 +89,7 @@ class EmulatorScreen {
   VTermState* state_;
   ScreenEvents events_;
   Transcript& transcript_;
+  History history_;
   // The pen glyphs are written and cells erased with: its attributes and colours, in a
   // cell that holds no character.
   VTermScreenCell pen_{};

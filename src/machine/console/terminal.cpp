@@ -77,25 +77,31 @@ uint8_t Terminal::CellGlyph(const VTermScreenCell& cell) {
 }
 
 // The VGA attribute of a cell as shown.
-uint8_t Terminal::Attribute(VTermScreenCell cell) {
-  if (screen_.Reversed()) cell.attrs.reverse ^= 1;
+uint8_t Terminal::Attribute(VTermScreenCell cell, bool selected) {
+  if (screen_.Reversed() != selected) cell.attrs.reverse ^= 1;
   return CellAttribute(vterm_obtain_state(emulator_.get()), cell);
 }
 
 // The rows the emulator changed, drawn into the text mode. A cell's attribute is made
-// again only where its pen differs from the cell's before it.
+// again only where its pen or its being selected differs from the cell's before it.
 void Terminal::DrawChanges() {
-  const uint32_t rows = screen_.TakeChangedRows();
+  const uint32_t rows = screen_.TakeChangedRows() | std::exchange(redrawn_, 0);
   if (rows == 0) return;
   const VTermScreenCell* last = nullptr;
+  bool lastSelected = false;
   uint8_t attribute = 0;
   for (int row = 0; row < kTextModeRows; ++row) {
     if ((rows >> row & 1) == 0) continue;
-    const VTermScreenCell* cells = screen_.Row(row);
+    const VTermScreenCell* cells = LineCells(TopLine() + row);
+    const auto [from, to] = SelectedColumns(TopLine() + row);
     for (int column = 0; column < kTextColumns; ++column) {
       const VTermScreenCell& cell = cells[column];
-      if (last == nullptr || !SamePen(cell, *last)) attribute = Attribute(cell);
+      const bool selected = column >= from && column < to;
+      if (last == nullptr || selected != lastSelected || !SamePen(cell, *last)) {
+        attribute = Attribute(cell, selected);
+      }
       last = &cell;
+      lastSelected = selected;
       screen.cells[row * kTextColumns + column] = {CellGlyph(cell), attribute};
     }
   }
@@ -108,7 +114,7 @@ int Terminal::MoveCursor(VTermPos pos, VTermPos, int visible, void* user) {
   if (!self.made_) return 1;
   screen.row = pos.row + 1;
   screen.column = pos.col + 1;
-  screen.typingCursor = self.cursorShown_ && self.cursorVisible_;
+  screen.typingCursor = self.TypingCursor();
   self.Drew();
   return 1;
 }
@@ -119,7 +125,7 @@ int Terminal::SetProperty(VTermProp property, VTermValue* value, void* user) {
   if (property != VTERM_PROP_CURSORVISIBLE) return 1;
   self.cursorVisible_ = value->boolean != 0;
   if (!self.made_) return 1;
-  screen.typingCursor = self.cursorShown_ && self.cursorVisible_;
+  screen.typingCursor = self.TypingCursor();
   self.Drew();
   return 1;
 }
@@ -151,13 +157,17 @@ void Terminal::TakeScreen() {
   ClearScreen();
   vterm_state_reset(vterm_obtain_state(emulator_.get()), 1);
   corrections_.Reset();
+  back_ = 0;
+  selected_ = false;
   DrawChanges();
 }
 
 void Terminal::Feed(std::string_view bytes) {
   TakeScreen();
+  if (!bytes.empty()) LiveView();
   corrections_.Read(bytes);
-  WriteToEmulator(emulator_.get(), transcript_, corrections_.Output(), corrections_.Lines());
+  WriteToEmulator(emulator_.get(), screen_, transcript_, corrections_.Output(),
+                  corrections_.Lines());
   DrawChanges();
   transcript_.Flush();
 }
@@ -188,7 +198,7 @@ bool Terminal::AtLineStart() {
 
 void Terminal::ShowCursor(bool shown) {
   cursorShown_ = shown;
-  const bool typing = shown && cursorVisible_;
+  const bool typing = TypingCursor();
   if (screen.typingCursor == typing) return;
   screen.typingCursor = typing;
   if (screen.changes == drawnChanges_) Drew();

@@ -10,7 +10,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/screen.h"
 #include "console/transcript.h"
@@ -55,6 +57,26 @@ class Terminal {
   bool X10Mouse() const { return corrections_.X10Mouse(); }
   bool UrxvtMouse() const { return corrections_.UrxvtMouse(); }
 
+  // The view: the live screen, or lines of the history above it, lines back from the
+  // live screen (positive) or toward it; never beyond either end (view.cpp).
+  void ScrollView(int lines);
+  // The live screen again, at output or a key.
+  void LiveView();
+  // A selection of the cells shown, from a cell to a cell (rows and columns from 0 at the
+  // top left of the view), shown reversed: started at a press, drawn on by a drag. The
+  // selection stays on its text as the view or the screen scrolls.
+  void StartSelection(int row, int column);
+  void ExtendSelection(int row, int column);
+  // The button that started the selection is down still.
+  bool Selecting() const { return selecting_; }
+  void EndSelection() { selecting_ = false; }
+  // The text selected, as UTF-8 lines ended by '\n' but the last, the blanks at their
+  // ends left out; empty while nothing is selected.
+  std::string SelectedText() const;
+  // The command's title for the window (OSC 0 or 2) since the last call, made safe to
+  // show; false when it named none.
+  bool TakeTitle(std::string& title) { return corrections_.TakeTitle(title); }
+
   VTerm* Emulator() { return emulator_.get(); }
   const EmulatorScreen& Screen() const { return screen_; }
   // The screen starts afresh for the transcript: nothing on it is written yet.
@@ -70,6 +92,12 @@ class Terminal {
     uint8_t glyph = ' ';
   };
   static constexpr size_t kGlyphsRemembered = 2048;
+  // A cell of the history and the screen below it: its line's number (history.h).
+  struct Mark {
+    uint64_t line = 0;
+    int column = 0;
+    auto operator<=>(const Mark&) const = default;
+  };
 
   static int MoveCursor(VTermPos pos, VTermPos oldpos, int visible, void* user);
   static int SetProperty(VTermProp property, VTermValue* value, void* user);
@@ -82,7 +110,16 @@ class Terminal {
   void TakeScreen();
   uint8_t Glyph(uint32_t c);
   uint8_t CellGlyph(const VTermScreenCell& cell);
-  uint8_t Attribute(VTermScreenCell cell);
+  uint8_t Attribute(VTermScreenCell cell, bool selected);
+  // The number of the line shown on the view's top row, and a line's cells by its number.
+  uint64_t TopLine() const { return screen_.Scrolled().Total() - back_; }
+  const VTermScreenCell* LineCells(uint64_t line) const;
+  // The columns selected of a line, from..to (not including to); none: from == to.
+  std::pair<int, int> SelectedColumns(uint64_t line) const;
+  Mark MarkAt(int row, int column) const;
+  void Redraw();
+  // The cursor shows where the command types: while it can, on the live screen.
+  bool TypingCursor() const { return cursorShown_ && cursorVisible_ && back_ == 0; }
 
   std::unique_ptr<VTerm, EmulatorFree> emulator_;
   Transcript transcript_;
@@ -95,6 +132,15 @@ class Terminal {
   // Where typed keys and the terminal's answers go.
   TerminalInput input_ = nullptr;
   bool cursorShown_ = false;
+  // How many lines of the history the view shows above the live screen.
+  int back_ = 0;
+  // The rows to draw again whatever the emulator changed: the view or the selection moved.
+  uint32_t redrawn_ = 0;
+  // The selection, from where the press was to where the drag is; shown once dragged.
+  Mark anchor_;
+  Mark reach_;
+  bool selected_ = false;
+  bool selecting_ = false;
   // The command asked for mouse reports (X10, normal, button-event or any-event tracking).
   bool mouseReports_ = false;
   bool cursorVisible_ = true;

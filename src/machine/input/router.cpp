@@ -15,11 +15,19 @@ constexpr char32_t kFirstPrintable = ' ';
 // With speech, Ctrl+Shift+R reads the console's screen aloud while a command has it; the
 // command never gets the key (terminals give Ctrl+Shift+R no code of its own).
 constexpr char32_t kReadScreen = 'R';
-constexpr int kReadScreenModifiers = console::kCtrl | console::kShift;
+// Ctrl+Shift+C puts the console's selection on the desktop's clipboard, as terminals have
+// it; the command never gets the key.
+constexpr char32_t kCopy = 'C';
+constexpr int kWindowKeyModifiers = console::kCtrl | console::kShift;
+
+// Ctrl+Shift and the letter, of either case.
+bool IsWindowKey(char32_t character, int modifiers, char32_t letter) {
+  return modifiers == kWindowKeyModifiers &&
+         (character == letter || character == letter - 'A' + 'a');
+}
 
 bool ReadsScreen(char32_t character, int modifiers) {
-  return Speaking() && modifiers == kReadScreenModifiers &&
-         (character == kReadScreen || character == kReadScreen - 'A' + 'a');
+  return Speaking() && IsWindowKey(character, modifiers, kReadScreen);
 }
 
 void CharacterToBuffer(char32_t character) {
@@ -57,6 +65,8 @@ void RouteNamedKey(std::string_view name, int modifiers) {
 void RouteCharacter(char32_t character, int modifiers) {
   if (KeysToConsole() && ReadsScreen(character, modifiers)) {
     SayTextScreen();
+  } else if (KeysToConsole() && IsWindowKey(character, modifiers, kCopy)) {
+    console::CopySelection();
   } else if (KeysToConsole()) {
     console::TypeCharacter(character, modifiers);
   } else {

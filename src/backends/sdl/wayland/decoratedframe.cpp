@@ -95,6 +95,10 @@ void SetDecoratedFullScreen(bool full) {
   }
 }
 
+void SetDecoratedTitle(const char* title) {
+  libdecor_frame_set_title(decorated.frame, title);
+}
+
 void CloseDecoratedFrame() {
   if (decorated.frame != nullptr) libdecor_frame_unref(decorated.frame);
   if (decorated.context != nullptr) libdecor_unref(decorated.context);

@@ -285,6 +285,15 @@ void SetToplevelFullScreen(bool full) {
   wl_display_flush(toplevel.display);
 }
 
+void SetToplevelTitle(const char* title) {
+  if (DecoratedFrameOpen()) {
+    SetDecoratedTitle(title);
+  } else {
+    xdg_toplevel_set_title(toplevel.role, title);
+  }
+  wl_display_flush(toplevel.display);
+}
+
 bool ActivateToplevel(const std::string& token) {
   return ActivateOnWayland(toplevel.display, toplevel.surface, token);
 }

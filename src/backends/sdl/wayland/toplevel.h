@@ -32,6 +32,8 @@ void CloseToplevel();
 void ToplevelSize(int& width, int& height);
 bool ToplevelFullScreen();
 void SetToplevelFullScreen(bool full);
+// The toplevel's title (UTF-8), as a command names it.
+void SetToplevelTitle(const char* title);
 // Asks the compositor for the focus, by the token or else by one of the toplevel's own;
 // false where the compositor has no activation.
 bool ActivateToplevel(const std::string& token);
@@ -53,6 +55,7 @@ bool OpenDecoratedFrame(wl_display* display, wl_surface* surface, const char* ti
                         const char* applicationId, bool fullScreen);
 bool DecoratedFrameOpen();
 void SetDecoratedFullScreen(bool full);
+void SetDecoratedTitle(const char* title);
 void CloseDecoratedFrame();
 
 // What the window's wait watches: the connection and the key repeat's timer.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/parser/canonical.h"
+#include "console/title.h"
 #include "video/screen.h"
 
 namespace machine::console {
@@ -278,8 +279,20 @@ void Corrections::Rendition(const ControlSequence& s) {
   out_.append("\x1b[").append(kept).append(std::to_string(kFontBase + font)).push_back('m');
 }
 
+bool Corrections::TakeTitle(std::string& title) {
+  if (!titled_) return false;
+  titled_ = false;
+  title = title_;
+  return true;
+}
+
+// The icon's name (OSC 1) is not the window's.
 void Corrections::String(const parser::ControlString& string) {
   if (!parser::Taken(string)) return;
+  if (string.kind == parser::StringKind::Osc && !string.text.starts_with('1')) {
+    title_ = ShownTitle(string.text.substr(string.text.find(';') + 1));
+    titled_ = true;
+  }
   NotPlain();
   parser::Write(string, out_);
 }

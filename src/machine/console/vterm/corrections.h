@@ -58,6 +58,9 @@ class Corrections final : public parser::TokenSink {
   // The command asked for X10's mouse reports; for urxvt's encoding of them.
   bool X10Mouse() const { return stream_.x10Mouse; }
   bool UrxvtMouse() const { return stream_.urxvtMouse; }
+  // The window's title the stream last named (OSC 0 or 2, title.h) since the last call;
+  // false when it named none.
+  bool TakeTitle(std::string& title);
 
   void Text(std::string_view utf8, bool ascii) override;
   void Lines(std::string_view text) override;
@@ -106,6 +109,8 @@ class Corrections final : public parser::TokenSink {
   Candidate candidate_;
   std::string out_;
   std::vector<PlainLine> lines_;
+  std::string title_;
+  bool titled_ = false;
 };
 
 }  // namespace machine::console

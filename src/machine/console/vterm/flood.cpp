@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "console/screen.h"
 #include "console/transcript.h"
 #include "video/screen.h"
 
@@ -50,8 +51,8 @@ void AppendText(std::string_view bytes, size_t from, size_t to, std::string& tex
 
 class Writer {
  public:
-  Writer(VTerm* vt, Transcript& transcript, std::string_view bytes)
-      : vt_(vt), transcript_(transcript), bytes_(bytes) {}
+  Writer(VTerm* vt, EmulatorScreen& screen, Transcript& transcript, std::string_view bytes)
+      : vt_(vt), screen_(screen), transcript_(transcript), bytes_(bytes) {}
 
   // Up to `to` into the emulator.
   void Give(size_t to) {
@@ -66,6 +67,7 @@ class Writer {
   bool EndsAtTheFoot(size_t lineEnd);
 
   VTerm* vt_;
+  EmulatorScreen& screen_;
   Transcript& transcript_;
   std::string_view bytes_;
   size_t given_ = 0;
@@ -89,20 +91,21 @@ bool Writer::LeaveOut(const std::vector<size_t>& starts, size_t first, size_t en
   if (starts.size() < first + kShortestRun) return false;
   Give(starts[first]);
   if (!EndsAtTheFoot(starts[first + 1])) return false;
-  const size_t shown = starts[starts.size() - kShownLines];
+  const size_t firstShown = starts.size() - kShownLines;
+  const size_t shown = starts[firstShown];
   text_.clear();
   AppendText(bytes_, starts[first + 1], shown, text_);
   given_ = shown;
   Give(end);
-  transcript_.TextPushedOff(text_);
+  screen_.TextPushedOff(text_, firstShown - (first + 1));
   return true;
 }
 
 }  // namespace
 
-void WriteToEmulator(VTerm* vt, Transcript& transcript, std::string_view bytes,
-                     const std::vector<PlainLine>& lines) {
-  Writer writer(vt, transcript, bytes);
+void WriteToEmulator(VTerm* vt, EmulatorScreen& screen, Transcript& transcript,
+                     std::string_view bytes, const std::vector<PlainLine>& lines) {
+  Writer writer(vt, screen, transcript, bytes);
   std::vector<size_t> starts;
   for (size_t i = 0; i < lines.size();) {
     const PlainLine& head = lines[i];

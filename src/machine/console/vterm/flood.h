@@ -15,11 +15,12 @@
 
 namespace machine::console {
 
+class EmulatorScreen;
 class Transcript;
 
 // Writes corrected bytes (corrections.h) to the emulator, with the plain lines among them;
-// the lines left out go to the transcript.
-void WriteToEmulator(VTerm* vt, Transcript& transcript, std::string_view bytes,
-                     const std::vector<PlainLine>& lines);
+// the lines left out go to the screen's history and the transcript.
+void WriteToEmulator(VTerm* vt, EmulatorScreen& screen, Transcript& transcript,
+                     std::string_view bytes, const std::vector<PlainLine>& lines);
 
 }  // namespace machine::console

@@ -130,6 +130,17 @@ bool TakesMouse() {
 void MoveMouse(int, int, int) {}
 void PressMouse(int, bool, int) {}
 void Paste(std::string_view) {}
+// Windows's console selects, copies and scrolls back itself.
+bool Selects(int) {
+  return false;
+}
+void PressToSelect(int, int, bool) {}
+void DragTo(int, int) {}
+bool Dragging() {
+  return false;
+}
+void CopySelection() {}
+void TurnWheel(int) {}
 
 // The command has ended when Run returns.
 bool CommandRuns() {
