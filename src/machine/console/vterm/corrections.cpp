@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "console/parser/canonical.h"
-#include "console/title.h"
+#include "console/vterm/title.h"
 #include "video/screen.h"
 
 namespace machine::console {

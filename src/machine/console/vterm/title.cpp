@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "console/title.h"
+#include "console/vterm/title.h"
 
 #include "backend.h"
 #include "video/codepage.h"
