@@ -203,14 +203,8 @@ export LSAN_OPTIONS="suppressions=$root/lsan.supp:fast_unwind_on_malloc=0"
 run_sim
 xvfb_start "$root" || exit 1
 start_compositor
-# Under mutter the window is SDL's: mutter's nested X11 backend tells the program's own
-# window of the pointer's entry but of no motion after it, so its pointer stays drawn at
-# the corner where SDL's window has it where it entered.
-window_choice=()
-[[ $compositor != mutter ]] || window_choice=(TOMERACK_SDL_WINDOW=1)
 (cd "$root/window" && exec env -u DISPLAY XDG_RUNTIME_DIR="$root/run" WAYLAND_DISPLAY=nested-0 \
-  "${window_choice[@]}" SDL_AUDIODRIVER=dummy "$tomerack") </dev/null >"$root/window/stdout" \
-  2>"$root/window/stderr" &
+  SDL_AUDIODRIVER=dummy "$tomerack") </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
 window_pid=$!
 sleep 1
 pointer_enters $kRest

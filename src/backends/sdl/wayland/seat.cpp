@@ -99,7 +99,7 @@ struct Seat {
   uint32_t repeating = 0;
   int32_t repeatRate = 25;
   int32_t repeatDelay = 600;
-  // Whether the pointer is over the window (not libdecor's frame around it), its place
+  // Whether the pointer is over the window (not another surface, such as the cursor's), its place
   // in the window's units, and the wheel's turn not yet a step.
   bool onWindow = false;
   // Whether the window has the keyboard: the focus a second start asks for.

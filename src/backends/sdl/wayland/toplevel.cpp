@@ -132,25 +132,17 @@ void SizeWindow() {
   toplevel.windowHeight = machine::kAreaHeight * scale;
 }
 
-// The shell's toplevel, decorated by the compositor, else by libdecor where the compositor
-// draws no decorations.
+// The shell's toplevel, decorated by the compositor.
 void MakeRole(bool fullScreen) {
   Toplevel& t = toplevel;
-  if (t.decorations == nullptr &&
-      OpenDecoratedFrame(t.display, t.surface, kTitle, kApplicationId, fullScreen)) {
-    return;
-  }
   t.shellSurface = xdg_wm_base_get_xdg_surface(t.shell, t.surface);
   xdg_surface_add_listener(t.shellSurface, &kSurface, nullptr);
   t.role = xdg_surface_get_toplevel(t.shellSurface);
   xdg_toplevel_add_listener(t.role, &kRole, nullptr);
   xdg_toplevel_set_title(t.role, kTitle);
   xdg_toplevel_set_app_id(t.role, kApplicationId);
-  if (t.decorations != nullptr) {
-    t.decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(t.decorations, t.role);
-    zxdg_toplevel_decoration_v1_set_mode(t.decoration,
-                                         ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
-  }
+  t.decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(t.decorations, t.role);
+  zxdg_toplevel_decoration_v1_set_mode(t.decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
   if (fullScreen) xdg_toplevel_set_fullscreen(t.role, nullptr);
 }
 
@@ -198,7 +190,9 @@ bool OpenToplevel(bool fullScreen) {
   t.registry = wl_display_get_registry(t.display);
   wl_registry_add_listener(t.registry, &kRegistry, nullptr);
   wl_display_roundtrip(t.display);
-  if (t.compositor == nullptr || t.shell == nullptr || !t.hasShm) {
+  // A compositor that draws no decorations (weston, GNOME's mutter) gets SDL's window,
+  // which draws them by libdecor.
+  if (t.compositor == nullptr || t.shell == nullptr || !t.hasShm || t.decorations == nullptr) {
     CloseToplevel();
     return false;
   }
@@ -248,7 +242,6 @@ void CloseToplevel() {
   CloseSelections();
   CloseSeat();
   if (t.waits >= 0) ::close(t.waits);
-  CloseDecoratedFrame();
   if (t.decoration != nullptr) zxdg_toplevel_decoration_v1_destroy(t.decoration);
   if (t.role != nullptr) xdg_toplevel_destroy(t.role);
   if (t.shellSurface != nullptr) xdg_surface_destroy(t.shellSurface);
@@ -275,9 +268,7 @@ bool ToplevelFullScreen() {
 }
 
 void SetToplevelFullScreen(bool full) {
-  if (DecoratedFrameOpen()) {
-    SetDecoratedFullScreen(full);
-  } else if (full) {
+  if (full) {
     xdg_toplevel_set_fullscreen(toplevel.role, nullptr);
   } else {
     xdg_toplevel_unset_fullscreen(toplevel.role);
@@ -286,11 +277,7 @@ void SetToplevelFullScreen(bool full) {
 }
 
 void SetToplevelTitle(const char* title) {
-  if (DecoratedFrameOpen()) {
-    SetDecoratedTitle(title);
-  } else {
-    xdg_toplevel_set_title(toplevel.role, title);
-  }
+  xdg_toplevel_set_title(toplevel.role, title);
   wl_display_flush(toplevel.display);
 }
 

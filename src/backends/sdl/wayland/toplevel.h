@@ -25,7 +25,7 @@ bool WantsOwnToplevel();
 // cannot open (with the reason as SDL's error).
 bool OpenToplevel(bool fullScreen);
 bool ToplevelOpen();
-// The toplevel's surface, which the pointer's events are for (not libdecor's frame's).
+// The toplevel's surface, which the pointer's events are for.
 wl_surface* ToplevelSurface();
 void CloseToplevel();
 // The toplevel's size in the compositor's units, as the compositor last configured it.
@@ -41,22 +41,13 @@ bool ActivateToplevel(const std::string& token);
 // gives none.
 std::string ToplevelLaunchToken();
 
-// The compositor's configure, from the shell or from libdecor's frame: a size of none
-// (0) leaves it to the program. The size it takes, in the compositor's units.
+// The compositor's configure, from the shell: a size of none (0) leaves it to the
+// program. The size it takes, in the compositor's units.
 struct ConfiguredSize {
   int width;
   int height;
 };
 ConfiguredSize ToplevelConfigured(int width, int height, bool fullScreen);
-
-// libdecor's frame around the toplevel (decoratedframe.cpp), where the compositor draws no
-// decorations; it makes the shell's toplevel itself.
-bool OpenDecoratedFrame(wl_display* display, wl_surface* surface, const char* title,
-                        const char* applicationId, bool fullScreen);
-bool DecoratedFrameOpen();
-void SetDecoratedFullScreen(bool full);
-void SetDecoratedTitle(const char* title);
-void CloseDecoratedFrame();
 
 // What the window's wait watches: the connection and the key repeat's timer.
 int ToplevelDescriptor();
