@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,10 +94,13 @@ std::string InChild(Body body) {
 
 inline constexpr uid_t kNobody = 65534;
 
-// Root passes every permission check; the refusals need an ordinary user.
+// Root passes every permission check; the refusals need an ordinary user. The runtime
+// folder of a login session is root's, not the user's it becomes, who has none: the hold
+// would say so on standard error, beside what the test reads there.
 inline void BecomeOrdinaryUser() {
   if (::geteuid() != 0) return;
   if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) throw std::runtime_error("setuid");
+  ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 inline void LimitFileSize(rlim_t bytes) {
