@@ -23,6 +23,9 @@ readonly kUser=nobody
 
 root=$(mktemp -d /tmp/tomerack-startfolder.XXXXXX)
 chmod 755 "$root"
+# A copy the user can reach: the build may lie in root's home, which is root's alone.
+tomerack=$(reachable_copy "$tomerack")
+chmod 755 "$root/bin"
 window_pid=
 window_id=
 
