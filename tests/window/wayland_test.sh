@@ -512,6 +512,8 @@ type_keys -k Return
 poll typed_line_is "$kShownLine|from elsewhere" ||
   fail "the command read '$(cat "$root/window/typed" 2>/dev/null)', not the window's clipboard" \
     "and then the other program's"
+stop_tree "$clipboard_pid"
+clipboard_pid=
 leave_held_console
 # The book's command succeeds whatever its program's status (a sanitizer build's leak
 # check ends it with 1), so that the shelf comes straight back.
