@@ -11,14 +11,17 @@
 # access code typed as Alt+65 on the keypad), the shelf again once the output is scaled by
 # 1.5 instead, a window and full screen again by Alt+Enter; Alt is only the keyboard's
 # modifier state in both, no Alt key goes down. Then a book's command reads a line typed
-# with a dead key and pasted from the clipboard. The compositor runs as an unprivileged
-# user, as a desktop's does, when the test runs as root.
+# with a dead key and pasted from the clipboard. Then a drag over a command's output and
+# Ctrl+Shift+C offer it to other programs (wl-paste) as the primary selection and the
+# clipboard, and a paste that closes its pipe unread leaves it offered. The compositor
+# runs as an unprivileged user, as a desktop's does, when the test runs as root.
 #
 # Then a book's own window (solid_colour) opens in front of the full-screen shelf, shown
 # and focused, and the shelf takes full screen back when it ends; and so an X program's
 # (xlogo) in front of the shelf on sway's Xwayland.
 #
-#   wayland_test.sh TOMERACK TOMERACK-SIM VIRTUAL-POINTER ACTIVATION-TOKEN SOLID-COLOUR
+#   wayland_test.sh TOMERACK TOMERACK-SIM VIRTUAL-POINTER ACTIVATION-TOKEN SOLID-COLOUR \
+#     UNREAD-PASTE
 set -euo pipefail
 
 tomerack=$(realpath "$1")
@@ -26,6 +29,7 @@ sim=$(realpath "$2")
 virtual_pointer=$(realpath "$3")
 activation_token=$(realpath "$4")
 solid_colour=$(realpath "$5")
+unread_paste=$(realpath "$6")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/window_lib.sh"
 
@@ -43,7 +47,7 @@ readonly kOutput=1280x1024
 readonly kHiDpiOutput=1920x1536
 # The area in the output's pixels, and the pixels to a unit of the compositor's layout.
 area_left=0 area_top=32 area_width=1280 area_height=960
-output_scale=1
+output_mode=$kOutput output_scale=1
 # Who runs the compositor and TomeRack where the test runs as root.
 readonly kUser=nobody
 # The first book's command: a line on the console, then a failure, which holds the
@@ -59,6 +63,7 @@ tomerack=$(reachable_copy "$tomerack")
 virtual_pointer=$(reachable_copy "$virtual_pointer")
 activation_token=$(reachable_copy "$activation_token")
 solid_colour=$(reachable_copy "$solid_colour")
+unread_paste=$(reachable_copy "$unread_paste")
 sway_pid=
 pointer_pid=
 window_pid=
@@ -189,13 +194,18 @@ shows_at_rest() {
   shows "$@"
 }
 
-# The compositor's cursor to a picture point: the output point at the middle of its
-# scaled pixel in the area, in the layout's units.
-pointer_to() {
+# A picture point as the output point at the middle of its scaled pixel in the area, in
+# the layout's units.
+layout_point() {
   local x=$((area_left + (2 * $1 + 1) * area_width / 1280))
   local y=$((area_top + (2 * $2 + 1) * area_height / 960))
-  as_user swaymsg seat seat0 cursor set $(awk -v x="$x" -v y="$y" -v scale="$output_scale" \
-    'BEGIN { printf "%d %d", x / scale, y / scale }') >/dev/null
+  awk -v x="$x" -v y="$y" -v scale="$output_scale" \
+    'BEGIN { printf "%d %d", x / scale, y / scale }'
+}
+
+# The compositor's cursor to a picture point.
+pointer_to() {
+  as_user swaymsg seat seat0 cursor set $(layout_point "$@") >/dev/null
 }
 
 # The output at MODE pixels, SCALE pixels to a unit, with the area at LEFT,TOP of WIDTH x
@@ -203,7 +213,7 @@ pointer_to() {
 use_output() {
   as_user swaymsg output HEADLESS-1 mode "$1" scale "$2" >/dev/null ||
     fail "sway did not take the output's mode $1 and scale $2"
-  output_scale=$2
+  output_mode=$1 output_scale=$2
   area_left=$3 area_top=$4 area_width=$5 area_height=$6
 }
 
@@ -211,6 +221,15 @@ click() {
   pointer_to "$@"
   as_user swaymsg seat seat0 cursor press button1 >/dev/null
   as_user swaymsg seat seat0 cursor release button1 >/dev/null
+}
+
+# The left button pressed at one picture point and released at another, by a pointer of
+# its own: the cursor's commands move nothing while a button is down.
+drag() {
+  as_user "$virtual_pointer" drag $(layout_point "$1" "$2") $(layout_point "$3" "$4") \
+    $(awk -v mode="$output_mode" -v scale="$output_scale" \
+      'BEGIN { split(mode, pixels, "x"); printf "%d %d", pixels[1] / scale, pixels[2] / scale }') \
+    2>>"$root/pointer.log" || fail "the virtual pointer did not drag"
 }
 
 # Each wtype is a new virtual keyboard, new to the seat: it waits for the window to take
@@ -364,6 +383,24 @@ start_window() {
     </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
   window_pid=$!
 }
+# From the gate to the first book's command; and from its held console, by a key, to the
+# gate and the shelf again, and the stars end it.
+to_first_book() {
+  expect_picture gate
+  pointer_to $kRest
+  type_keys A
+  expect_picture shelf
+  click $kFirstBook
+}
+leave_held_console() {
+  type_keys x
+  pointer_to $kRest
+  expect_picture gate-again
+  type_keys A
+  expect_picture shelf-again
+  click $kStars
+  await_end
+}
 start_window --window
 expect_picture gate
 # The pointer is placed once the window has its size: the window maps a point of the
@@ -390,13 +427,7 @@ end_cover
 expect_picture shelf shows_at_rest
 click $kFirstBook
 expect_picture console-held
-type_keys x
-pointer_to $kRest
-expect_picture gate-again
-type_keys A
-expect_picture shelf-again
-click $kStars
-await_end
+leave_held_console
 
 use_output "$kHiDpiOutput" 2 0 48 1920 1440
 start_window --integer
@@ -424,11 +455,7 @@ seed_first_book window 'read line; echo "$line" >typed; exit 3'
   LSAN_OPTIONS="$lsan_options" "$tomerack") \
   </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
 window_pid=$!
-expect_picture gate
-pointer_to $kRest
-type_keys A
-expect_picture shelf
-click $kFirstBook
+to_first_book
 as_user wl-copy --foreground --paste-once ' off the clipboard' &
 clipboard_pid=$!
 type_keys -k dead_acute -k e
@@ -439,13 +466,55 @@ typed_line_is() {
 }
 poll typed_line_is "é off the clipboard" ||
   fail "the command read '$(cat "$root/window/typed" 2>/dev/null)', not the keys and the paste"
-type_keys x
-pointer_to $kRest
-expect_picture gate-again
-type_keys A
-expect_picture shelf-again
-click $kStars
-await_end
+leave_held_console
+# The command's first line dragged over becomes the primary selection, and Ctrl+Shift+C
+# puts it on the clipboard, as other programs read them. Another program's primary
+# selection takes the window's place, and the next drag takes it back; a paste that
+# closes its pipe before the window writes leaves the window as it was. Shift+Insert
+# pastes the window's own clipboard into the command, and once another program has taken
+# the clipboard, that program's; the command writes the two lines out.
+readonly kShownLine='Off the shelf'
+seed_first_book window "echo '$kShownLine'; touch started; read own; read other; \
+echo \"\$own|\$other\" >typed; exit 3"
+rm -f "$root/window/typed" "$root/window/started"
+start_window
+to_first_book
+poll test -e "$root/window/started" || fail "the book's command did not start"
+# Its thirteen characters, in the first row's cells.
+drag_over_shown_line() {
+  drag 0 8 100 8
+}
+# Whether wl-paste, with the options given, reads TEXT.
+pastes() {
+  local text=$1
+  shift
+  [[ $(as_user timeout 5 wl-paste --no-newline "$@" 2>/dev/null) == "$text" ]]
+}
+drag_over_shown_line
+poll pastes "$kShownLine" --primary ||
+  fail "the primary selection is not the line dragged over: '$(as_user wl-paste -p -n 2>&1)'"
+type_keys -M ctrl -M shift -k c -m shift -m ctrl
+poll pastes "$kShownLine" || fail "Ctrl+Shift+C did not put the line on the clipboard"
+as_user wl-copy --foreground --primary 'from elsewhere' &
+clipboard_pid=$!
+poll pastes 'from elsewhere' --primary || fail "another program did not take the primary selection"
+drag_over_shown_line
+poll pastes "$kShownLine" --primary || fail "a drag did not take the primary selection back"
+as_user "$unread_paste" || fail "the unread paste found no primary selection"
+pastes "$kShownLine" --primary || fail "the primary selection is gone after an unread paste"
+type_keys -M shift -k Insert -m shift
+type_keys -k Return
+as_user wl-copy --foreground 'from elsewhere' &
+clipboard_pid=$!
+poll pastes 'from elsewhere' || fail "another program did not take the clipboard"
+type_keys -M shift -k Insert -m shift
+type_keys -k Return
+poll typed_line_is "$kShownLine|from elsewhere" ||
+  fail "the command read '$(cat "$root/window/typed" 2>/dev/null)', not the window's clipboard" \
+    "and then the other program's"
+stop_tree "$clipboard_pid"
+clipboard_pid=
+leave_held_console
 # The book's command succeeds whatever its program's status (a sanitizer build's leak
 # check ends it with 1), so that the shelf comes straight back.
 book_window_in_front solid_colour "$solid_colour 3366cc 4; true"

@@ -107,6 +107,8 @@ struct Seat {
   int x = 0;
   int y = 0;
   double wheel = 0;
+  // The last key's or button's serial.
+  uint32_t inputSerial = 0;
 };
 Seat seat;
 
@@ -273,7 +275,8 @@ void Left(void*, wl_keyboard*, uint32_t, wl_surface*) {
   SDL_SetModState(KMOD_NONE);
 }
 
-void Key(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+void Key(void*, wl_keyboard*, uint32_t serial, uint32_t, uint32_t key, uint32_t state) {
+  seat.inputSerial = serial;
   if (seat.state == nullptr) return;
   const uint32_t code = key + kKeymapOffset;
   const bool pressed = state == WL_KEYBOARD_KEY_STATE_PRESSED;
@@ -330,7 +333,8 @@ void PointerLeft(void*, wl_pointer*, uint32_t, wl_surface*) {
   seat.onWindow = false;
 }
 
-void Pressed(void*, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
+void Pressed(void*, wl_pointer*, uint32_t serial, uint32_t, uint32_t button, uint32_t state) {
+  seat.inputSerial = serial;
   if (!seat.onWindow) return;
   const Uint8 which = button == BTN_LEFT     ? SDL_BUTTON_LEFT
                       : button == BTN_MIDDLE ? SDL_BUTTON_MIDDLE
@@ -435,6 +439,10 @@ bool ToplevelHasKeyboard() {
   return seat.keyboardFocus;
 }
 
+uint32_t LatestInputSerial() {
+  return seat.inputSerial;
+}
+
 void CloseSeat() {
   Arm(0);
   if (seat.keyboard != nullptr) ReleaseKeyboard();
@@ -452,6 +460,7 @@ void CloseSeat() {
   seat.seat = nullptr;
   seat.context = nullptr;
   seat.down.clear();
+  seat.inputSerial = 0;
 }
 
 int KeyRepeatDescriptor() {

@@ -3,6 +3,9 @@
 // device's selection) and the primary selection (what was last selected), as the
 // compositor offers them to the window that has the keyboard. The text is read from the
 // program that holds it through a pipe, in the first of the types it offers that is text.
+// The console's selection is offered to them in turn, as the clipboard and the primary
+// selection of the window's own, each held until another program's or a newer one takes
+// its place; while the window holds one, its pastes take the text as it is.
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,6 +19,7 @@
 #include <string_view>
 
 #include "sdl/primary-selection-unstable-v1-client-protocol.h"
+#include "sdl/wayland/answer.h"
 #include "sdl/wayland/toplevel.h"
 
 namespace sdl {
@@ -25,6 +29,10 @@ namespace {
 // The text types, the best first.
 constexpr std::array<std::string_view, 4> kTextTypes{"text/plain;charset=utf-8", "UTF8_STRING",
                                                      "text/plain", "STRING"};
+// The types the window offers its text in, as terminals offer theirs: X's among them, for
+// the programs that Xwayland serves.
+constexpr std::array<const char*, 5> kOfferedTypes{"text/plain;charset=utf-8", "UTF8_STRING",
+                                                   "text/plain", "TEXT", "STRING"};
 // How long the holder may take to answer, and at most how much of its text is taken.
 constexpr int kAnswerMs = 1000;
 constexpr size_t kMostText = 1 << 20;
@@ -40,6 +48,13 @@ void Typed(Offered& offered, const char* type) {
   }
 }
 
+// A selection the window holds: its source and the text it gives.
+template <typename Source>
+struct Held {
+  Source* source = nullptr;
+  std::string text;
+};
+
 struct Selection {
   wl_display* display = nullptr;
   wl_data_device_manager* manager = nullptr;
@@ -48,6 +63,8 @@ struct Selection {
   zwp_primary_selection_device_manager_v1* primaryManager = nullptr;
   zwp_primary_selection_device_v1* primaryDevice = nullptr;
   zwp_primary_selection_offer_v1* primary = nullptr;
+  Held<wl_data_source> heldClipboard;
+  Held<zwp_primary_selection_source_v1> heldPrimary;
 };
 Selection selection;
 
@@ -134,6 +151,64 @@ char* TextOf(const Offered* offered, Receive receive) {
   return SDL_strdup(text.c_str());
 }
 
+// The window's source no longer: another program's selection, or none, in its place.
+template <typename Source>
+void LetGo(Held<Source>& held, void (*destroy)(Source*)) {
+  if (held.source != nullptr) destroy(held.source);
+  held = {};
+}
+
+// The source in place of the window's last, whose events then never come.
+template <typename Source>
+void Hold(Held<Source>& held, Source* source, std::string_view utf8, void (*destroy)(Source*)) {
+  LetGo(held, destroy);
+  held = {source, std::string(utf8)};
+}
+
+void ClipboardTargeted(void*, wl_data_source*, const char*) {}
+void ClipboardAsked(void*, wl_data_source*, const char*, int32_t fd) {
+  Answer(fd, selection.heldClipboard.text);
+}
+void ClipboardCancelled(void*, wl_data_source*) {
+  LetGo(selection.heldClipboard, wl_data_source_destroy);
+}
+void ClipboardDropped(void*, wl_data_source*) {}
+void ClipboardActed(void*, wl_data_source*, uint32_t) {}
+// A drag's events never come: the source is the clipboard's only.
+const wl_data_source_listener kClipboardSource{ClipboardTargeted,  ClipboardAsked,
+                                               ClipboardCancelled, ClipboardDropped,
+                                               ClipboardDropped,   ClipboardActed};
+
+void PrimaryAsked(void*, zwp_primary_selection_source_v1*, const char*, int32_t fd) {
+  Answer(fd, selection.heldPrimary.text);
+}
+void PrimaryCancelled(void*, zwp_primary_selection_source_v1*) {
+  LetGo(selection.heldPrimary, zwp_primary_selection_source_v1_destroy);
+}
+const zwp_primary_selection_source_v1_listener kPrimarySource{PrimaryAsked, PrimaryCancelled};
+
+// The compositor takes a selection only with the serial of an input event it sent.
+void OfferClipboard(std::string_view utf8) {
+  Selection& s = selection;
+  if (s.device == nullptr) return;
+  wl_data_source* source = wl_data_device_manager_create_data_source(s.manager);
+  wl_data_source_add_listener(source, &kClipboardSource, nullptr);
+  for (const char* type : kOfferedTypes) wl_data_source_offer(source, type);
+  wl_data_device_set_selection(s.device, source, LatestInputSerial());
+  Hold(s.heldClipboard, source, utf8, wl_data_source_destroy);
+}
+
+void OfferPrimary(std::string_view utf8) {
+  Selection& s = selection;
+  if (s.primaryDevice == nullptr) return;
+  zwp_primary_selection_source_v1* source =
+      zwp_primary_selection_device_manager_v1_create_source(s.primaryManager);
+  zwp_primary_selection_source_v1_add_listener(source, &kPrimarySource, nullptr);
+  for (const char* type : kOfferedTypes) zwp_primary_selection_source_v1_offer(source, type);
+  zwp_primary_selection_device_v1_set_selection(s.primaryDevice, source, LatestInputSerial());
+  Hold(s.heldPrimary, source, utf8, zwp_primary_selection_source_v1_destroy);
+}
+
 void MakeDevices(wl_seat* seat) {
   Selection& s = selection;
   if (s.manager != nullptr && s.device == nullptr && seat != nullptr) {
@@ -170,6 +245,8 @@ void FollowSelections(wl_seat* seat) {
 
 void CloseSelections() {
   Selection& s = selection;
+  LetGo(s.heldClipboard, wl_data_source_destroy);
+  LetGo(s.heldPrimary, zwp_primary_selection_source_v1_destroy);
   ForgetDataOffer(s.clipboard);
   ForgetPrimaryOffer(s.primary);
   if (s.device != nullptr &&
@@ -185,7 +262,21 @@ void CloseSelections() {
   s = {};
 }
 
+void OfferToplevelSelection(std::string_view utf8, bool toClipboard) {
+  if (toClipboard) {
+    OfferClipboard(utf8);
+  } else {
+    OfferPrimary(utf8);
+  }
+  wl_display_flush(selection.display);
+}
+
+// The window's own text is its own to give: asked of the compositor, it would be asked of
+// the window itself, which waits for the answer instead of giving it.
 char* ToplevelClipboardText() {
+  if (selection.heldClipboard.source != nullptr) {
+    return SDL_strdup(selection.heldClipboard.text.c_str());
+  }
   wl_data_offer* offer = selection.clipboard;
   const auto* offered =
       offer == nullptr ? nullptr : static_cast<const Offered*>(wl_data_offer_get_user_data(offer));
@@ -194,6 +285,9 @@ char* ToplevelClipboardText() {
 }
 
 char* ToplevelPrimarySelectionText() {
+  if (selection.heldPrimary.source != nullptr) {
+    return SDL_strdup(selection.heldPrimary.text.c_str());
+  }
   zwp_primary_selection_offer_v1* offer = selection.primary;
   const auto* offered =
       offer == nullptr

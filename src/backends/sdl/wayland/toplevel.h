@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct wl_display;
 struct wl_registry;
@@ -65,6 +66,9 @@ void CloseSeat();
 wl_seat* BoundSeat();
 // Whether the toplevel has the seat's keyboard.
 bool ToplevelHasKeyboard();
+// The serial of the last key or button the seat's compositor sent, which a selection the
+// toplevel offers is made with (0 before any).
+uint32_t LatestInputSerial();
 
 // The clipboard and the primary selection (selection.cpp), their managers bound by the
 // toplevel's registry (false for a global that is neither), followed on the seat.
@@ -75,6 +79,9 @@ void CloseSelections();
 // Their text, as SDL's calls give it: to be freed with SDL_free, empty where none is.
 char* ToplevelClipboardText();
 char* ToplevelPrimarySelectionText();
+// Offers the text (UTF-8) as the clipboard or the primary selection, in place of what was
+// offered before; nothing where the compositor has no such selection.
+void OfferToplevelSelection(std::string_view utf8, bool toClipboard);
 // The key repeat's timer, and the repeats it has come for, sent as SDL's key events.
 int KeyRepeatDescriptor();
 void RepeatKeys();
