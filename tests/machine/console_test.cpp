@@ -474,16 +474,13 @@ TEST_F(ConsoleTest, InterpretersOwnLinesAppearOnTheConsole) {
 }
 
 // What the terminal sends for the keys, as xterm sends them.
-std::string sent;
-void Record(std::string_view bytes) {
-  sent.append(bytes);
-}
-
 TEST(ConsoleKeys, KeysAreSentAsATerminalSendsThem) {
   using machine::console::kAlt;
   using machine::console::kCtrl;
   using machine::console::kShift;
-  machine::console::ConnectTerminal(Record);
+  machine::console::Terminal terminal;
+  std::string sent;
+  terminal.Connect([&sent](std::string_view bytes) { sent.append(bytes); });
   const struct {
     const char* name;
     int modifiers;
@@ -516,7 +513,7 @@ TEST(ConsoleKeys, KeysAreSentAsATerminalSendsThem) {
   for (const auto& key : named) {
     SCOPED_TRACE(key.name);
     sent.clear();
-    EXPECT_TRUE(machine::console::SendKey(key.name, key.modifiers));
+    EXPECT_TRUE(terminal.SendKey(key.name, key.modifiers));
     EXPECT_EQ(sent, key.bytes);
   }
   const struct {
@@ -531,11 +528,10 @@ TEST(ConsoleKeys, KeysAreSentAsATerminalSendsThem) {
   for (const auto& key : characters) {
     SCOPED_TRACE(static_cast<int>(key.character));
     sent.clear();
-    machine::console::SendCharacter(key.character, key.modifiers);
+    terminal.SendCharacter(key.character, key.modifiers);
     EXPECT_EQ(sent, key.bytes);
   }
-  EXPECT_FALSE(machine::console::SendKey("NoSuchKey", 0));
-  machine::console::ConnectTerminal(nullptr);
+  EXPECT_FALSE(terminal.SendKey("NoSuchKey", 0));
 }
 
 }  // namespace

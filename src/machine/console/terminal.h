@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@
 namespace machine::console {
 
 // Where the terminal sends what it answers and what is typed: the command's input.
-using TerminalInput = void (*)(std::string_view bytes);
+using TerminalInput = std::function<void(std::string_view bytes)>;
 
 class Terminal {
  public:
@@ -29,7 +30,7 @@ class Terminal {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  void Connect(TerminalInput input) { input_ = input; }
+  void Connect(TerminalInput input) { input_ = std::move(input); }
   // UTF-8 output with a terminal's control sequences, drawn into the text mode. When
   // something else has drawn on the screen since the terminal last did, the text mode
   // starts afresh first: cleared, the cursor at the top left.
