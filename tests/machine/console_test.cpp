@@ -17,6 +17,7 @@
 #include "click_targets.h"
 #include "command/command.h"
 #include "console/terminal.h"
+#include "runtime/session.h"
 #include "session_fixture.h"
 #include "video/screen.h"
 
@@ -463,8 +464,10 @@ TEST_F(ConsoleTest, CodePage437DirectoryAndCommandReachTheHostAsUtf8) {
 }
 
 TEST_F(ConsoleTest, InterpretersOwnLinesAppearOnTheConsole) {
+  machine::Session session;
   testing::internal::CaptureStdout();
-  machine::command::Interpret("CD no-such-directory", {nullptr, machine::command::RunHostCommand});
+  machine::command::Interpret("CD no-such-directory", {nullptr, machine::command::RunHostCommand},
+                              session.TheConsole());
   testing::internal::GetCapturedStdout();
   ASSERT_EQ(machine::screen.mode, machine::ScreenMode::C);
   EXPECT_EQ(TextDump{std::string(reinterpret_cast<const char*>(machine::screen.cells.data()),

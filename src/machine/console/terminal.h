@@ -153,15 +153,4 @@ class Terminal {
   std::array<SeenGlyph, kGlyphsRemembered> glyphs_{};
 };
 
-// The console's terminal (console.cpp: made anew at power-on, or at its first use).
-Terminal& TheTerminal();
-
-// The terminal's calls for the console's other parts, its tests and its fuzz target.
-void ConnectTerminal(TerminalInput input);
-void Feed(std::string_view bytes);
-void WriteShownText();
-bool SendKey(std::string_view name, int modifiers);
-void SendCharacter(char32_t character, int modifiers);
-void SendBytes(std::string_view bytes);
-
 }  // namespace machine::console
