@@ -14,6 +14,7 @@
 #include "control/tomerack.h"
 #include "panels/calendar.h"
 #include "runtime/program.h"
+#include "runtime/session.h"
 #include "shelffile/shelffile.h"
 #include "sim/sim.h"
 
@@ -58,14 +59,18 @@ class BenchShelf {
   std::filesystem::path dir_;
 };
 
-// The machine at power-on and what the program's start sets before its gate start.
-inline void StartOfRun() {
-  machine::PowerOn();
-  sim::SetClock(7, 4, 1996, 9, 0, 0);
-  LOADMONTHTABLE();
-  StartYear = 1996;
-  StartMonth = 7;
-}
+// The machine at power-on and what the program's start sets before its gate start, while
+// it lives: its session is the one the runner's input goes to.
+struct StartOfRun {
+  StartOfRun() {
+    sim::SetClock(7, 4, 1996, 9, 0, 0);
+    LOADMONTHTABLE();
+    StartYear = 1996;
+    StartMonth = 7;
+  }
+
+  machine::Session session;
+};
 
 // Standard output to /dev/null while it lives: the runner reports every run and command.
 class QuietStdout {

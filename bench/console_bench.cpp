@@ -51,7 +51,8 @@ BENCHMARK(BM_CommandStartToEnd)->Unit(benchmark::kMicrosecond);
 void BM_TerminalDrawsAMegabyte(benchmark::State& state) {
   std::string lines;
   while (lines.size() < (1 << 20)) lines.append(79, 'x').append("\r\n");
-  for (auto _ : state) machine::console::Feed(lines);
+  machine::console::Terminal terminal;
+  for (auto _ : state) terminal.Feed(lines);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
 }
 BENCHMARK(BM_TerminalDrawsAMegabyte)->Unit(benchmark::kMillisecond);
@@ -62,9 +63,10 @@ void BM_TerminalDrawsAMegabyteOfYes(benchmark::State& state) {
   constexpr size_t kRead = 4096;
   std::string lines;
   while (lines.size() < (1 << 20)) lines.append("y\r\n");
+  machine::console::Terminal terminal;
   for (auto _ : state) {
     for (size_t at = 0; at < lines.size(); at += kRead) {
-      machine::console::Feed(std::string_view(lines).substr(at, kRead));
+      terminal.Feed(std::string_view(lines).substr(at, kRead));
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
@@ -78,9 +80,10 @@ void BM_TerminalDrawsAMegabyteOfRandom(benchmark::State& state) {
   std::mt19937 random(21);
   std::string bytes(1 << 20, '\0');
   for (char& c : bytes) c = static_cast<char>(random());
+  machine::console::Terminal terminal;
   for (auto _ : state) {
     for (size_t at = 0; at < bytes.size(); at += kRead) {
-      machine::console::Feed(std::string_view(bytes).substr(at, kRead));
+      terminal.Feed(std::string_view(bytes).substr(at, kRead));
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));

@@ -23,7 +23,7 @@ void DrawRoom() {
 
 // Arg: the layout, sideways on a spine or left to right in the monitor.
 void BM_P12VGACharacter(benchmark::State& state) {
-  StartOfRun();
+  const StartOfRun run;
   DrawRoom();
   const std::string letter = "W";
   const int16_t mode = static_cast<int16_t>(state.range(0));
@@ -40,7 +40,7 @@ constexpr int kWallY = 100;
 // The wall as the scene fills it: the finished room with the wall's region painted
 // black again, which is the black screen the fill meets, less what is drawn after it.
 void BM_WallFill(benchmark::State& state) {
-  StartOfRun();
+  const StartOfRun run;
   DrawRoom();
   machine::Paint(kWallX, kWallY, 0, kWood);
   const auto unfilled = machine::screen.pixels;

@@ -52,7 +52,7 @@ std::string Titles(const benchmark::State& state) {
 // From the text mode, as at every start of the program.
 void BM_ScreenBuild(benchmark::State& state) {
   BenchShelf shelf(Titles(state));
-  StartOfRun();
+  const StartOfRun run;
   for (auto _ : state) {
     state.PauseTiming();
     machine::ResetScreen();
@@ -76,7 +76,7 @@ void UpToTheGate(void (*routine)()) {
 void BM_GateStart(benchmark::State& state) {
   BenchShelf shelf;
   shelf.SetAccessCode("A");
-  StartOfRun();
+  const StartOfRun run;
   for (auto _ : state) {
     state.PauseTiming();
     machine::ResetScreen();
@@ -99,7 +99,7 @@ void RelockWithTheKey() {
 void BM_Relock(benchmark::State& state) {
   BenchShelf shelf(Titles(state));
   shelf.SetAccessCode("A");
-  StartOfRun();
+  const StartOfRun run;
   UpToTheGate(GATESTART);
   for (auto _ : state) UpToTheGate(RelockWithTheKey);
 }

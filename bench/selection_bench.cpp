@@ -29,7 +29,7 @@ void Pass() {
 
 // Arg 0: the clock shows the same second as on the pass before; 1: the next second.
 void BM_SelectionLoopPass(benchmark::State& state) {
-  StartOfRun();
+  const StartOfRun run;
   machine::SetMode(machine::ScreenMode::A);
   CALENDAR(StartYear, StartMonth);
   DRAWSHELF();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command/command.h"
+#include "console/console.h"
 #include "sandbox.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::string sandbox;
 std::vector<std::string> hostCommands;
 size_t programRuns = 0;
 
-int RecordHostCommand(const std::string& line) {
+int RecordHostCommand(machine::console::Console&, const std::string& line) {
   hostCommands.push_back(line);
   return 0;
 }
@@ -75,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hostCommands.clear();
   programRuns = 0;
   const machine::command::Hooks hooks{NoProgram, RecordHostCommand};
-  fuzz::Check(machine::command::Interpret(kBatchFileName, hooks),
+  // The console the interpreter says its lines on, as a session's.
+  machine::console::Console console;
+  fuzz::Check(machine::command::Interpret(kBatchFileName, hooks, console),
               "the session ended without a closed window");
   const std::string text(reinterpret_cast<const char*>(data), size);
   const size_t mostLines = LineCount(text) * kMaxBatchStarts;

@@ -3,8 +3,9 @@
 // emulator and its drawing into the text mode, then the text mode rendered as a monitor
 // shows it. The runs have a time limit (scripts/run-fuzz): a hang is a finding too. The
 // first byte chooses how the rest is split into reads, as a pseudo-terminal splits
-// output, so sequences cut between two reads are tried too. Every input begins with a
-// cancel and the terminal's full reset, so that it runs alike alone and after others.
+// output, so sequences cut between two reads are tried too. Every input goes to a terminal
+// made for it, so that a finding shows alone as it showed after others; it begins with a
+// cancel and the terminal's full reset all the same.
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -34,10 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const size_t read = 1 + data[0] % kLongestRead;
   std::string_view output(reinterpret_cast<const char*>(data + 1), size - 1);
-  machine::console::Feed(kFreshTerminal);
+  machine::console::Terminal terminal;
+  terminal.Feed(kFreshTerminal);
   while (!output.empty()) {
     const size_t n = std::min(read, output.size());
-    machine::console::Feed(output.substr(0, n));
+    terminal.Feed(output.substr(0, n));
     output.remove_prefix(n);
   }
   const machine::Screen& screen = machine::screen;

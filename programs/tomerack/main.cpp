@@ -108,10 +108,10 @@ int main(int argc, char** argv) {
   machine::UseKeysAndSpeech(keys, speak);
   if (!OpenWindow(window)) return kFailure;
   backend::Install(WindowBackend());
-  // The machine as DOS leaves it: without this the keyboard buffer's pointers lie outside
-  // its slots, and the fourteenth key overwrites them.
-  machine::PowerOn();
-  const int status = machine::Session(TOMERACK);
+  // The session powers the machine on as DOS leaves it: without that the keyboard buffer's
+  // pointers lie outside its slots, and the fourteenth key overwrites them. It ends before
+  // the window closes.
+  const int status = machine::Session().Run(TOMERACK);
   CloseWindow();
   return status;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace backend {
 
@@ -19,8 +20,8 @@ namespace {
 const Backend kNone{
     .now = []() -> int64_t { Missing("Now"); },
     .wallClock = []() -> int64_t { Missing("WallClock"); },
-    .present = [] { Missing("Present"); },
-    .waitForInput = [](int64_t) { Missing("WaitForInput"); },
+    .present = [](machine::Session&) { Missing("Present"); },
+    .waitForInput = [](int64_t, machine::Session&) { Missing("WaitForInput"); },
     .wake = [] { Missing("Wake"); },
     .beep = [] { Missing("Beep"); },
     .giveFrontToConsole = [](bool) { Missing("GiveFrontToConsole"); },
@@ -30,11 +31,25 @@ const Backend kNone{
 };
 
 const Backend* installed = &kNone;
+// The session the backend serves: the one of the latest power-on, while it lasts.
+machine::Session* served = nullptr;
+
+machine::Session& Served(const char* call) {
+  if (served == nullptr) {
+    std::fprintf(stderr, "TomeRack: %s called with no session powered on\n", call);
+    std::abort();
+  }
+  return *served;
+}
 
 }  // namespace
 
 void Install(const Backend& backend) {
   installed = &backend;
+}
+
+machine::Session* Serve(machine::Session* session) {
+  return std::exchange(served, session);
 }
 
 int64_t Now() {
@@ -44,10 +59,10 @@ int64_t WallClock() {
   return installed->wallClock();
 }
 void Present() {
-  installed->present();
+  installed->present(Served("Present"));
 }
 void WaitForInput(int64_t deadline) {
-  installed->waitForInput(deadline);
+  installed->waitForInput(deadline, Served("WaitForInput"));
 }
 void Wake() {
   installed->wake();

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace machine {
+class Session;
+}
+
 namespace backend {
 
 struct Backend {
@@ -18,12 +22,13 @@ struct Backend {
   // The local wall clock now: microseconds since 1970-01-01 00:00:00 local time, so that
   // calendar arithmetic on it (without a time zone) gives the local date and time.
   int64_t (*wallClock)();
-  // Shows the screen and the mouse cursor if either changed since the last call.
-  void (*present)();
+  // Shows the screen and the mouse cursor if either changed since the last call; the
+  // session served tells whether a command's console is on it.
+  void (*present)(machine::Session& session);
   // Sleeps until input arrives, wake is called or the monotonic deadline passes (-1: no
-  // deadline). Input goes through the key router (input/router.h) and the mouse driver
-  // before it returns.
-  void (*waitForInput)(int64_t deadline);
+  // deadline). Input goes through the session's key router (input/router.h), its console
+  // and the mouse driver before it returns.
+  void (*waitForInput)(int64_t deadline, machine::Session& session);
   // Ends a waitForInput in progress or the next one; called from another thread, the
   // console's reader, when a command has written or ended.
   void (*wake)();
@@ -55,7 +60,13 @@ inline constexpr size_t kLongestTitle = 256;
 // fault of the program that uses the machine: it is said on standard error and aborts.
 void Install(const Backend& backend);
 
-// The installed backend's calls, as the machine makes them.
+// The session whose input the backend takes from now on, and whose console it shows, or
+// none (nullptr); returns the one served until now. A session serves itself from its
+// making to its end (runtime/session.h). Present and WaitForInput with none served are a
+// fault of the caller, said and aborted as a call with no backend installed is.
+machine::Session* Serve(machine::Session* session);
+
+// The installed backend's calls, as the machine makes them, on the session served.
 int64_t Now();
 int64_t WallClock();
 void Present();

@@ -13,16 +13,17 @@
 namespace {
 
 using machine::screen;
-using machine::console::Feed;
+using machine::console::Terminal;
 
 // The attribute of the first cell after the sequence and a character.
-uint8_t AttributeOf(const std::string& sgr) {
+uint8_t AttributeOf(Terminal& terminal, const std::string& sgr) {
   if (screen.palette[15] != machine::Rgb6{63, 63, 63}) machine::ResetScreen();
-  Feed("\x1b[0m\x1b[2J\x1b[H" + sgr + "X");
+  terminal.Feed("\x1b[0m\x1b[2J\x1b[H" + sgr + "X");
   return screen.cells[0].attribute;
 }
 
 TEST(Attributes, EmphasisTakesTheLinuxConsolesColours) {
+  Terminal terminal;
   const struct {
     const char* sgr;
     uint8_t attribute;
@@ -66,12 +67,13 @@ TEST(Attributes, EmphasisTakesTheLinuxConsolesColours) {
       {"\x1b[8;28m", 0x07},  // shown again
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(AttributeOf(c.sgr), c.attribute) << "ESC" << (c.sgr[0] ? c.sgr + 1 : "");
+    EXPECT_EQ(AttributeOf(terminal, c.sgr), c.attribute) << "ESC" << (c.sgr[0] ? c.sgr + 1 : "");
   }
 }
 
 TEST(Attributes, TheConsolesTextModeHasSixteenBackgrounds) {
-  AttributeOf("\x1b[107m");
+  Terminal terminal;
+  AttributeOf(terminal, "\x1b[107m");
   EXPECT_EQ(screen.mode, machine::ScreenMode::C);
   EXPECT_TRUE(screen.brightBackgrounds);
   // A mode set gives the attribute's bit 7 back to blinking.

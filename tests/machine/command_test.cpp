@@ -28,7 +28,7 @@ using machine::command::TakeCommandLine;
 std::vector<std::string> hostLines;
 std::vector<fs::path> programRuns;
 
-int RecordHost(const std::string& line) {
+int RecordHost(machine::console::Console&, const std::string& line) {
   hostLines.push_back(line);
   return 1;
 }
@@ -67,7 +67,6 @@ class CommandTest : public ScratchDirTest {
  protected:
   void SetUp() override {
     ScratchDirTest::SetUp();
-    machine::PowerOn();
     hostLines.clear();
     programRuns.clear();
     home_ = fs::canonical(dir_);
@@ -92,12 +91,14 @@ class CommandTest : public ScratchDirTest {
       text.replace(at, mark.size(), Dos(""));
     return text;
   }
-  static std::string Interpreted(const std::string& line, const Hooks& hooks = kRecorders) {
+  std::string Interpreted(const std::string& line, const Hooks& hooks = kRecorders) {
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(Interpret(line, hooks));
+    EXPECT_TRUE(Interpret(line, hooks, session_.TheConsole()));
     return testing::internal::GetCapturedStdout();
   }
 
+  // The test's session, from power-on: its console says the interpreter's lines.
+  machine::Session session_;
   fs::path home_;
 };
 
@@ -387,7 +388,7 @@ TEST_F(CommandTest, SessionRunsTheLaunchAndEndsWhenNoCommandLineWaits) {
   bookDirectory = home_ / "Games";
   fs::create_directory(bookDirectory);
   closeWindowAfterLaunch = false;
-  EXPECT_EQ(machine::Session(LaunchOnFirstRun), 0);
+  EXPECT_EQ(session_.Run(LaunchOnFirstRun), 0);
   EXPECT_TRUE(fs::exists(bookDirectory / "marker"));
   EXPECT_EQ(programRuns, (std::vector<fs::path>{home_, home_}));
 }
@@ -396,7 +397,7 @@ TEST_F(CommandTest, ClosedWindowEndsTheSessionWhateverTheBufferHolds) {
   bookDirectory = home_ / "Games";
   fs::create_directory(bookDirectory);
   closeWindowAfterLaunch = true;
-  EXPECT_EQ(machine::Session(LaunchOnFirstRun), 0);
+  EXPECT_EQ(session_.Run(LaunchOnFirstRun), 0);
   EXPECT_FALSE(fs::exists(bookDirectory / "marker"));
   EXPECT_EQ(programRuns.size(), 1u);
 }

@@ -15,33 +15,29 @@ using machine::console::kAlt;
 using machine::console::kCtrl;
 using machine::console::kShift;
 
-std::string sent;
-
-void Record(std::string_view bytes) {
-  sent.append(bytes);
-}
-
 class ConsoleKeysTest : public testing::Test {
  protected:
   void SetUp() override {
-    machine::console::ConnectTerminal(Record);
-    machine::console::Feed(
+    terminal_.Connect([this](std::string_view bytes) { sent_.append(bytes); });
+    terminal_.Feed(
         "\x1b"
         "c");
-    sent.clear();
+    sent_.clear();
   }
-  void TearDown() override { machine::console::ConnectTerminal(nullptr); }
 
-  static std::string Key(std::string_view name, int modifiers) {
-    sent.clear();
-    EXPECT_TRUE(machine::console::SendKey(name, modifiers)) << name;
-    return sent;
+  std::string Key(std::string_view name, int modifiers) {
+    sent_.clear();
+    EXPECT_TRUE(terminal_.SendKey(name, modifiers)) << name;
+    return sent_;
   }
-  static std::string Character(char32_t character, int modifiers) {
-    sent.clear();
-    machine::console::SendCharacter(character, modifiers);
-    return sent;
+  std::string Character(char32_t character, int modifiers) {
+    sent_.clear();
+    terminal_.SendCharacter(character, modifiers);
+    return sent_;
   }
+
+  machine::console::Terminal terminal_;
+  std::string sent_;
 };
 
 TEST_F(ConsoleKeysTest, KeysWithoutTextSendXtermsSequences) {
@@ -148,10 +144,10 @@ TEST_F(ConsoleKeysTest, CharactersWithCtrlAndAltSendXtermsBytes) {
 }
 
 TEST_F(ConsoleKeysTest, CursorKeysFollowTheApplicationsMode) {
-  machine::console::Feed("\x1b[?1h");
+  terminal_.Feed("\x1b[?1h");
   EXPECT_EQ(Key("Up", 0), "\x1bOA");
   EXPECT_EQ(Key("Home", 0), "\x1bOH");
-  machine::console::Feed("\x1b[?1l");
+  terminal_.Feed("\x1b[?1l");
   EXPECT_EQ(Key("Up", 0), "\x1b[A");
 }
 

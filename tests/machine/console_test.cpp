@@ -17,6 +17,7 @@
 #include "click_targets.h"
 #include "command/command.h"
 #include "console/terminal.h"
+#include "runtime/session.h"
 #include "session_fixture.h"
 #include "video/screen.h"
 
@@ -463,8 +464,10 @@ TEST_F(ConsoleTest, CodePage437DirectoryAndCommandReachTheHostAsUtf8) {
 }
 
 TEST_F(ConsoleTest, InterpretersOwnLinesAppearOnTheConsole) {
+  machine::Session session;
   testing::internal::CaptureStdout();
-  machine::command::Interpret("CD no-such-directory", {nullptr, machine::command::RunHostCommand});
+  machine::command::Interpret("CD no-such-directory", {nullptr, machine::command::RunHostCommand},
+                              session.TheConsole());
   testing::internal::GetCapturedStdout();
   ASSERT_EQ(machine::screen.mode, machine::ScreenMode::C);
   EXPECT_EQ(TextDump{std::string(reinterpret_cast<const char*>(machine::screen.cells.data()),
@@ -474,16 +477,13 @@ TEST_F(ConsoleTest, InterpretersOwnLinesAppearOnTheConsole) {
 }
 
 // What the terminal sends for the keys, as xterm sends them.
-std::string sent;
-void Record(std::string_view bytes) {
-  sent.append(bytes);
-}
-
 TEST(ConsoleKeys, KeysAreSentAsATerminalSendsThem) {
   using machine::console::kAlt;
   using machine::console::kCtrl;
   using machine::console::kShift;
-  machine::console::ConnectTerminal(Record);
+  machine::console::Terminal terminal;
+  std::string sent;
+  terminal.Connect([&sent](std::string_view bytes) { sent.append(bytes); });
   const struct {
     const char* name;
     int modifiers;
@@ -516,7 +516,7 @@ TEST(ConsoleKeys, KeysAreSentAsATerminalSendsThem) {
   for (const auto& key : named) {
     SCOPED_TRACE(key.name);
     sent.clear();
-    EXPECT_TRUE(machine::console::SendKey(key.name, key.modifiers));
+    EXPECT_TRUE(terminal.SendKey(key.name, key.modifiers));
     EXPECT_EQ(sent, key.bytes);
   }
   const struct {
@@ -531,11 +531,10 @@ TEST(ConsoleKeys, KeysAreSentAsATerminalSendsThem) {
   for (const auto& key : characters) {
     SCOPED_TRACE(static_cast<int>(key.character));
     sent.clear();
-    machine::console::SendCharacter(key.character, key.modifiers);
+    terminal.SendCharacter(key.character, key.modifiers);
     EXPECT_EQ(sent, key.bytes);
   }
-  EXPECT_FALSE(machine::console::SendKey("NoSuchKey", 0));
-  machine::console::ConnectTerminal(nullptr);
+  EXPECT_FALSE(terminal.SendKey("NoSuchKey", 0));
 }
 
 }  // namespace

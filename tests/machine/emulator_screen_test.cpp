@@ -141,12 +141,12 @@ bool SameColour(const VTermColor& a, const VTermColor& b) {
 }
 
 // The first cell that differs, described; empty when none does.
-std::string FirstDifference(const Reference& reference) {
+std::string FirstDifference(const Reference& reference, const machine::console::Terminal& ours) {
   for (int row = 0; row < kTextModeRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
       const VTermScreenCell want = reference.Cell(row, column);
-      VTermScreenCell got = machine::console::TheTerminal().Screen().Row(row)[column];
-      got.attrs.reverse ^= machine::console::TheTerminal().Screen().Reversed() ? 1 : 0;
+      VTermScreenCell got = ours.Screen().Row(row)[column];
+      got.attrs.reverse ^= ours.Screen().Reversed() ? 1 : 0;
       bool same = SameColour(want.fg, got.fg) && SameColour(want.bg, got.bg);
       for (int i = 0; same && i < VTERM_MAX_CHARS_PER_CELL; ++i) {
         same = want.chars[i] == got.chars[i];
@@ -186,21 +186,22 @@ std::string FirstOtherLine(const std::string& got, const std::string& want) {
 void Compare(size_t piece) {
   // Both emulators go through every stream, as what one leaves the next starts from.
   Reference reference;
-  VTerm* ours = machine::console::TheTerminal().Emulator();
+  machine::console::Terminal terminal;
+  VTerm* ours = terminal.Emulator();
   for (const Stream& stream : Streams()) {
     SCOPED_TRACE(stream.name);
     const std::string written = StandardOutput([&] {
       vterm_input_write(ours, kFresh.data(), kFresh.size());
       reference.Write(kFresh);
       reference.ForgetPushedOff();
-      machine::console::TheTerminal().ScreenCleared();
+      terminal.ScreenCleared();
       for (size_t at = 0; at < stream.bytes.size(); at += piece) {
         const std::string_view part = std::string_view(stream.bytes).substr(at, piece);
         vterm_input_write(ours, part.data(), part.size());
         reference.Write(part);
       }
     });
-    EXPECT_EQ(FirstDifference(reference), "");
+    EXPECT_EQ(FirstDifference(reference, terminal), "");
     EXPECT_EQ(FirstOtherLine(written, reference.PushedOff()), "");
   }
 }

@@ -15,7 +15,6 @@
 namespace {
 
 using machine::screen;
-using machine::console::Feed;
 
 // Fewer bytes than the shortest run of lines that skips the emulator.
 constexpr size_t kPiece = 7;
@@ -33,13 +32,14 @@ struct Seen {
 
 Seen Shown(const std::string& stream, size_t piece) {
   machine::ResetScreen();
-  Feed(
+  machine::console::Terminal terminal;
+  terminal.Feed(
       "\x1b"
       "c");
   Seen seen;
   seen.transcript = StandardOutput([&] {
-    for (size_t at = 0; at < stream.size(); at += piece) Feed(stream.substr(at, piece));
-    machine::console::WriteShownText();
+    for (size_t at = 0; at < stream.size(); at += piece) terminal.Feed(stream.substr(at, piece));
+    terminal.WriteShownText();
   });
   for (const auto& cell : screen.cells) {
     seen.cells += static_cast<char>(cell.character);

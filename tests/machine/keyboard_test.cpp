@@ -7,13 +7,13 @@
 #include "control/tomerack.h"
 #include "input/bios.h"
 #include "input/keys.h"
-#include "runtime/program.h"
+#include "runtime/session.h"
 
 namespace {
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  void SetUp() override { machine::PowerOn(); }
+  machine::Session session_;
 };
 
 TEST_F(KeyboardTest, SixteenSlotsHoldFifteenKeys) {
@@ -164,7 +164,7 @@ TEST(KeystuffTest, WritesLowBytesAndCharactersOnly) {
       {"", 32, "\r"},
   };
   for (const Case& c : cases) {
-    machine::PowerOn();
+    const machine::Session session;
     machine::Poke(0x041F, 0x77);  // a scan byte KEYSTUFF must leave alone
     machine::Poke(0x041B, 0x00);
     KEYSTUFF(c.text);

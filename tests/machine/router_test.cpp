@@ -12,7 +12,7 @@
 #include "console/console.h"
 #include "input/keyboard.h"
 #include "input/keys.h"
-#include "runtime/program.h"
+#include "runtime/session.h"
 
 namespace {
 
@@ -25,44 +25,53 @@ std::string Read() {
 
 struct RouteCase {
   const char* name;
-  std::function<void()> route;
+  std::function<void(machine::Router&)> route;
   std::string read;
 };
 
 class RouterTest : public ::testing::TestWithParam<RouteCase> {
  protected:
-  void SetUp() override { machine::PowerOn(); }
+  machine::Session session_;
 };
 
 TEST_P(RouterTest, KeysGoIntoTheBufferAsTheBiosPutsThem) {
-  ASSERT_FALSE(machine::KeysToConsole());
-  GetParam().route();
+  machine::Router& router = session_.TheRouter();
+  ASSERT_FALSE(router.KeysToConsole());
+  GetParam().route(router);
   EXPECT_EQ(Read(), GetParam().read);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , RouterTest,
     ::testing::Values(
-        RouteCase{"NamedKey", [] { machine::RouteNamedKey("Enter"); }, "\r"},
-        RouteCase{"ExtendedKey", [] { machine::RouteNamedKey("F1"); }, std::string("\0;", 2)},
-        RouteCase{"UnknownNameGivesNothing", [] { machine::RouteNamedKey("Hyper"); }, ""},
-        RouteCase{"Character", [] { machine::RouteCharacter(U'a'); }, "a"},
-        RouteCase{"CharacterOfTheCodePage", [] { machine::RouteCharacter(U'\u00e9'); }, "\x82"},
-        RouteCase{"ControlCharacterGivesNothing", [] { machine::RouteCharacter(U'\t'); }, ""},
-        RouteCase{"CharacterOutsideTheCodePage", [] { machine::RouteCharacter(U'\u20ac'); }, ""},
-        RouteCase{"Text", [] { machine::RouteText("ab\xc3\xa9"); }, "ab\x82"},
+        RouteCase{"NamedKey", [](machine::Router& router) { router.RouteNamedKey("Enter"); }, "\r"},
+        RouteCase{"ExtendedKey", [](machine::Router& router) { router.RouteNamedKey("F1"); },
+                  std::string("\0;", 2)},
+        RouteCase{"UnknownNameGivesNothing",
+                  [](machine::Router& router) { router.RouteNamedKey("Hyper"); }, ""},
+        RouteCase{"Character", [](machine::Router& router) { router.RouteCharacter(U'a'); }, "a"},
+        RouteCase{"CharacterOfTheCodePage",
+                  [](machine::Router& router) { router.RouteCharacter(U'\u00e9'); }, "\x82"},
+        RouteCase{"ControlCharacterGivesNothing",
+                  [](machine::Router& router) { router.RouteCharacter(U'\t'); }, ""},
+        RouteCase{"CharacterOutsideTheCodePage",
+                  [](machine::Router& router) { router.RouteCharacter(U'\u20ac'); }, ""},
+        RouteCase{"Text", [](machine::Router& router) { router.RouteText("ab\xc3\xa9"); },
+                  "ab\x82"},
         RouteCase{"TextWithCtrlOrAltStillTyped",
-                  [] { machine::RouteText("x", machine::console::kCtrl | machine::console::kAlt); },
+                  [](machine::Router& router) {
+                    router.RouteText("x", machine::console::kCtrl | machine::console::kAlt);
+                  },
                   "x"},
         RouteCase{"DigitsWithAltHeldAreTheKeypadCode",
-                  [] {
+                  [](machine::Router& router) {
                     machine::AltDown();
-                    machine::RouteText("6a5");
+                    router.RouteText("6a5");
                     machine::AltUp();
                   },
                   "a"},
-        RouteCase{"TextByte", [] { machine::RouteTextByte(0x82); }, "\x82"},
-        RouteCase{"AltCode", [] { machine::RouteAltCode("065"); }, "A"}),
+        RouteCase{"TextByte", [](machine::Router& router) { router.RouteTextByte(0x82); }, "\x82"},
+        RouteCase{"AltCode", [](machine::Router& router) { router.RouteAltCode("065"); }, "A"}),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,10 +19,11 @@
 namespace {
 
 using machine::screen;
-using machine::console::Feed;
 
 class TerminalTest : public testing::Test {
  protected:
+  void Feed(std::string_view bytes) { terminal_.Feed(bytes); }
+
   void SetUp() override {
     machine::ResetScreen();
     Feed(
@@ -37,6 +38,8 @@ class TerminalTest : public testing::Test {
     }
     return text;
   }
+
+  machine::console::Terminal terminal_;
 };
 
 TEST_F(TerminalTest, DecLineDrawingShowsEveryGlyph) {
@@ -216,18 +219,19 @@ TEST_F(TerminalTest, ShowsWhatTmuxShowsCellByCell) {
 // of text, given to a fresh terminal in the pieces the cuts make.
 std::string ShownInPieces(const std::string& stream, const std::vector<size_t>& cuts) {
   machine::ResetScreen();
-  Feed(
+  machine::console::Terminal terminal;
+  terminal.Feed(
       "\x1b"
       "c");
   std::string seen = StandardOutput([&] {
     size_t from = 0;
     for (const size_t cut : cuts) {
-      Feed(std::string_view(stream).substr(from, cut - from));
+      terminal.Feed(std::string_view(stream).substr(from, cut - from));
       from = cut;
     }
-    Feed(std::string_view(stream).substr(from));
-    Feed("\x18\r\nstill here\r\n");
-    machine::console::WriteShownText();
+    terminal.Feed(std::string_view(stream).substr(from));
+    terminal.Feed("\x18\r\nstill here\r\n");
+    terminal.WriteShownText();
   });
   for (const auto& cell : screen.cells) {
     seen += static_cast<char>(cell.character);

@@ -14,6 +14,7 @@
 
 #include "command/command.h"
 #include "command/handover.h"
+#include "console/console.h"
 #include "dos/dos.h"
 
 namespace {
@@ -27,7 +28,7 @@ void RecordProgram() {
   programRuns.push_back(fs::current_path());
 }
 
-int NoShell(const std::string&) {
+int NoShell(machine::console::Console&, const std::string&) {
   return 0;
 }
 
@@ -83,6 +84,8 @@ TEST_F(WayBackTest, EveryStartDirectoryIsComeBackTo) {
 #endif
   };
   const machine::command::Hooks hooks{RecordProgram, NoShell};
+  // Where the interpreter would say what it cannot find.
+  machine::console::Console console;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::current_path(base_);
@@ -105,7 +108,7 @@ TEST_F(WayBackTest, EveryStartDirectoryIsComeBackTo) {
     fs::current_path(base_);
     programRuns.clear();
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(machine::command::Interpret("QUIRDEX.BAT", hooks));
+    EXPECT_TRUE(machine::command::Interpret("QUIRDEX.BAT", hooks, console));
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(said.find("Invalid"), std::string::npos) << said;
     ASSERT_EQ(programRuns.size(), 1u);

@@ -6,6 +6,7 @@
 #include "picture/shelf.h"
 #include "relock_waits.h"
 #include "runtime/program.h"
+#include "runtime/session.h"
 #include "session_fixture.h"
 #include "sim/clock.h"
 #include "time/timer.h"
@@ -75,7 +76,7 @@ TEST_F(GateTest, ManyRelocksLeaveTheStateOfTheFirstGateStart) {
 
 TEST_F(GateTest, RelockWhileTheShelfFileIsOpenClosesIt) {
   PutFileBytes("QUIRDEX.ODF", ShelfImage({{4, "EDITOR"}}));
-  machine::PowerOn();
+  const machine::Session session;
   sim::ResetClock();
   machine::SetMode(machine::ScreenMode::A);
   machine::SetTextColour(6);

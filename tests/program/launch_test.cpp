@@ -8,6 +8,7 @@
 #include "dos/dos.h"
 #include "relock_waits.h"
 #include "runtime/program.h"
+#include "runtime/session.h"
 #include "screen_probe.h"
 #include "session_fixture.h"
 #include "sim/clock.h"
@@ -238,7 +239,7 @@ TEST_F(LaunchTest, HomeRecordsChangedSinceTheStartRefuseTheBook) {
   const std::string games = DosDir(dir_ / "games");
   PutFileBytes("QUIRDEX.ODF",
                ShelfImage({{1, "C"}, {2, "\\elsewhere"}, {5, "C"}, {6, games}, {7, "touch ran"}}));
-  machine::PowerOn();
+  const machine::Session session;
   sim::ResetClock();
   sim::LoadScript({});
   machine::SetMode(machine::ScreenMode::A);
@@ -262,7 +263,7 @@ TEST_F(LaunchTest, StartDirectoryGoneRefusesTheBookSayingSo) {
   PutFileBytes("QUIRDEX.ODF", ShelfImage({{5, "C"}, {7, "touch ran"}}));
   const machine::DirectoryHold hold;
   fs::remove_all(dir_ / "shelf");
-  machine::PowerOn();
+  const machine::Session session;
   sim::ResetClock();
   sim::LoadScript({});
   machine::SetMode(machine::ScreenMode::A);

@@ -10,6 +10,7 @@
 
 #include "control/tomerack.h"
 #include "runtime/program.h"
+#include "runtime/session.h"
 #include "sim/clock.h"
 #include "sim/script.h"
 #include "sim/sim.h"
@@ -19,7 +20,6 @@
 class TextScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine::PowerOn();
     sim::ResetClock();
     sim::LoadScript({});
   }
@@ -51,4 +51,7 @@ class TextScreenTest : public ::testing::Test {
     machine::TimerArm(kRelockSeconds, [] {});
     sim::Advance(kRelockSeconds + 1);
   }
+
+  // The test's session, from power-on: the script's input goes to it.
+  machine::Session session_;
 };

@@ -19,6 +19,7 @@
 #include "input/router.h"
 #include "present/frame.h"
 #include "runtime/program.h"
+#include "runtime/session.h"
 #include "sdl/window.h"
 #include "video/screen.h"
 
@@ -95,8 +96,8 @@ int ConsoleModifiers(Uint16 mod) {
   return modifiers;
 }
 
-void OnText(const char* text) {
-  machine::RouteText(text, ConsoleModifiers(SDL_GetModState()));
+void OnText(machine::Router& router, const char* text) {
+  router.RouteText(text, ConsoleModifiers(SDL_GetModState()));
 }
 
 bool Applies(When when, Uint16 mod) {
@@ -111,10 +112,10 @@ bool Applies(When when, Uint16 mod) {
   return true;
 }
 
-void OnNamedKey(const SDL_Keysym& keysym) {
+void OnNamedKey(machine::Router& router, const SDL_Keysym& keysym) {
   for (const HostKey& row : kHostKeys) {
     if (row.scancode != keysym.scancode || !Applies(row.when, keysym.mod)) continue;
-    machine::RouteNamedKey(row.name);
+    router.RouteNamedKey(row.name);
     return;
   }
 }
@@ -149,8 +150,8 @@ void OnAltKey(const SDL_KeyboardEvent& event) {
 
 // The desktop's text for the command's terminal: the clipboard, or the primary selection
 // (what was last selected), as xterm pastes it with Shift+Insert and the middle button.
-void PasteToConsole(char* text) {
-  if (text != nullptr) machine::console::Paste(text);
+void PasteToConsole(machine::console::Console& console, char* text) {
+  if (text != nullptr) console.Paste(text);
   SDL_free(text);
 }
 
@@ -167,10 +168,11 @@ char Shifted(char character) {
 
 // A key for the command's terminal: a key without text by its name, Ctrl with a
 // character key as that character, by the layout's meaning of the key.
-void OnConsoleKey(const SDL_Keysym& keysym) {
+void OnConsoleKey(machine::Session& session, const SDL_Keysym& keysym) {
+  machine::Router& router = session.TheRouter();
   const int modifiers = ConsoleModifiers(keysym.mod);
   if (keysym.scancode == SDL_SCANCODE_INSERT && modifiers == machine::console::kShift) {
-    PasteToConsole(ClipboardText());
+    PasteToConsole(session.TheConsole(), ClipboardText());
     return;
   }
   for (const HostKey& row : kHostKeys) {
@@ -179,34 +181,34 @@ void OnConsoleKey(const SDL_Keysym& keysym) {
         !Applies(row.when, keysym.mod)) {
       continue;
     }
-    machine::RouteNamedKey(row.name, modifiers);
+    router.RouteNamedKey(row.name, modifiers);
     return;
   }
   const bool withCtrl = (modifiers & machine::console::kCtrl) != 0;
   if (withCtrl && keysym.sym >= SDL_Keycode{kFirstPrintable} && keysym.sym <= kLastCharacterKey) {
     const auto character = static_cast<char>(keysym.sym);
     const bool shifted = (modifiers & machine::console::kShift) != 0;
-    machine::RouteCharacter(shifted ? Shifted(character) : character, modifiers);
+    router.RouteCharacter(shifted ? Shifted(character) : character, modifiers);
   }
 }
 
-void OnKeyDown(const SDL_KeyboardEvent& event) {
+void OnKeyDown(machine::Session& session, const SDL_KeyboardEvent& event) {
   if (IsAlt(event.keysym.scancode)) {
     if (event.repeat == 0) machine::AltDown();
     return;
   }
   FollowAltState(event.keysym.mod);
-  if (machine::KeysToConsole()) {
+  if (session.TheRouter().KeysToConsole()) {
     // Alt+Enter stays the window's, as in DOS emulators.
     if (machine::AltHeld() && IsEnter(event.keysym.scancode)) {
       if (event.repeat == 0) ToggleFullscreen();
     } else {
-      OnConsoleKey(event.keysym);
+      OnConsoleKey(session, event.keysym);
     }
   } else if (machine::AltHeld()) {
     OnAltKey(event);
   } else {
-    OnNamedKey(event.keysym);
+    OnNamedKey(session.TheRouter(), event.keysym);
   }
 }
 
@@ -218,14 +220,14 @@ struct WindowPointer {
 };
 WindowPointer lastPointer;
 
-void OnPointer(int x, int y) {
+void OnPointer(machine::console::Console& console, int x, int y) {
   int screenX = 0;
   int screenY = 0;
   PointerAt(x, y, screenX, screenY);
-  if (machine::console::Dragging()) machine::console::DragTo(screenX, screenY);
-  if (machine::console::TakesMouse()) {
-    if (!machine::console::Dragging()) {
-      machine::console::MoveMouse(screenX, screenY, ConsoleModifiers(SDL_GetModState()));
+  if (console.Dragging()) console.DragTo(screenX, screenY);
+  if (console.TakesMouse()) {
+    if (!console.Dragging()) {
+      console.MoveMouse(screenX, screenY, ConsoleModifiers(SDL_GetModState()));
     }
   } else {
     machine::MouseMoved(screenX, screenY);
@@ -235,9 +237,9 @@ void OnPointer(int x, int y) {
 
 // A mode of another height puts the same place of the monitor at another screen row: the
 // pointer stays where it is on the monitor.
-void FollowModeChange() {
+void FollowModeChange(machine::console::Console& console) {
   if (lastPointer.height != 0 && lastPointer.height != machine::ScreenHeight()) {
-    OnPointer(lastPointer.x, lastPointer.y);
+    OnPointer(console, lastPointer.x, lastPointer.y);
   }
 }
 
@@ -248,53 +250,51 @@ constexpr int kConsoleRight = 3;
 constexpr int kConsoleWheelUp = 4;
 constexpr int kConsoleWheelDown = 5;
 
-void OnConsoleButton(const SDL_MouseButtonEvent& event) {
+void OnConsoleButton(machine::console::Console& console, const SDL_MouseButtonEvent& event) {
   const int button = event.button == SDL_BUTTON_LEFT     ? kConsoleLeft
                      : event.button == SDL_BUTTON_MIDDLE ? kConsoleMiddle
                      : event.button == SDL_BUTTON_RIGHT  ? kConsoleRight
                                                          : 0;
   if (button == 0) return;
-  machine::console::PressMouse(button, event.state == SDL_PRESSED,
-                               ConsoleModifiers(SDL_GetModState()));
+  console.PressMouse(button, event.state == SDL_PRESSED, ConsoleModifiers(SDL_GetModState()));
 }
 
 // The wheel turns for a command that asked for the mouse, else it moves the console's view.
-void OnWheel(const SDL_MouseWheelEvent& event) {
+void OnWheel(machine::console::Console& console, const SDL_MouseWheelEvent& event) {
   if (event.y == 0) return;
-  if (!machine::console::TakesMouse()) {
-    machine::console::TurnWheel(event.y);
+  if (!console.TakesMouse()) {
+    console.TurnWheel(event.y);
     return;
   }
   const int button = event.y > 0 ? kConsoleWheelUp : kConsoleWheelDown;
-  machine::console::PressMouse(button, true, ConsoleModifiers(SDL_GetModState()));
+  console.PressMouse(button, true, ConsoleModifiers(SDL_GetModState()));
 }
 
 // The left button's drag over the console selects its cells (console.h), rather than
 // reaching the command or the machine's mouse.
-bool Selecting(const SDL_MouseButtonEvent& event) {
+bool Selecting(machine::console::Console& console, const SDL_MouseButtonEvent& event) {
   if (event.button != SDL_BUTTON_LEFT) return false;
   const bool pressed = event.state == SDL_PRESSED;
-  if (pressed ? !machine::console::Selects(ConsoleModifiers(SDL_GetModState()))
-              : !machine::console::Dragging()) {
+  if (pressed ? !console.Selects(ConsoleModifiers(SDL_GetModState())) : !console.Dragging()) {
     return false;
   }
   int screenX = 0;
   int screenY = 0;
   PointerAt(event.x, event.y, screenX, screenY);
-  machine::console::PressToSelect(screenX, screenY, pressed);
+  console.PressToSelect(screenX, screenY, pressed);
   return true;
 }
 
-void OnButton(const SDL_MouseButtonEvent& event) {
-  OnPointer(event.x, event.y);
-  if (Selecting(event)) return;
-  if (machine::console::TakesMouse()) {
-    OnConsoleButton(event);
+void OnButton(machine::console::Console& console, const SDL_MouseButtonEvent& event) {
+  OnPointer(console, event.x, event.y);
+  if (Selecting(console, event)) return;
+  if (console.TakesMouse()) {
+    OnConsoleButton(console, event);
     return;
   }
   if (event.state == SDL_RELEASED) return;
-  if (event.button == SDL_BUTTON_MIDDLE && machine::console::CommandRuns()) {
-    PasteToConsole(PrimarySelectionText());
+  if (event.button == SDL_BUTTON_MIDDLE && console.CommandRuns()) {
+    PasteToConsole(console, PrimarySelectionText());
   }
   if (event.button == SDL_BUTTON_LEFT) machine::MousePressed(machine::Button::Left);
   if (event.button == SDL_BUTTON_RIGHT) machine::MousePressed(machine::Button::Right);
@@ -320,27 +320,28 @@ constexpr Uint32 kWakeEvent = SDL_USEREVENT;
 // before main, and so before the reader thread.
 const int wakeDescriptor = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 
-// Hands one event to the keyboard, the mouse or the window; true when the window was closed.
-bool Handle(const SDL_Event& event) {
+// Hands one event to the session's keyboard and console, the mouse or the window; true when
+// the window was closed.
+bool Handle(machine::Session& session, const SDL_Event& event) {
   switch (event.type) {
     case SDL_TEXTINPUT:
-      OnText(event.text.text);
+      OnText(session.TheRouter(), event.text.text);
       break;
     case SDL_KEYDOWN:
-      OnKeyDown(event.key);
+      OnKeyDown(session, event.key);
       break;
     case SDL_KEYUP:
       if (IsAlt(event.key.keysym.scancode)) machine::AltUp();
       break;
     case SDL_MOUSEMOTION:
-      OnPointer(event.motion.x, event.motion.y);
+      OnPointer(session.TheConsole(), event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      OnButton(event.button);
+      OnButton(session.TheConsole(), event.button);
       break;
     case SDL_MOUSEWHEEL:
-      OnWheel(event.wheel);
+      OnWheel(session.TheConsole(), event.wheel);
       break;
     case SDL_WINDOWEVENT:
       OnWindow(event.window);
@@ -416,8 +417,8 @@ bool NextEvent(SDL_Event& event) {
 
 namespace sdl {
 
-void WaitForInput(int64_t deadline) {
-  sdl::FollowModeChange();
+void WaitForInput(int64_t deadline, machine::Session& session) {
+  sdl::FollowModeChange(session.TheConsole());
   // A modifier state let go comes with no key: the last wait may have brought it.
   sdl::FollowAltState(SDL_GetModState());
   for (const int64_t due : {machine::NextBlinkChange(), sdl::FrameDue()}) {
@@ -428,7 +429,7 @@ void WaitForInput(int64_t deadline) {
   // Every pending event is handled before the close ends the run, so none is left half done.
   bool closed = false;
   do {
-    closed = sdl::Handle(event) || closed;
+    closed = sdl::Handle(session, event) || closed;
   } while (sdl::NextEvent(event));
   if (closed) machine::Quit();
 }

@@ -3,7 +3,6 @@
 // chunk of its output rendered and sent to the X server, which takes longer than taking
 // the output in. The screen memory takes all of it; the window shows it 60 times a second.
 #include "backend.h"
-#include "console/console.h"
 #include "sdl/window.h"
 
 namespace sdl {
@@ -17,8 +16,8 @@ bool waiting = false;
 
 }  // namespace
 
-bool HoldsFrame() {
-  if (!machine::console::CommandRuns()) {
+bool HoldsFrame(bool commandRuns) {
+  if (!commandRuns) {
     waiting = false;
     return false;
   }

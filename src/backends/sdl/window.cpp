@@ -17,6 +17,7 @@
 #include "present/area.h"
 #include "present/frame.h"
 #include "present/render.h"
+#include "runtime/session.h"
 #include "sdl/sdl.h"
 #include "sdl/wayland/toplevel.h"
 #include "sdl/windowicon.h"
@@ -299,11 +300,11 @@ void PointerAt(int x, int y, int& screenX, int& screenY) {
 
 namespace sdl {
 
-void Present() {
+void Present(machine::Session& session) {
   const machine::Frame now = machine::CurrentFrame();
   if (sdl::CompositorScales() && sdl::CompositorRescaled()) sdl::invalid = true;
   if (now == sdl::shown && !sdl::invalid) return;
-  if (sdl::HoldsFrame()) return;
+  if (sdl::HoldsFrame(session.TheConsole().CommandRuns())) return;
   sdl::shown = now;
   std::optional<machine::PointerTip> pointer;
   if (now.pointer) pointer = machine::PointerTip{now.x, now.y};

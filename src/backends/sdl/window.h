@@ -12,6 +12,9 @@
 #include "video/screen.h"
 
 struct SDL_Window;
+namespace machine {
+class Session;
+}
 struct wl_display;
 struct wl_surface;
 
@@ -21,8 +24,8 @@ namespace sdl {
 // table of them.
 int64_t Now();
 int64_t WallClock();
-void Present();
-void WaitForInput(int64_t deadline);
+void Present(machine::Session& session);
+void WaitForInput(int64_t deadline, machine::Session& session);
 void Wake();
 void Beep();
 void GiveFrontToConsole(bool given);
@@ -128,10 +131,10 @@ void ServerShowRows(const machine::Picture& picture, Layer layer, const machine:
                     bool whole, bool bars, const AreaPlacement& at, int width, int height);
 
 // While a book's command floods the console with output, the window shows its text mode at
-// most once a frame (pacing.cpp). HoldsFrame is true, and the frame waits, when one was
-// shown less than a frame ago; FrameDue is when the waiting frame is to be shown, -1 when
-// none waits.
-bool HoldsFrame();
+// most once a frame (pacing.cpp). HoldsFrame is true, and the frame waits, when a command
+// runs and a frame was shown less than a frame ago; FrameDue is when the waiting frame is
+// to be shown, -1 when none waits.
+bool HoldsFrame(bool commandRuns);
 int64_t FrameDue();
 
 // The picture in shared memory on Wayland, scaled by the compositor

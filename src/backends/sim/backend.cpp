@@ -24,17 +24,17 @@ int64_t WallClock() {
   return virtualClock.wallAtZero + virtualClock.now;
 }
 
-void Present() {}
+void Present(machine::Session&) {}
 
-void WaitForInput(int64_t deadline) {
-  StepScript(deadline);
+void WaitForInput(int64_t deadline, machine::Session& session) {
+  StepScript(deadline, session);
 }
 
 void Beep() {
   ++beeps;
 }
 
-// The runner waits for a command itself (console::AwaitCommand).
+// The runner waits for a command itself (Console::AwaitCommand).
 void Wake() {}
 
 void GiveFrontToConsole(bool) {}

@@ -34,8 +34,7 @@ int RunScript(const std::string& script, machine::ProgramEntry program) {
     ForgetOffered();
     LoadScript(ParseScript(script));
     backend::Install(kBackend);
-    machine::PowerOn();
-    status = machine::Session(program);
+    status = machine::Session().Run(program);
   } catch (const ScriptError& error) {
     return ScriptFailed(error);
   } catch (const ScriptOver&) {

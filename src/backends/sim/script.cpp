@@ -18,6 +18,7 @@
 #include "input/router.h"
 #include "present/png.h"
 #include "present/render.h"
+#include "runtime/session.h"
 #include "sim/clock.h"
 #include "sim/sim.h"
 #include "video/screen.h"
@@ -133,22 +134,22 @@ void Check(const Command& c) {
 }
 
 // A key of the script: Alt+ and a character code, a key by its name, or a character.
-void PressKey(const std::string& word) {
+void PressKey(machine::Router& router, const std::string& word) {
   int code;
   if (ParseAlt(word, code)) {
-    machine::RouteAltCode(std::string_view(word).substr(4));
+    router.RouteAltCode(std::string_view(word).substr(4));
   } else if (IsCtrlShiftLetter(word)) {
     // The window hands such a key on only while the console has the keys.
-    if (machine::KeysToConsole()) {
-      machine::RouteCharacter(static_cast<char32_t>(word.back()),
-                              machine::console::kCtrl | machine::console::kShift);
+    if (router.KeysToConsole()) {
+      router.RouteCharacter(static_cast<char32_t>(word.back()),
+                            machine::console::kCtrl | machine::console::kShift);
     }
   } else if (IsShiftKey(word)) {
-    machine::RouteNamedKey(word.substr(kShiftPrefix.size()), machine::console::kShift);
+    router.RouteNamedKey(word.substr(kShiftPrefix.size()), machine::console::kShift);
   } else if (machine::KeyByName(word)) {
-    machine::RouteNamedKey(word);
+    router.RouteNamedKey(word);
   } else {
-    machine::RouteTextByte(static_cast<uint8_t>(word[0]));
+    router.RouteTextByte(static_cast<uint8_t>(word[0]));
   }
 }
 
@@ -174,61 +175,66 @@ void Dump(const Command& c) {
 
 // The pointer and a click for a command that asked for mouse reports: a press and a
 // release.
-void ConsoleMouse(const std::string& verb, int x, int y) {
+void ConsoleMouse(machine::console::Console& console, const std::string& verb, int x, int y) {
   constexpr int kLeft = 1;
   constexpr int kRight = 3;
-  machine::console::MoveMouse(x, y);
+  console.MoveMouse(x, y);
   if (verb == "move") return;
   const int button = verb == "click" ? kLeft : kRight;
-  machine::console::PressMouse(button, true);
-  machine::console::PressMouse(button, false);
+  console.PressMouse(button, true);
+  console.PressMouse(button, false);
 }
 
 // A drag selects on the console, or is the command's where it takes the mouse; the
 // machine's mouse has none.
-void DragMouse(const Drag& d) {
+void DragMouse(machine::console::Console& console, const Drag& d) {
   constexpr int kLeft = 1;
-  namespace console = machine::console;
-  if (console::Selects(d.modifiers)) {
-    console::PressToSelect(d.fromX, d.fromY, true);
-    console::DragTo(d.toX, d.toY);
-    console::PressToSelect(d.toX, d.toY, false);
-  } else if (console::TakesMouse()) {
-    console::MoveMouse(d.fromX, d.fromY, d.modifiers);
-    console::PressMouse(kLeft, true, d.modifiers);
-    console::MoveMouse(d.toX, d.toY, d.modifiers);
-    console::PressMouse(kLeft, false, d.modifiers);
+  if (console.Selects(d.modifiers)) {
+    console.PressToSelect(d.fromX, d.fromY, true);
+    console.DragTo(d.toX, d.toY);
+    console.PressToSelect(d.toX, d.toY, false);
+  } else if (console.TakesMouse()) {
+    console.MoveMouse(d.fromX, d.fromY, d.modifiers);
+    console.PressMouse(kLeft, true, d.modifiers);
+    console.MoveMouse(d.toX, d.toY, d.modifiers);
+    console.PressMouse(kLeft, false, d.modifiers);
   } else {
     machine::MouseMoved(d.toX, d.toY);
   }
 }
 
 // The wheel moves the console's view, or is the command's where it takes the mouse.
-void TurnWheel(int notches) {
+void TurnWheel(machine::console::Console& console, int notches) {
   constexpr int kWheelUp = 4;
   constexpr int kWheelDown = 5;
-  if (!machine::console::TakesMouse()) {
-    machine::console::TurnWheel(notches);
+  if (!console.TakesMouse()) {
+    console.TurnWheel(notches);
     return;
   }
   for (int i = 0; i < std::abs(notches); ++i) {
-    machine::console::PressMouse(notches > 0 ? kWheelUp : kWheelDown, true);
+    console.PressMouse(notches > 0 ? kWheelUp : kWheelDown, true);
   }
 }
 
+void SetScriptClock(const Command& c) {
+  Clock t;
+  ParseClock(c, t);
+  SetClock(t.month, t.day, t.year, t.hour, t.minute, t.second);
+}
+
 // Carries out one command; true when the program has something new to act on.
-bool Execute(const Command& c) {
+bool Execute(const Command& c, machine::Session& session) {
+  machine::console::Console& console = session.TheConsole();
+  machine::Router& router = session.TheRouter();
   int x = 0, y = 0;
   if (c.verb == "clock") {
-    Clock t;
-    ParseClock(c, t);
-    SetClock(t.month, t.day, t.year, t.hour, t.minute, t.second);
+    SetScriptClock(c);
     return true;
   }
   if (c.verb == "wait") {
     double seconds;
     ToSeconds(c.words[0], seconds);
-    if (machine::console::CommandRuns()) {
+    if (console.CommandRuns()) {
       progress.commandWaitUntil = std::chrono::steady_clock::now() +
                                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                       std::chrono::duration<double>(seconds));
@@ -238,13 +244,13 @@ bool Execute(const Command& c) {
     return false;
   }
   if (c.verb == "key") {
-    PressKey(c.words[0]);
+    PressKey(router, c.words[0]);
     return true;
   }
   if (c.verb == "type") {
     // The console takes the text at once; the buffer a key at each wait of the program.
-    if (machine::KeysToConsole()) {
-      machine::RouteText(c.rest);
+    if (router.KeysToConsole()) {
+      router.RouteText(c.rest);
       return true;
     }
     progress.typing = c.rest;
@@ -259,21 +265,21 @@ bool Execute(const Command& c) {
     return false;
   }
   if (c.verb == "paste") {
-    machine::console::Paste(c.rest);
+    console.Paste(c.rest);
     return true;
   }
   if (Drag d; c.verb == "drag" && ParseDrag(c, d)) {
-    DragMouse(d);
+    DragMouse(console, d);
     return true;
   }
   if (c.verb == "wheel") {
     ParseWheel(c, x);
-    TurnWheel(x);
+    TurnWheel(console, x);
     return true;
   }
   ParsePoint(c, x, y);
-  if (machine::console::TakesMouse()) {
-    ConsoleMouse(c.verb, x, y);
+  if (console.TakesMouse()) {
+    ConsoleMouse(console, c.verb, x, y);
     return true;
   }
   machine::MouseMoved(x, y);
@@ -314,7 +320,7 @@ void LoadScript(std::vector<Command> commands) {
   progress = {std::move(commands), 0, -1, {}, {}};
   while (progress.next < progress.commands.size() &&
          progress.commands[progress.next].verb == "clock") {
-    Execute(progress.commands[progress.next++]);
+    SetScriptClock(progress.commands[progress.next++]);
   }
 }
 
@@ -324,11 +330,12 @@ int PendingLine() {
   return progress.next < progress.commands.size() ? progress.commands[progress.next].line : 0;
 }
 
-void StepScript(int64_t deadline) {
+void StepScript(int64_t deadline, machine::Session& session) {
+  machine::console::Console& console = session.TheConsole();
   for (;;) {
     if (progress.commandWaitUntil) {
       const auto until = *progress.commandWaitUntil;
-      if (!machine::console::AwaitCommand(until) || std::chrono::steady_clock::now() >= until) {
+      if (!console.AwaitCommand(until) || std::chrono::steady_clock::now() >= until) {
         progress.commandWaitUntil.reset();
       }
       return;
@@ -346,11 +353,11 @@ void StepScript(int64_t deadline) {
     }
     if (progress.next >= progress.commands.size()) {
       // A command still running is left to end on its own, as a user who stops typing leaves it.
-      if (machine::console::AwaitCommand(std::chrono::steady_clock::now() + kLongWait)) return;
-      if (machine::console::CommandRuns()) return;
+      if (console.AwaitCommand(std::chrono::steady_clock::now() + kLongWait)) return;
+      if (console.CommandRuns()) return;
       throw ScriptOver{};
     }
-    if (Execute(progress.commands[progress.next++])) return;
+    if (Execute(progress.commands[progress.next++], session)) return;
   }
 }
 

@@ -3,11 +3,10 @@
 //
 //   clock MM-DD-YYYY HH:MM:SS   set the virtual date and time; it runs on from there
 //   wait S                      S seconds (decimals allowed) pass while the program runs
-//   key K                       one key: a character, a name (Enter, F5, Ctrl+Left, Ctrl+C...), Alt+N
-//   type TEXT                   the characters of the rest of the line as keys
-//   move X Y / click X Y / rclick X Y
-//   shot FILE                   PNG of the screen as shown (FILE from the start directory)
-//   dump FILE                   the screen memory
+//   key K                       one key: a character, a name (Enter, F5, Ctrl+Left, Ctrl+C...),
+//   Alt+N type TEXT                   the characters of the rest of the line as keys move X Y /
+//   click X Y / rclick X Y shot FILE                   PNG of the screen as shown (FILE from the
+//   start directory) dump FILE                   the screen memory
 //
 // While a book's command runs, key and type go to its terminal and wait S is S seconds of
 // real time, or less when the command ends first. A line's '#' starts a comment.
@@ -16,6 +15,10 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace machine {
+class Session;
+}
 
 namespace sim {
 
@@ -41,7 +44,7 @@ void LoadScript(std::vector<Command> commands);
 int PendingLine();
 
 // The program waits: carries out commands until the program has something to do
-// (input, or time passed up to the deadline). Throws ScriptOver at the end.
-void StepScript(int64_t deadline);
+// (input to the session, or time passed up to the deadline). Throws ScriptOver at the end.
+void StepScript(int64_t deadline, machine::Session& session);
 
 }  // namespace sim

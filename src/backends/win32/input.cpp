@@ -16,6 +16,7 @@
 #include "input/router.h"
 #include "present/frame.h"
 #include "runtime/program.h"
+#include "runtime/session.h"
 #include "win32/window.h"
 
 namespace win32 {
@@ -92,10 +93,10 @@ bool Applies(When when) {
   return true;
 }
 
-void OnNamedKey(const KeyFlags& key) {
+void OnNamedKey(machine::Router& router, const KeyFlags& key) {
   for (const HostKey& row : kHostKeys) {
     if (row.scan != key.scan || row.extended != key.extended || !Applies(row.when)) continue;
-    machine::RouteNamedKey(row.name);
+    router.RouteNamedKey(row.name);
     return;
   }
 }
@@ -115,7 +116,7 @@ void OnAltKey(const KeyFlags& key) {
   if (key.scan == 0x1C) ToggleFullscreen();
 }
 
-void OnKeyDown(WPARAM virtualKey, LPARAM lparam) {
+void OnKeyDown(machine::Router& router, WPARAM virtualKey, LPARAM lparam) {
   const KeyFlags key = FlagsOf(lparam);
   if (virtualKey == VK_MENU) {
     if (!key.repeat) machine::AltDown();
@@ -123,17 +124,17 @@ void OnKeyDown(WPARAM virtualKey, LPARAM lparam) {
     OnAltKey(key);
   } else {
     composed = false;
-    OnNamedKey(key);
+    OnNamedKey(router, key);
   }
 }
 
-void OnCharacter(WPARAM unit) {
+void OnCharacter(machine::Router& router, WPARAM unit) {
   const auto character = static_cast<char32_t>(unit);
   if (composed || character < kFirstPrintable) return;
   // With NumLock on, a keypad digit typed with Alt held also comes as a character; it
   // belongs to the code being typed.
   if (machine::AltHeld()) return;
-  machine::RouteCharacter(character);
+  router.RouteCharacter(character);
 }
 
 void OnPointer(LPARAM lparam) {
@@ -177,6 +178,22 @@ bool WaitMessage(int64_t deadline, MSG& message) {
   return true;
 }
 
+// The session waiting for input is the window's user data while WaitForInput dispatches.
+class Waiting {
+ public:
+  explicit Waiting(machine::Session& session) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&session));
+  }
+  ~Waiting() { SetWindowLongPtrW(window, GWLP_USERDATA, 0); }
+  Waiting(const Waiting&) = delete;
+  Waiting& operator=(const Waiting&) = delete;
+};
+
+machine::Router* WaitingRouter() {
+  auto* session = reinterpret_cast<machine::Session*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return session != nullptr ? &session->TheRouter() : nullptr;
+}
+
 void Dispatch(const MSG& message) {
   if (message.message == WM_QUIT) {
     closed = true;
@@ -189,12 +206,13 @@ void Dispatch(const MSG& message) {
 }  // namespace
 
 bool HandleInput(UINT message, WPARAM wparam, LPARAM lparam) {
+  machine::Router* router = WaitingRouter();
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       // Alt+F4 closes the window, as everywhere on Windows.
       if (message == WM_SYSKEYDOWN && wparam == VK_F4) return false;
-      OnKeyDown(wparam, lparam);
+      if (router != nullptr) OnKeyDown(*router, wparam, lparam);
       return true;
     case WM_KEYUP:
     case WM_SYSKEYUP:
@@ -202,7 +220,7 @@ bool HandleInput(UINT message, WPARAM wparam, LPARAM lparam) {
       // Alt alone would open the window's menu and hold the program in its loop.
       return true;
     case WM_CHAR:
-      OnCharacter(wparam);
+      if (router != nullptr) OnCharacter(*router, wparam);
       return true;
     case WM_SYSCHAR:
       return true;
@@ -231,7 +249,8 @@ bool CloseRequested() {
 
 namespace win32 {
 
-void WaitForInput(int64_t deadline) {
+void WaitForInput(int64_t deadline, machine::Session& session) {
+  const win32::Waiting waiting(session);
   const int64_t blink = machine::NextBlinkChange();
   if (blink >= 0 && (deadline < 0 || blink < deadline)) deadline = blink;
   MSG message;

@@ -299,7 +299,7 @@ int64_t WallClock() {
   return host::WallClock();
 }
 
-void Present() {
+void Present(machine::Session&) {
   if (!IsWindowVisible(win32::window)) return;
   const machine::Frame now = machine::CurrentFrame();
   if (now == win32::shown && !win32::invalid) return;

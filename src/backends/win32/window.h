@@ -7,14 +7,18 @@
 #include <cstdint>
 #include <string_view>
 
+namespace machine {
+class Session;
+}
+
 namespace win32 {
 
 // The backend's calls (backend.h), each in the file of its job; backend.cpp makes the
 // table of them.
 int64_t Now();
 int64_t WallClock();
-void Present();
-void WaitForInput(int64_t deadline);
+void Present(machine::Session& session);
+void WaitForInput(int64_t deadline, machine::Session& session);
 void Wake();
 void Beep();
 void GiveFrontToConsole(bool given);
@@ -29,7 +33,8 @@ inline constexpr wchar_t kTitle[] = L"TomeRack";
 extern HWND window;
 
 // The message handler of the window's keys, pointer and close; false for a message it
-// leaves to Windows.
+// leaves to Windows. The keys go to the session that waits for input (the window's user
+// data while WaitForInput dispatches), none while none waits.
 bool HandleInput(UINT message, WPARAM wparam, LPARAM lparam);
 // The window was closed: the run ends after the messages waiting now are handled.
 bool CloseRequested();

@@ -35,13 +35,13 @@ std::string Join(const std::string& directory, std::string_view name) {
   return path;
 }
 
-void ShowCurrentDirectory() {
+void ShowCurrentDirectory(console::Console& console) {
   std::string path;
   if (!CurrentDirectory(0, path)) {
-    Say("Invalid directory");
+    Say(console, "Invalid directory");
     return;
   }
-  Say(std::string{static_cast<char>('A' + CurrentDrive()), ':', '\\'} + path);
+  Say(console, std::string{static_cast<char>('A' + CurrentDrive()), ':', '\\'} + path);
 }
 
 }  // namespace
@@ -54,9 +54,9 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-void ChangeDrive(char letter) {
+void ChangeDrive(console::Console& console, char letter) {
   if (!DriveExists(letter) || !host::SelectDrive(Upper(letter) - 'A')) {
-    Say("Invalid drive specification");
+    Say(console, "Invalid drive specification");
   }
 }
 
@@ -133,13 +133,15 @@ bool FindDirectoryOnDrive(char drive, std::string_view path, std::string& target
   return DriveExists(drive) && FindDirectoryFrom(host::DriveRoot(Upper(drive) - 'A'), path, target);
 }
 
-void ChangeDirectory(std::string_view path) {
+void ChangeDirectory(console::Console& console, std::string_view path) {
   if (path.empty()) {
-    ShowCurrentDirectory();
+    ShowCurrentDirectory(console);
     return;
   }
   std::string target;
-  if (!FindDirectory(path, target) || !host::ChangeDirectory(target)) Say("Invalid directory");
+  if (!FindDirectory(path, target) || !host::ChangeDirectory(target)) {
+    Say(console, "Invalid directory");
+  }
 }
 
 }  // namespace machine::command

@@ -119,7 +119,7 @@ void DirectoryGone() {
 
 class Interpreter {
  public:
-  explicit Interpreter(const Hooks& hooks) : hooks_(hooks) {}
+  Interpreter(const Hooks& hooks, console::Console& console) : hooks_(hooks), console_(console) {}
 
   bool Run(std::string_view typed) {
     Step({std::string(typed), false, false}, false);
@@ -145,13 +145,13 @@ class Interpreter {
     if (first != std::string_view::npos && command[first] == '@') {
       command.remove_prefix(first + 1);
     } else if (fromBatch && first != std::string_view::npos) {
-      Say(line.text);
+      Say(console_, line.text);
     }
     if (line.shells) {
       Shell(command);
     } else if (line.returns && HoldsDirectory()) {
       // A directory gone is said by the program's line, which finds it gone as well.
-      if (!ReturnToHeldDirectory(goneDirectory)) Say("Invalid directory");
+      if (!ReturnToHeldDirectory(goneDirectory)) Say(console_, "Invalid directory");
     } else {
       Execute(Trimmed(command));
     }
@@ -160,7 +160,7 @@ class Interpreter {
   // A book's command, as typed, to the host's shell; blanks alone run nothing.
   void Shell(std::string_view command) {
     if (Trimmed(command).empty()) return;
-    hooks_.host(std::string(command));
+    hooks_.host(console_, std::string(command));
     goOn_ = !QuitRequested();
   }
 
@@ -169,15 +169,15 @@ class Interpreter {
     if (command.empty() || command.front() == ':') return;
     if (IsDriveWord(command)) {
       if (command.size() == 2) {
-        ChangeDrive(command.front());
+        ChangeDrive(console_, command.front());
       } else {
-        Say("Invalid drive specification");
+        Say(console_, "Invalid drive specification");
       }
       return;
     }
     std::string_view argument;
     if (Builtin(command, "CD", argument) || Builtin(command, "CHDIR", argument)) {
-      ChangeDirectory(argument);
+      ChangeDirectory(console_, argument);
       return;
     }
     const std::string_view name = command.substr(0, command.find_first_of(kBlanks));
@@ -213,19 +213,20 @@ class Interpreter {
 
   void StartBatch(const std::string& file) {
     if (batchStarts_ == kMaxBatchStarts) {
-      Say("Batch files start each other without end; " + file + " not started");
+      Say(console_, "Batch files start each other without end; " + file + " not started");
       return;
     }
     ++batchStarts_;
     std::string text;
     if (!ReadWhole(file, text)) {
-      Say("Batch file missing");
+      Say(console_, "Batch file missing");
       return;
     }
     batches_.push_back({Lines(text)});
   }
 
   const Hooks& hooks_;
+  console::Console& console_;
   std::vector<Batch> batches_;
   int batchStarts_ = 0;
   // False once the window was closed: nothing more runs.
@@ -234,15 +235,15 @@ class Interpreter {
 
 }  // namespace
 
-void Say(std::string_view line) {
+void Say(console::Console& console, std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
-  console::Say(line);
+  console.Say(line);
 }
 
-bool Interpret(std::string_view line, const Hooks& hooks) {
-  return Interpreter(hooks).Run(line);
+bool Interpret(std::string_view line, const Hooks& hooks, console::Console& console) {
+  return Interpreter(hooks, console).Run(line);
 }
 
 }  // namespace machine::command

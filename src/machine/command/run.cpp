@@ -23,9 +23,9 @@ bool RunTomeRack(ProgramEntry program) {
   return !QuitRequested();
 }
 
-int RunHostCommand(const std::string& line) {
+int RunHostCommand(console::Console& console, const std::string& line) {
   try {
-    return console::Run(TextToUtf8(line));
+    return console.Run(TextToUtf8(line));
   } catch (const ProgramEnd&) {
     // The window was closed: the command was hung up on the way out.
     return kCutShort;

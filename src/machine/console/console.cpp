@@ -9,6 +9,7 @@
 
 #include "backend.h"
 #include "console/process.h"
+#include "console/state.h"
 #include "console/terminal.h"
 #include "runtime/speech.h"
 #include "video/codepage.h"
@@ -18,25 +19,7 @@ namespace machine::console {
 
 namespace {
 
-enum class State { Idle, Running, Held };
-
-// The console of a power-on: its terminal, and what the keyboard is for.
-struct Console {
-  Terminal terminal;
-  // The command, the held failure, or (idle) the keyboard buffer.
-  State state = State::Idle;
-  // The command whose terminal takes the keys, while it runs.
-  HostProcess* running = nullptr;
-  // The command named the window's title (OSC 0 or 2): its own is given back at the end.
-  bool titled = false;
-};
-// The one owner of the console's state, made anew at each power-on.
-std::unique_ptr<Console> console;
-
-Console& Current() {
-  if (!console) console = std::make_unique<Console>();
-  return *console;
-}
+using Mode = Console::State::Mode;
 
 constexpr std::string_view kLineEnd = "\r\n";
 // What a held failure asks of the user, behind the line naming it. The dash shows as the
@@ -49,27 +32,23 @@ constexpr int kSignalled = 128;
 // Shift+PgUp's lines: a screenful, less the line that stays to read on.
 constexpr int kPageLines = kTextModeRows - 1;
 
-void ToCommand(std::string_view bytes) {
-  if (Current().running != nullptr) Current().running->Write(bytes);
-}
-
 // The command's output on the screen; standard output gets its text as the screen shows
 // it, and the window the title it names.
-void Show(const std::string& output) {
+void Show(Console::State& console, const std::string& output) {
   if (output.empty()) return;
-  Feed(output);
+  console.terminal.Feed(output);
   std::string title;
-  if (Current().terminal.TakeTitle(title)) {
+  if (console.terminal.TakeTitle(title)) {
     backend::SetTitle(title);
-    Current().titled = true;
+    console.titled = true;
   }
 }
 
 // A line of the console's own, in UTF-8, on a line of its own.
-void ShowLine(std::string_view utf8) {
-  std::string line = Current().terminal.AtLineStart() ? "" : std::string(kLineEnd);
+void ShowLine(Terminal& terminal, std::string_view utf8) {
+  std::string line = terminal.AtLineStart() ? "" : std::string(kLineEnd);
   line.append(utf8).append(kLineEnd);
-  Feed(line);
+  terminal.Feed(line);
 }
 
 // The backend told of the command's run, from just before its start to its end, a held
@@ -82,131 +61,132 @@ struct CommandRunning {
 };
 
 // Back to idle whichever way the command's run ends, the window's close included.
-struct ConsoleInUse {
-  ConsoleInUse() { ConnectTerminal(ToCommand); }
+class ConsoleInUse {
+ public:
+  explicit ConsoleInUse(Console::State& console) : console_(console) {
+    console_.terminal.Connect([&console](std::string_view bytes) {
+      if (console.running != nullptr) console.running->Write(bytes);
+    });
+  }
   ~ConsoleInUse() {
-    Console& c = Current();
-    c.running = nullptr;
-    c.state = State::Idle;
-    c.terminal.ShowCursor(false);
-    if (std::exchange(c.titled, false)) backend::SetTitle({});
+    console_.running = nullptr;
+    console_.mode = Mode::Idle;
+    console_.terminal.ShowCursor(false);
+    if (std::exchange(console_.titled, false)) backend::SetTitle({});
   }
   ConsoleInUse(const ConsoleInUse&) = delete;
   ConsoleInUse& operator=(const ConsoleInUse&) = delete;
+
+ private:
+  Console::State& console_;
 };
 
-int RunToEnd(HostProcess& command) {
+int RunToEnd(Console::State& console, HostProcess& command) {
   const SignalsToCommand signals;
-  Console& c = Current();
-  c.running = &command;
-  c.state = State::Running;
-  c.terminal.ShowCursor(true);
+  console.running = &command;
+  console.mode = Mode::Running;
+  console.terminal.ShowCursor(true);
   for (;;) {
-    Show(command.TakeOutput());
+    Show(console, command.TakeOutput());
     if (command.Ended()) break;
     backend::Present();
     backend::WaitForInput(-1);
   }
-  c.running = nullptr;
-  c.terminal.ShowCursor(false);
+  console.running = nullptr;
+  console.terminal.ShowCursor(false);
   if (command.Signal() != 0) return kSignalled + command.Signal();
   return command.ExitStatus();
 }
 
 // The failure stays in front of the user until a key.
-void Hold(std::string line) {
+void Hold(Console::State& console, std::string line) {
   line.append(kPressAKey);
-  ShowLine(line);
-  WriteShownText();
+  ShowLine(console.terminal, line);
+  console.terminal.WriteShownText();
   SayTold();
-  Current().state = State::Held;
-  while (Current().state == State::Held) {
+  console.mode = Mode::Held;
+  while (console.mode == Mode::Held) {
     backend::Present();
     backend::WaitForInput(-1);
   }
 }
 
 // A key while the console takes keys: it lets a held failure go, or is the command's.
-bool KeyForCommand() {
-  State& state = Current().state;
-  if (state == State::Held) {
-    state = State::Idle;
+bool KeyForCommand(Mode& mode) {
+  if (mode == Mode::Held) {
+    mode = Mode::Idle;
     return false;
   }
-  return state == State::Running;
+  return mode == Mode::Running;
 }
 
 }  // namespace
 
-int Run(const std::string& line) {
-  const ConsoleInUse inUse;
+Console::Console() : state_(std::make_unique<State>()) {}
+Console::~Console() = default;
+
+int Console::Run(const std::string& line) {
+  State& console = *state_;
+  const ConsoleInUse inUse(console);
   const CommandRunning told;
-  Feed({});
-  Current().terminal.ResetModes();
+  console.terminal.Feed({});
+  console.terminal.ResetModes();
   // Speech hears the lines from here on, not what an earlier command left on the screen.
   const Listening listening;
   HostProcess command(line, kTextModeRows, kTextColumns);
   if (!command.Failure().empty()) {
-    Hold("TomeRack: " + command.Failure());
+    Hold(console, "TomeRack: " + command.Failure());
     return kNotStarted;
   }
-  const int status = RunToEnd(command);
-  WriteShownText();
+  const int status = RunToEnd(console, command);
+  console.terminal.WriteShownText();
   if (command.Signal() != 0) {
-    Hold("Ended by signal " + std::to_string(command.Signal()));
+    Hold(console, "Ended by signal " + std::to_string(command.Signal()));
   } else if (status != 0) {
-    Hold("Exit status " + std::to_string(status));
+    Hold(console, "Exit status " + std::to_string(status));
   }
   return status;
 }
 
-void Say(std::string_view line) {
-  Feed(TextToUtf8(line).append(kLineEnd));
+void Console::Say(std::string_view line) {
+  state_->terminal.Feed(TextToUtf8(line).append(kLineEnd));
 }
 
-Terminal& TheTerminal() {
-  return Current().terminal;
-}
-
-void PowerOn() {
-  console = std::make_unique<Console>();
-}
-
-bool TakesKeys() {
-  return Current().state != State::Idle;
+bool Console::TakesKeys() const {
+  return state_->mode != Mode::Idle;
 }
 
 // Shift+PgUp and Shift+PgDn move the view of the history, as terminals have them; the
 // command never gets them.
-void PressKey(std::string_view name, int modifiers) {
-  if (!KeyForCommand()) return;
-  Terminal& terminal = Current().terminal;
+void Console::PressKey(std::string_view name, int modifiers) {
+  if (!KeyForCommand(state_->mode)) return;
+  Terminal& terminal = state_->terminal;
   if (modifiers == kShift && (name == "PgUp" || name == "PgDn")) {
     terminal.ScrollView(name == "PgUp" ? kPageLines : -kPageLines);
     return;
   }
   terminal.LiveView();
-  SendKey(name, modifiers);
+  terminal.SendKey(name, modifiers);
 }
 
-void TypeCharacter(char32_t character, int modifiers) {
-  if (!KeyForCommand()) return;
-  Current().terminal.LiveView();
-  SendCharacter(character, modifiers);
+void Console::TypeCharacter(char32_t character, int modifiers) {
+  if (!KeyForCommand(state_->mode)) return;
+  state_->terminal.LiveView();
+  state_->terminal.SendCharacter(character, modifiers);
 }
 
-void TypeText(std::string_view utf8) {
-  if (!KeyForCommand()) return;
-  Current().terminal.LiveView();
-  SendBytes(utf8);
+void Console::TypeText(std::string_view utf8) {
+  if (!KeyForCommand(state_->mode)) return;
+  state_->terminal.LiveView();
+  state_->terminal.SendBytes(utf8);
 }
 
-bool CommandRuns() {
-  return Current().state == State::Running;
+bool Console::CommandRuns() const {
+  return state_->mode == Mode::Running;
 }
 
-bool AwaitCommand(std::chrono::steady_clock::time_point deadline) {
-  HostProcess* running = Current().running;
+bool Console::AwaitCommand(std::chrono::steady_clock::time_point deadline) {
+  HostProcess* running = state_->running;
   return running != nullptr && running->Await(deadline);
 }
 

@@ -9,6 +9,7 @@
 #include "backend.h"
 #include "console/console.h"
 #include "console/emulator.h"
+#include "console/state.h"
 #include "console/terminal.h"
 #include "video/glyphs.h"
 #include "video/screen.h"
@@ -63,20 +64,20 @@ std::string UrxvtReport(std::string_view answer) {
          std::string(fields.substr(semicolon)) + kReportEnd;
 }
 
-bool TakesMouse() {
-  return CommandRuns() && TheTerminal().MouseReported();
+bool Console::TakesMouse() const {
+  return CommandRuns() && state_->terminal.MouseReported();
 }
 
-void MoveMouse(int x, int y, int modifiers) {
+void Console::MoveMouse(int x, int y, int modifiers) {
   if (!TakesMouse()) return;
-  vterm_mouse_move(TheTerminal().Emulator(), y / CellHeight(), x / kGlyphWidth,
+  vterm_mouse_move(state_->terminal.Emulator(), y / CellHeight(), x / kGlyphWidth,
                    EmulatorModifiers(modifiers));
 }
 
 // X10's reports are of presses alone, without modifiers.
-void PressMouse(int button, bool pressed, int modifiers) {
+void Console::PressMouse(int button, bool pressed, int modifiers) {
   if (!TakesMouse()) return;
-  Terminal& terminal = TheTerminal();
+  Terminal& terminal = state_->terminal;
   if (terminal.X10Mouse()) {
     if (!pressed) return;
     modifiers = 0;
@@ -84,12 +85,12 @@ void PressMouse(int button, bool pressed, int modifiers) {
   vterm_mouse_button(terminal.Emulator(), button, pressed, EmulatorModifiers(modifiers));
 }
 
-bool Selects(int modifiers) {
-  return CommandRuns() && (!TheTerminal().MouseReported() || (modifiers & kShift) != 0);
+bool Console::Selects(int modifiers) const {
+  return CommandRuns() && (!state_->terminal.MouseReported() || (modifiers & kShift) != 0);
 }
 
-void PressToSelect(int x, int y, bool pressed) {
-  Terminal& terminal = TheTerminal();
+void Console::PressToSelect(int x, int y, bool pressed) {
+  Terminal& terminal = state_->terminal;
   if (pressed) {
     terminal.StartSelection(y / CellHeight(), x / kGlyphWidth);
     return;
@@ -100,29 +101,30 @@ void PressToSelect(int x, int y, bool pressed) {
   if (!text.empty()) backend::OfferSelection(text, false);
 }
 
-void DragTo(int x, int y) {
-  Terminal& terminal = TheTerminal();
+void Console::DragTo(int x, int y) {
+  Terminal& terminal = state_->terminal;
   if (terminal.Selecting()) terminal.ExtendSelection(y / CellHeight(), x / kGlyphWidth);
 }
 
-bool Dragging() {
-  return TheTerminal().Selecting();
+bool Console::Dragging() const {
+  return state_->terminal.Selecting();
 }
 
-void CopySelection() {
-  const std::string text = TheTerminal().SelectedText();
+void Console::CopySelection() {
+  const std::string text = state_->terminal.SelectedText();
   if (!text.empty()) backend::OfferSelection(text, true);
 }
 
-void TurnWheel(int notches) {
-  if (CommandRuns() && !TakesMouse()) TheTerminal().ScrollView(notches * kWheelLines);
+void Console::TurnWheel(int notches) {
+  if (CommandRuns() && !TakesMouse()) state_->terminal.ScrollView(notches * kWheelLines);
 }
 
-void Paste(std::string_view utf8) {
+void Console::Paste(std::string_view utf8) {
   if (!CommandRuns()) return;
-  VTerm* vt = TheTerminal().Emulator();
+  Terminal& terminal = state_->terminal;
+  VTerm* vt = terminal.Emulator();
   vterm_keyboard_start_paste(vt);
-  SendBytes(Typed(utf8));
+  terminal.SendBytes(Typed(utf8));
   vterm_keyboard_end_paste(vt);
 }
 

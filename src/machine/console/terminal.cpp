@@ -204,28 +204,4 @@ void Terminal::ShowCursor(bool shown) {
   if (screen.changes == drawnChanges_) Drew();
 }
 
-void ConnectTerminal(TerminalInput input) {
-  TheTerminal().Connect(input);
-}
-
-void Feed(std::string_view bytes) {
-  TheTerminal().Feed(bytes);
-}
-
-void WriteShownText() {
-  TheTerminal().WriteShownText();
-}
-
-bool SendKey(std::string_view name, int modifiers) {
-  return TheTerminal().SendKey(name, modifiers);
-}
-
-void SendCharacter(char32_t character, int modifiers) {
-  TheTerminal().SendCharacter(character, modifiers);
-}
-
-void SendBytes(std::string_view bytes) {
-  TheTerminal().SendBytes(bytes);
-}
-
 }  // namespace machine::console

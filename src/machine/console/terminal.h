@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@
 namespace machine::console {
 
 // Where the terminal sends what it answers and what is typed: the command's input.
-using TerminalInput = void (*)(std::string_view bytes);
+using TerminalInput = std::function<void(std::string_view bytes)>;
 
 class Terminal {
  public:
@@ -29,7 +30,7 @@ class Terminal {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  void Connect(TerminalInput input) { input_ = input; }
+  void Connect(TerminalInput input) { input_ = std::move(input); }
   // UTF-8 output with a terminal's control sequences, drawn into the text mode. When
   // something else has drawn on the screen since the terminal last did, the text mode
   // starts afresh first: cleared, the cursor at the top left.
@@ -151,16 +152,5 @@ class Terminal {
   // U+FFFD: a screen of random bytes is mostly those, each a search of the code page else.
   std::array<SeenGlyph, kGlyphsRemembered> glyphs_{};
 };
-
-// The console's terminal (console.cpp: made anew at power-on, or at its first use).
-Terminal& TheTerminal();
-
-// The terminal's calls for the console's other parts, its tests and its fuzz target.
-void ConnectTerminal(TerminalInput input);
-void Feed(std::string_view bytes);
-void WriteShownText();
-bool SendKey(std::string_view name, int modifiers);
-void SendCharacter(char32_t character, int modifiers);
-void SendBytes(std::string_view bytes);
 
 }  // namespace machine::console

@@ -35,46 +35,46 @@ void CharacterToBuffer(char32_t character) {
   if (character >= kFirstPrintable && TextByte(character, byte)) AddKey(KeyOfCharacter(byte));
 }
 
+}  // namespace
+
+bool Router::KeysToConsole() const {
+  return console_.TakesKeys();
+}
+
 // Ctrl with a character gave the console the key itself; Alt goes with each character.
-void TextToConsole(std::string_view utf8, int modifiers) {
+void Router::TextToConsole(std::string_view utf8, int modifiers) {
   if ((modifiers & console::kCtrl) != 0) return;
   if ((modifiers & console::kAlt) == 0) {
-    console::TypeText(utf8);
+    console_.TypeText(utf8);
     return;
   }
   char32_t c = 0;
   for (size_t at = 0; at < utf8.size();) {
-    if (NextUtf8(utf8, at, c)) console::TypeCharacter(c, console::kAlt);
+    if (NextUtf8(utf8, at, c)) console_.TypeCharacter(c, console::kAlt);
   }
 }
 
-}  // namespace
-
-bool KeysToConsole() {
-  return console::TakesKeys();
-}
-
-void RouteNamedKey(std::string_view name, int modifiers) {
+void Router::RouteNamedKey(std::string_view name, int modifiers) {
   if (KeysToConsole()) {
-    console::PressKey(name, modifiers);
+    console_.PressKey(name, modifiers);
   } else if (const auto key = KeyByName(name)) {
     AddKey(*key);
   }
 }
 
-void RouteCharacter(char32_t character, int modifiers) {
+void Router::RouteCharacter(char32_t character, int modifiers) {
   if (KeysToConsole() && ReadsScreen(character, modifiers)) {
     SayTextScreen();
   } else if (KeysToConsole() && IsWindowKey(character, modifiers, kCopy)) {
-    console::CopySelection();
+    console_.CopySelection();
   } else if (KeysToConsole()) {
-    console::TypeCharacter(character, modifiers);
+    console_.TypeCharacter(character, modifiers);
   } else {
     CharacterToBuffer(character);
   }
 }
 
-void RouteText(std::string_view utf8, int modifiers) {
+void Router::RouteText(std::string_view utf8, int modifiers) {
   if (KeysToConsole()) {
     TextToConsole(utf8, modifiers);
     return;
@@ -88,19 +88,19 @@ void RouteText(std::string_view utf8, int modifiers) {
   }
 }
 
-void RouteTextByte(uint8_t byte) {
+void Router::RouteTextByte(uint8_t byte) {
   if (KeysToConsole()) {
-    console::TypeCharacter(TextCharacter(byte));
+    console_.TypeCharacter(TextCharacter(byte));
   } else {
     AddKey(KeyOfCharacter(byte));
   }
 }
 
-void RouteAltCode(std::string_view digits) {
+void Router::RouteAltCode(std::string_view digits) {
   if (KeysToConsole()) {
     int code = 0;
     for (char digit : digits) code = code * 10 + (digit - '0');
-    console::TypeCharacter(TextCharacter(static_cast<uint8_t>(code)));
+    console_.TypeCharacter(TextCharacter(static_cast<uint8_t>(code)));
     return;
   }
   AltDown();

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "backend.h"
-#include "console/console.h"
 #include "input/bios.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
@@ -40,7 +39,6 @@ void PowerOn() {
   ResetKeyboard();
   ResetMouse();
   ResetTimer();
-  console::PowerOn();
   quitRequested = false;
 }
 void Restart() {

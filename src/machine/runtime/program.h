@@ -33,7 +33,7 @@ void Idle(int64_t deadline = -1);
 void RunProgram(ProgramEntry entry);
 
 // The machine as at power-on: text mode, an empty keyboard buffer, the mouse and the
-// timer reset. The session starts from it.
+// timer reset. A session's making does it (session.h), and the session starts from it.
 void PowerOn();
 
 // The thrown forms of End and Restart (and Fail's, failure.h); only RunProgram catches them.

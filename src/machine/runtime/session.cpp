@@ -4,6 +4,7 @@
 // next command line, which is how the launch hands QUIRDEX.BAT over.
 #include "runtime/session.h"
 
+#include "backend.h"
 #include "command/command.h"
 #include "dos/dos.h"
 #include "runtime/access.h"
@@ -28,7 +29,15 @@ int EndStatus() {
 
 }  // namespace
 
-int Session(ProgramEntry program) {
+Session::Session() : before_(backend::Serve(this)) {
+  PowerOn();
+}
+
+Session::~Session() {
+  backend::Serve(before_);
+}
+
+int Session::Run(ProgramEntry program) {
   ForgetWarnings();
   KeepPlace(0);
   const DirectoryHold hold;
@@ -39,7 +48,7 @@ int Session(ProgramEntry program) {
   const command::Hooks hooks{program, command::RunHostCommand};
   if (!command::RunTomeRack(program)) return EndStatus();
   for (std::string line; command::TakeCommandLine(line);) {
-    if (!command::Interpret(line, hooks)) break;
+    if (!command::Interpret(line, hooks, console_)) break;
   }
   return EndStatus();
 }

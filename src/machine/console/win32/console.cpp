@@ -24,7 +24,8 @@ namespace machine::console {
 
 namespace {
 
-// Whether TomeRack has made its console.
+// Whether TomeRack has made its console. Windows gives a process one console, which
+// outlives the process's sessions: the next session's commands run in the same.
 bool made = false;
 
 // The console of a prompt that started TomeRack goes on reading its own keys, so the
@@ -92,9 +93,13 @@ void Hold(const std::string& line) {
 
 }  // namespace
 
-void PowerOn() {}
+// Windows's console is the process's own; a session's console keeps nothing of it.
+struct Console::State {};
 
-int Run(const std::string& line) {
+Console::Console() : state_(std::make_unique<State>()) {}
+Console::~Console() = default;
+
+int Console::Run(const std::string& line) {
   // The machine's screen is in text mode while a command has it, as DOS left it.
   SetMode(ScreenMode::C);
   MakeConsole();
@@ -106,7 +111,7 @@ int Run(const std::string& line) {
   return status;
 }
 
-void Say(std::string_view) {}
+void Console::Say(std::string_view) {}
 
 // The console is made now, hidden behind the window until the command has it, so that
 // its window bears the name: without one, Windows titles it with TomeRack's path.
@@ -117,36 +122,36 @@ void NameNextCommand(std::string_view name) {
 }
 
 // The console window takes its keys itself; none pass through TomeRack's.
-bool TakesKeys() {
+bool Console::TakesKeys() const {
   return false;
 }
-void PressKey(std::string_view, int) {}
-void TypeCharacter(char32_t, int) {}
-void TypeText(std::string_view) {}
+void Console::PressKey(std::string_view, int) {}
+void Console::TypeCharacter(char32_t, int) {}
+void Console::TypeText(std::string_view) {}
 // Nor its mouse and its pastes.
-bool TakesMouse() {
+bool Console::TakesMouse() const {
   return false;
 }
-void MoveMouse(int, int, int) {}
-void PressMouse(int, bool, int) {}
-void Paste(std::string_view) {}
+void Console::MoveMouse(int, int, int) {}
+void Console::PressMouse(int, bool, int) {}
+void Console::Paste(std::string_view) {}
 // Windows's console selects, copies and scrolls back itself.
-bool Selects(int) {
+bool Console::Selects(int) const {
   return false;
 }
-void PressToSelect(int, int, bool) {}
-void DragTo(int, int) {}
-bool Dragging() {
+void Console::PressToSelect(int, int, bool) {}
+void Console::DragTo(int, int) {}
+bool Console::Dragging() const {
   return false;
 }
-void CopySelection() {}
-void TurnWheel(int) {}
+void Console::CopySelection() {}
+void Console::TurnWheel(int) {}
 
 // The command has ended when Run returns.
-bool CommandRuns() {
+bool Console::CommandRuns() const {
   return false;
 }
-bool AwaitCommand(std::chrono::steady_clock::time_point) {
+bool Console::AwaitCommand(std::chrono::steady_clock::time_point) {
   return false;
 }
 
