@@ -3,9 +3,8 @@
 # The window on Wayland under a desktop's compositor, run as a window of its own on a
 # private X server (each one's X11 backend), driven by real X input (xdotool) and checked
 # by the X server's screenshots against the headless runner's pictures, pixel for pixel:
-# weston unscaled (its picture only shown: see below), kwin at 1.5 (by the fractional-scale
-# protocol), mutter at 2 (laid out in the output's pixels, as it lays out whole scales).
-# Each output is of
+# weston unscaled, kwin at 1.5 (by the fractional-scale protocol), mutter at 2 (laid out
+# in the output's pixels, as it lays out whole scales). Each output is of
 # 1920 x 1536 pixels, where full screen the area is three times the picture, letterboxed,
 # in the output's own pixels. The shelf full screen; Alt+Enter twice, back to full
 # screen; a click on the stars ends TomeRack with status 0 (where the compositor keeps
@@ -146,11 +145,6 @@ lit() {
   [[ $brightest != 0 ]]
 }
 
-# A window shows in the area.
-shown() {
-  lit "${area_width}x$area_height+$area_left+$area_top"
-}
-
 # The bar above the area is not full screen's black: the window, smaller, shows
 # what lies behind or its frame there, or moved up over it.
 not_full_screen() {
@@ -208,14 +202,7 @@ start_compositor
 window_pid=$!
 sleep 1
 pointer_enters $kRest
-# weston now and then shows the full-screen window some pixels left of its output's
-# corner, the bars' black where the picture's right edge should be (not yet known whose
-# fault that is): there the shelf must only be shown.
-if [[ $compositor == weston ]]; then
-  poll shown || fail "weston shows no window"
-else
-  expect_picture shelf
-fi
+expect_picture shelf
 second_start_refused
 # The focus back on the window, by a click on the wall: a compositor may give it to no
 # window when the other goes.
