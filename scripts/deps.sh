@@ -46,7 +46,7 @@ windows=("${build[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool 
   icoutils binutils unzip x11-utils openbox procps msitools wixl)
 # The benchmarks measure rofi beside the window, under the same Xvfb, and count system
 # calls with strace; the console's throughput beside tmux's and xterm's; under sway the
-# window on Wayland beside it on Xwayland and fuzzel.
+# window on Wayland beside it on Xwayland and fuzzel, and under weston in libdecor's frame.
 bench=("${test[@]}" libbenchmark-dev rofi strace xterm fuzzel)
 # The check on a new machine (scripts/check-fresh) makes a Debian root with mmdebstrap
 # and shows the window started there on an Xvfb of this machine, taking its picture.
