@@ -6,16 +6,19 @@
 # weston unscaled, kwin at 1.5 (by the fractional-scale protocol), mutter at 2 (laid out
 # in the output's pixels, as it lays out whole scales). Each output is of
 # 1920 x 1536 pixels, where full screen the area is three times the picture, letterboxed,
-# in the output's own pixels. The shelf full screen; Alt+Enter twice, back to full
-# screen; a click on the stars ends TomeRack with status 0 (where the compositor keeps
-# the pointer moving: kwin would stop it under a pointer lock).
+# in the output's own pixels. The shelf full screen (with --window: opened as a window,
+# framed by the compositor or by libdecor, then full screen by Alt+Enter); Alt+Enter
+# twice, back to full screen; a click on the stars ends TomeRack with status 0 (where the
+# compositor keeps the pointer moving: kwin would stop it under a pointer lock).
 #
-#   nested_test.sh TOMERACK TOMERACK-SIM weston|kwin|mutter
+#   nested_test.sh TOMERACK TOMERACK-SIM weston|kwin|mutter [--window]
 set -euo pipefail
 
 tomerack=$(realpath "$1")
 sim=$(realpath "$2")
 compositor=$3
+start=()
+[[ ${4:-} != --window ]] || start=(--window)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/window_lib.sh"
 source "$here/../../scripts/xvfb.sh"
@@ -29,7 +32,7 @@ readonly area_left=0 area_top=48 area_width=1920 area_height=1440
 
 case $compositor in
   weston | kwin | mutter) ;;
-  *) echo "usage: nested_test.sh TOMERACK TOMERACK-SIM weston|kwin|mutter" >&2; exit 2 ;;
+  *) echo "usage: nested_test.sh TOMERACK TOMERACK-SIM weston|kwin|mutter [--window]" >&2; exit 2 ;;
 esac
 
 root=$(mktemp -d /tmp/tomerack-nested.XXXXXX)
@@ -152,6 +155,11 @@ not_full_screen() {
   lit "${area_width}x$area_top+$area_left+0"
 }
 
+# The bar above the area is black: the window is full screen.
+full_screen() {
+  ! not_full_screen
+}
+
 # A second start with no launcher's token, while another window has the focus: none of
 # the three gives a window the focus for such a plea (weston has no activation at all),
 # and the second start says so, ending with status 0; the first window is still open.
@@ -198,9 +206,19 @@ run_sim
 xvfb_start "$root" || exit 1
 start_compositor
 (cd "$root/window" && exec env -u DISPLAY XDG_RUNTIME_DIR="$root/run" WAYLAND_DISPLAY=nested-0 \
-  SDL_AUDIODRIVER=dummy "$tomerack") </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
+  SDL_AUDIODRIVER=dummy "$tomerack" "${start[@]}") </dev/null >"$root/window/stdout" \
+  2>"$root/window/stderr" &
 window_pid=$!
 sleep 1
+# Opened as a window, which has the keyboard as a window new on the desktop: X's pointer
+# in the compositor's window gives it X's keys. X's pointer enters afresh once full screen,
+# for mutter (see stars_clicked).
+if ((${#start[@]} > 0)); then
+  pointer_enters $kRest
+  sleep 0.5
+  xdotool key alt+Return
+  poll full_screen || fail "Alt+Enter did not bring the window to full screen"
+fi
 pointer_enters $kRest
 expect_picture shelf
 second_start_refused
@@ -215,4 +233,4 @@ poll not_full_screen ||
 xdotool key alt+Return
 poll stars_clicked || fail "a click on the stars did not end TomeRack after ${kPatience} s"
 await_end
-echo "ok: nested $compositor"
+echo "ok: nested $compositor ${start[*]}"
