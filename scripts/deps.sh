@@ -5,14 +5,15 @@ set -euo pipefail
 
 # The window has the X server scale its picture: Xlib, XRender and XCB on SDL's connection;
 # on Wayland the window is the program's own and the compositor scales its picture
-# (libwayland, wayland-protocols' shell, decorations and viewporter, xkbcommon's keymaps).
+# (libwayland, wayland-protocols' shell, decorations and viewporter, xkbcommon's keymaps,
+# libdecor's frame where the compositor draws none).
 # A launcher's feedback for the window's start ends by libstartup-notification on X.
 # quirdex reads the desktop's entries with GLib. The console's terminal type is compiled
 # by ncurses' tic, and looked for by its libtinfo.
 build=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-data
   libcli11-dev nlohmann-json3-dev libvterm-dev libncurses-dev ncurses-bin libx11-dev
   libxcb-render0-dev libxrender-dev libstartup-notification0-dev libwayland-dev
-  wayland-protocols libxkbcommon-dev libglib2.0-dev)
+  wayland-protocols libxkbcommon-dev libdecor-0-dev libglib2.0-dev)
 # The window tests run the real window under Xvfb, drive it with xdotool, take its
 # pictures with ImageMagick and make time run fast with faketime; openbox is the window
 # manager that a command's own window must come up in front under, and x11-apps has
@@ -45,7 +46,7 @@ windows=("${build[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool 
   icoutils binutils unzip x11-utils openbox procps msitools wixl)
 # The benchmarks measure rofi beside the window, under the same Xvfb, and count system
 # calls with strace; the console's throughput beside tmux's and xterm's; under sway the
-# window on Wayland beside it on Xwayland and fuzzel.
+# window on Wayland beside it on Xwayland and fuzzel, and under weston in libdecor's frame.
 bench=("${test[@]}" libbenchmark-dev rofi strace xterm fuzzel)
 # The check on a new machine (scripts/check-fresh) makes a Debian root with mmdebstrap
 # and shows the window started there on an Xvfb of this machine, taking its picture.

@@ -3,20 +3,22 @@
 # The window on Wayland under a desktop's compositor, run as a window of its own on a
 # private X server (each one's X11 backend), driven by real X input (xdotool) and checked
 # by the X server's screenshots against the headless runner's pictures, pixel for pixel:
-# weston unscaled (its picture only shown: see below), kwin at 1.5 (by the fractional-scale
-# protocol), mutter at 2 (laid out in the output's pixels, as it lays out whole scales).
-# Each output is of
+# weston unscaled, kwin at 1.5 (by the fractional-scale protocol), mutter at 2 (laid out
+# in the output's pixels, as it lays out whole scales). Each output is of
 # 1920 x 1536 pixels, where full screen the area is three times the picture, letterboxed,
-# in the output's own pixels. The shelf full screen; Alt+Enter twice, back to full
-# screen; a click on the stars ends TomeRack with status 0 (where the compositor keeps
-# the pointer moving: kwin would stop it under a pointer lock).
+# in the output's own pixels. The shelf full screen (with --window: opened as a window,
+# framed by the compositor or by libdecor, then full screen by Alt+Enter); Alt+Enter
+# twice, back to full screen; a click on the stars ends TomeRack with status 0 (where the
+# compositor keeps the pointer moving: kwin would stop it under a pointer lock).
 #
-#   nested_test.sh TOMERACK TOMERACK-SIM weston|kwin|mutter
+#   nested_test.sh TOMERACK TOMERACK-SIM weston|kwin|mutter [--window]
 set -euo pipefail
 
 tomerack=$(realpath "$1")
 sim=$(realpath "$2")
 compositor=$3
+start=()
+[[ ${4:-} != --window ]] || start=(--window)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/window_lib.sh"
 source "$here/../../scripts/xvfb.sh"
@@ -30,7 +32,7 @@ readonly area_left=0 area_top=48 area_width=1920 area_height=1440
 
 case $compositor in
   weston | kwin | mutter) ;;
-  *) echo "usage: nested_test.sh TOMERACK TOMERACK-SIM weston|kwin|mutter" >&2; exit 2 ;;
+  *) echo "usage: nested_test.sh TOMERACK TOMERACK-SIM weston|kwin|mutter [--window]" >&2; exit 2 ;;
 esac
 
 root=$(mktemp -d /tmp/tomerack-nested.XXXXXX)
@@ -146,16 +148,16 @@ lit() {
   [[ $brightest != 0 ]]
 }
 
-# A window shows in the area.
-shown() {
-  lit "${area_width}x$area_height+$area_left+$area_top"
-}
-
 # The bar above the area is not full screen's black: the window, smaller, shows
 # what lies behind or its frame there, or moved up over it.
 not_full_screen() {
   kill -0 "$window_pid" 2>/dev/null || fail "the window's process ended"
   lit "${area_width}x$area_top+$area_left+0"
+}
+
+# The bar above the area is black: the window is full screen.
+full_screen() {
+  ! not_full_screen
 }
 
 # A second start with no launcher's token, while another window has the focus: none of
@@ -204,18 +206,21 @@ run_sim
 xvfb_start "$root" || exit 1
 start_compositor
 (cd "$root/window" && exec env -u DISPLAY XDG_RUNTIME_DIR="$root/run" WAYLAND_DISPLAY=nested-0 \
-  SDL_AUDIODRIVER=dummy "$tomerack") </dev/null >"$root/window/stdout" 2>"$root/window/stderr" &
+  SDL_AUDIODRIVER=dummy "$tomerack" "${start[@]}") </dev/null >"$root/window/stdout" \
+  2>"$root/window/stderr" &
 window_pid=$!
 sleep 1
-pointer_enters $kRest
-# weston now and then shows the full-screen window some pixels left of its output's
-# corner, the bars' black where the picture's right edge should be (not yet known whose
-# fault that is): there the shelf must only be shown.
-if [[ $compositor == weston ]]; then
-  poll shown || fail "weston shows no window"
-else
-  expect_picture shelf
+# Opened as a window, which has the keyboard as a window new on the desktop: X's pointer
+# in the compositor's window gives it X's keys. X's pointer enters afresh once full screen,
+# for mutter (see stars_clicked).
+if ((${#start[@]} > 0)); then
+  pointer_enters $kRest
+  sleep 0.5
+  xdotool key alt+Return
+  poll full_screen || fail "Alt+Enter did not bring the window to full screen"
 fi
+pointer_enters $kRest
+expect_picture shelf
 second_start_refused
 # The focus back on the window, by a click on the wall: a compositor may give it to no
 # window when the other goes.
@@ -228,4 +233,4 @@ poll not_full_screen ||
 xdotool key alt+Return
 poll stars_clicked || fail "a click on the stars did not end TomeRack after ${kPatience} s"
 await_end
-echo "ok: nested $compositor"
+echo "ok: nested $compositor ${start[*]}"

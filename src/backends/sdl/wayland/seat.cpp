@@ -319,7 +319,8 @@ void Moved(void*, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
   SendMotion();
 }
 
-// The pointer shows once it moves over the window; a press where it came in is there.
+// The pointer is where it came in, as on SDL's window: a compositor may tell no motion
+// until it moves again (mutter's nested backend tells none after an entry at all).
 void PointerEntered(void*, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x,
                     wl_fixed_t y) {
   seat.onWindow = surface == ToplevelSurface();
@@ -327,6 +328,7 @@ void PointerEntered(void*, wl_pointer* pointer, uint32_t serial, wl_surface* sur
   wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
   seat.x = wl_fixed_to_int(x);
   seat.y = wl_fixed_to_int(y);
+  SendMotion();
 }
 
 void PointerLeft(void*, wl_pointer*, uint32_t, wl_surface*) {

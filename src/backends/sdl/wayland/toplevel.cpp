@@ -2,8 +2,9 @@
 // TomeRack's own toplevel on Wayland: made full screen or as a window of the largest
 // whole factor of the area that the output holds, titled and named as the menu entry
 // (tomerack.desktop), with the compositor's decorations where it draws them
-// (xdg-decoration). The compositor's configure sets its size and full-screen state; its
-// close ends the session as SDL's quit does.
+// (xdg-decoration), else in libdecor's frame (decoratedframe.h). The compositor's
+// configure sets its size and full-screen state; its close ends the session as SDL's
+// quit does.
 #include "sdl/wayland/toplevel.h"
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "sdl/wayland/decoratedframe.h"
 #include "sdl/wayland/outputscale.h"
 #include "sdl/window.h"
 #include "sdl/xdg-decoration-unstable-v1-client-protocol.h"
@@ -33,6 +35,15 @@ constexpr char kApplicationId[] = "tomerack";
 constexpr char kForceSdlVariable[] = "TOMERACK_SDL_WINDOW";
 constexpr int kMaxScale = 3;
 
+// The full-screen state last asked for, until a configure shows it. A configure the
+// compositor sent before it had the request shows the state before: the first configure
+// that does not show it asks once more, and the one after that is the compositor's word.
+struct FullScreenAsked {
+  bool pending = false;
+  bool full = false;
+  bool again = false;
+};
+
 struct Toplevel {
   wl_display* display = nullptr;
   wl_registry* registry = nullptr;
@@ -44,6 +55,8 @@ struct Toplevel {
   xdg_surface* shellSurface = nullptr;
   xdg_toplevel* role = nullptr;
   zxdg_toplevel_decoration_v1* decoration = nullptr;
+  // The shell's toplevel's maker where the compositor draws no decorations.
+  DecoratedFrame frame;
   // The connection and the key repeat's timer, as one descriptor to wait on.
   int waits = -1;
   // The size as configured, and the size it takes as a window where the compositor
@@ -54,6 +67,7 @@ struct Toplevel {
   int windowHeight = machine::kAreaHeight;
   bool fullScreen = false;
   bool configured = false;
+  FullScreenAsked asked;
   // The toplevel's configure, which its surface's configure then applies.
   int pendingWidth = 0;
   int pendingHeight = 0;
@@ -132,9 +146,36 @@ void SizeWindow() {
   toplevel.windowHeight = machine::kAreaHeight * scale;
 }
 
-// The shell's toplevel, decorated by the compositor.
-void MakeRole(bool fullScreen) {
+// Full screen, or not, asked of the toplevel, whichever made it.
+void AskFullScreen(bool full) {
   Toplevel& t = toplevel;
+  if (t.frame.IsOpen()) {
+    t.frame.SetFullScreen(full);
+  } else if (full) {
+    xdg_toplevel_set_fullscreen(t.role, nullptr);
+  } else {
+    xdg_toplevel_unset_fullscreen(t.role);
+  }
+}
+
+void FollowAsked(bool full) {
+  FullScreenAsked& asked = toplevel.asked;
+  if (!asked.pending) return;
+  if (full == asked.full || asked.again) {
+    asked.pending = false;
+    return;
+  }
+  asked.again = true;
+  AskFullScreen(asked.full);
+}
+
+// The shell's toplevel, decorated by the compositor, else framed by libdecor.
+bool MakeRole(bool fullScreen) {
+  Toplevel& t = toplevel;
+  t.asked = {.pending = fullScreen, .full = fullScreen};
+  if (t.decorations == nullptr) {
+    return t.frame.Open(t.display, t.surface, kTitle, kApplicationId, fullScreen);
+  }
   t.shellSurface = xdg_wm_base_get_xdg_surface(t.shell, t.surface);
   xdg_surface_add_listener(t.shellSurface, &kSurface, nullptr);
   t.role = xdg_surface_get_toplevel(t.shellSurface);
@@ -144,6 +185,8 @@ void MakeRole(bool fullScreen) {
   t.decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(t.decorations, t.role);
   zxdg_toplevel_decoration_v1_set_mode(t.decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
   if (fullScreen) xdg_toplevel_set_fullscreen(t.role, nullptr);
+  wl_surface_commit(t.surface);
+  return true;
 }
 
 bool WatchDescriptors() {
@@ -190,9 +233,7 @@ bool OpenToplevel(bool fullScreen) {
   t.registry = wl_display_get_registry(t.display);
   wl_registry_add_listener(t.registry, &kRegistry, nullptr);
   wl_display_roundtrip(t.display);
-  // A compositor that draws no decorations (weston, GNOME's mutter) gets SDL's window,
-  // which draws them by libdecor.
-  if (t.compositor == nullptr || t.shell == nullptr || !t.hasShm || t.decorations == nullptr) {
+  if (t.compositor == nullptr || t.shell == nullptr || !t.hasShm) {
     CloseToplevel();
     return false;
   }
@@ -207,8 +248,10 @@ bool OpenToplevel(bool fullScreen) {
   wl_display_roundtrip(t.display);
   CompositorRescaled();
   SizeWindow();
-  MakeRole(fullScreen);
-  wl_surface_commit(t.surface);
+  if (!MakeRole(fullScreen)) {
+    CloseToplevel();
+    return false;
+  }
   if (!AwaitConfigure() || !WatchDescriptors()) {
     SDL_SetError("the compositor did not configure the window");
     CloseToplevel();
@@ -220,6 +263,7 @@ bool OpenToplevel(bool fullScreen) {
 ConfiguredSize ToplevelConfigured(int width, int height, bool fullScreen) {
   Toplevel& t = toplevel;
   t.fullScreen = fullScreen;
+  FollowAsked(fullScreen);
   t.width = width > 0 ? width : t.windowWidth;
   t.height = height > 0 ? height : t.windowHeight;
   t.configured = true;
@@ -242,6 +286,7 @@ void CloseToplevel() {
   CloseSelections();
   CloseSeat();
   if (t.waits >= 0) ::close(t.waits);
+  t.frame.Close();
   if (t.decoration != nullptr) zxdg_toplevel_decoration_v1_destroy(t.decoration);
   if (t.role != nullptr) xdg_toplevel_destroy(t.role);
   if (t.shellSurface != nullptr) xdg_surface_destroy(t.shellSurface);
@@ -268,17 +313,20 @@ bool ToplevelFullScreen() {
 }
 
 void SetToplevelFullScreen(bool full) {
-  if (full) {
-    xdg_toplevel_set_fullscreen(toplevel.role, nullptr);
-  } else {
-    xdg_toplevel_unset_fullscreen(toplevel.role);
-  }
-  wl_display_flush(toplevel.display);
+  Toplevel& t = toplevel;
+  t.asked = {.pending = true, .full = full};
+  AskFullScreen(full);
+  wl_display_flush(t.display);
 }
 
 void SetToplevelTitle(const char* title) {
-  xdg_toplevel_set_title(toplevel.role, title);
-  wl_display_flush(toplevel.display);
+  Toplevel& t = toplevel;
+  if (t.frame.IsOpen()) {
+    t.frame.SetTitle(title);
+  } else {
+    xdg_toplevel_set_title(t.role, title);
+  }
+  wl_display_flush(t.display);
 }
 
 bool ActivateToplevel(const std::string& token) {

@@ -22,8 +22,8 @@ namespace sdl {
 // SDL's window is asked for (TOMERACK_SDL_WINDOW set).
 bool WantsOwnToplevel();
 // Opens the toplevel, full screen or as a window; false where there is no compositor or
-// it offers neither xdg-shell nor shared-memory buffers, or the compositor's scaling
-// cannot open (with the reason as SDL's error).
+// it offers neither xdg-shell nor shared-memory buffers, or the compositor's scaling or
+// libdecor's frame cannot open (with the reason as SDL's error).
 bool OpenToplevel(bool fullScreen);
 bool ToplevelOpen();
 // The toplevel's surface, which the pointer's events are for.
@@ -42,8 +42,8 @@ bool ActivateToplevel(const std::string& token);
 // gives none.
 std::string ToplevelLaunchToken();
 
-// The compositor's configure, from the shell: a size of none (0) leaves it to the
-// program. The size it takes, in the compositor's units.
+// The compositor's configure, from the shell or from libdecor's frame: a size of none
+// (0) leaves it to the program. The size it takes, in the compositor's units.
 struct ConfiguredSize {
   int width;
   int height;
