@@ -9,12 +9,12 @@
 // window's own surface, the bars black and the area at its own size, each pixel the
 // picture pixel under its middle.
 //
-// The area is cut into horizontal bands, each a subsurface with buffers of its own size:
-// a change redraws only the bands it falls in. A compositor that keeps a buffer until
-// the next one comes (sway's pixman renderer) then holds a band's old buffer, not the
-// whole picture's, and the program needs a band or two more than the picture instead of
-// a second picture. An area of no whole factor is one band, which the compositor smooths
-// as one.
+// The area is cut into horizontal bands, each a subsurface with buffers of its own size
+// (bandbuffers.cpp): a change redraws only the bands it falls in. A compositor that keeps
+// a buffer until the next one comes (sway's pixman renderer) then holds a band's old
+// buffer, not the whole picture's, and the program needs a band or two more than the
+// picture instead of a second picture. An area of no whole factor is one band, which the
+// compositor smooths as one.
 //
 // All of it is drawn in the pixels of the outputs the window shows on: on an output
 // scaled by 2 (or 1.5), the area is as many of the output's pixels as it would be
@@ -24,21 +24,19 @@
 // window's events never runs their handlers, and theirs never takes SDL's events.
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <wayland-client.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
-#include <iterator>
 #include <utility>
 #include <vector>
 
 #include "present/area.h"
 #include "present/render.h"
 #include "sdl/viewporter-client-protocol.h"
+#include "sdl/wayland/bandbuffers.h"
 #include "sdl/wayland/outputscale.h"
 #include "sdl/window.h"
 #include "video/screen.h"
@@ -47,37 +45,12 @@ namespace sdl {
 
 namespace {
 
-// The area's bands at most; each holds as many of the area's rows as its eighth, scaled.
-constexpr int kMostBands = 8;
-// Buffers beyond one a band, each a band's old one that the compositor still holds while
-// its new one shows: the clock and the pointer each change a band or two.
-constexpr int kSpareBuffers = 2;
-constexpr int kMostBuffers = kMostBands + kSpareBuffers;
-// The bands of rows a buffer may have yet to fill; past them its whole band is stale.
-constexpr size_t kMostStaleBands = 64;
-
-struct Buffer {
-  wl_buffer* buffer = nullptr;
-  uint32_t* pixels = nullptr;
-  size_t bytes = 0;
-  int width = 0;
-  int height = 0;
-  bool busy = false;  // attached, not yet released by the compositor
-  // The band it last showed, and the picture's rows shown in that band since, to fill
-  // before it shows again.
-  int band = -1;
-  machine::RowBands stale;
-  bool wholeStale = true;
-};
-
-// A band of the area: a subsurface of the window, the compositor's scaling of it, the
-// buffer it shows (none while it is unmapped), and whether that shows an older picture
-// than the latest present's, to be drawn whole.
+// A band of the area: a subsurface of the window, the compositor's scaling of it, and
+// whether it shows an older picture than the latest present's, to be drawn whole.
 struct Band {
   wl_surface* surface = nullptr;
   wl_subsurface* subsurface = nullptr;
   wp_viewport* viewport = nullptr;
-  const Buffer* showing = nullptr;
   bool behind = false;
 };
 
@@ -112,24 +85,18 @@ struct Compositor {
   wl_registry* registry = nullptr;
   wl_compositor* compositor = nullptr;
   wl_subcompositor* subcompositor = nullptr;
-  wl_shm* shm = nullptr;
   wp_viewporter* viewporter = nullptr;
   wl_surface* window = nullptr;  // SDL's, or the program's own toplevel's
   wp_viewport* windowViewport = nullptr;
-  Buffer black;
+  BandBuffer black;
   Band bands[kMostBands];
-  Buffer buffers[kMostBuffers];
+  BandBuffers buffers;
   // The layout last shown; its scale is the one the window's units are counted in.
   Layout shown{false, 1, 0, 0, {}, {}, 1};
   // The latest present left bands behind.
   bool resuming = false;
 };
 Compositor compositor;
-
-void Released(void* data, wl_buffer*) {
-  static_cast<Buffer*>(data)->busy = false;
-}
-const wl_buffer_listener kReleased{Released};
 
 void Announced(void*, wl_registry* registry, uint32_t name, const char* interface,
                uint32_t version) {
@@ -141,7 +108,7 @@ void Announced(void*, wl_registry* registry, uint32_t name, const char* interfac
   } else if (std::strcmp(interface, wl_subcompositor_interface.name) == 0) {
     compositor.subcompositor = static_cast<wl_subcompositor*>(bind(wl_subcompositor_interface, 1));
   } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
-    compositor.shm = static_cast<wl_shm*>(bind(wl_shm_interface, 1));
+    compositor.buffers.shm = static_cast<wl_shm*>(bind(wl_shm_interface, 1));
   } else if (std::strcmp(interface, wp_viewporter_interface.name) == 0) {
     compositor.viewporter = static_cast<wp_viewporter*>(bind(wp_viewporter_interface, 1));
   } else {
@@ -152,39 +119,6 @@ void Withdrawn(void*, wl_registry*, uint32_t name) {
   WithdrawOutputGlobal(name);
 }
 const wl_registry_listener kRegistry{Announced, Withdrawn};
-
-void FreeBuffer(Buffer& buffer) {
-  if (buffer.buffer != nullptr) wl_buffer_destroy(buffer.buffer);
-  if (buffer.pixels != nullptr) ::munmap(buffer.pixels, buffer.bytes);
-  buffer = {};
-}
-
-// A buffer of that size in a memory file of its own; the picture's pixels are XRGB.
-bool MakeBuffer(Buffer& buffer, int width, int height) {
-  FreeBuffer(buffer);
-  const int stride = width * static_cast<int>(sizeof(uint32_t));
-  const size_t bytes = static_cast<size_t>(stride) * height;
-  const int fd = ::memfd_create("tomerack-picture", MFD_CLOEXEC);
-  if (fd < 0) return false;
-  void* pixels = MAP_FAILED;
-  if (::ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
-    pixels = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  }
-  if (pixels == MAP_FAILED) {
-    ::close(fd);
-    return false;
-  }
-  wl_shm_pool* pool = wl_shm_create_pool(compositor.shm, fd, static_cast<int32_t>(bytes));
-  buffer.buffer = wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888);
-  wl_shm_pool_destroy(pool);
-  ::close(fd);
-  buffer.pixels = static_cast<uint32_t*>(pixels);
-  buffer.bytes = bytes;
-  buffer.width = width;
-  buffer.height = height;
-  wl_buffer_add_listener(buffer.buffer, &kReleased, &buffer);
-  return true;
-}
 
 // The rows of `into` that show the picture's rows, from top to before bottom.
 struct IntoRows {
@@ -198,7 +132,7 @@ IntoRows RowsOf(const machine::Picture& picture, const Rect& into, machine::RowB
 
 // The picture's rows into the rectangle of the buffer, each pixel the picture pixel
 // under its middle; what lies outside the buffer is left out.
-void ScaleRows(const machine::Picture& picture, Buffer& buffer, machine::RowBand rows,
+void ScaleRows(const machine::Picture& picture, BandBuffer& buffer, machine::RowBand rows,
                const Rect& into) {
   const auto [top, bottom] = RowsOf(picture, into, rows);
   const int left = std::max(0, -into.x);
@@ -318,82 +252,6 @@ void Damage(const machine::Picture& picture, const BandPlace& place, machine::Ro
   if (from < to) DamageRect(place, {into.x, from, into.width, to - from});
 }
 
-bool Shown(const Buffer& buffer) {
-  const auto shows = [&](const Band& band) { return band.showing == &buffer; };
-  return std::any_of(std::begin(compositor.bands), std::end(compositor.bands), shows);
-}
-
-// The buffers the compositor may give back by the next round trip: those no band shows
-// any more, and the band's own, which a compositor that copies what it is given (a GPU's
-// renderer) has read already. The one another band shows stays held until that band's next.
-struct Awaited {
-  bool replaced = false;
-  bool own = false;
-};
-Awaited AwaitedFor(int band) {
-  const Compositor& c = compositor;
-  Awaited awaited;
-  for (const Buffer& buffer : c.buffers) {
-    if (!buffer.busy) continue;
-    if (c.bands[band].showing == &buffer) {
-      awaited.own = true;
-    } else if (!Shown(buffer)) {
-      awaited.replaced = true;
-    }
-  }
-  return awaited;
-}
-
-// A free buffer for the band, of its size: the one that last showed it, else another;
-// else one made anew while a buffer no band shows is still held, up to the spares (a
-// compositor that holds a buffer until the next one comes, sway's pixman renderer, gives
-// a band's old one back only once its new one is shown, and a round trip for it at each
-// change would wake the program twice); else, once a round trip has brought what the
-// compositor gives back, the same, or a free buffer remade at the size, or one made anew
-// up to the spares. None where the compositor holds them all.
-Buffer* FreeBufferFor(int band, int width, int height, int bands) {
-  Compositor& c = compositor;
-  wl_display_dispatch_queue_pending(c.display, c.queue);
-  for (bool waited = false;; waited = true) {
-    Buffer* fit = nullptr;
-    Buffer* unmade = nullptr;
-    Buffer* other = nullptr;
-    int made = 0;
-    const int most = bands + std::min(bands, kSpareBuffers);
-    for (Buffer& buffer : c.buffers) {
-      if (buffer.buffer != nullptr) ++made;
-      if (buffer.busy) continue;
-      const bool sized = buffer.width == width && buffer.height == height;
-      if (sized && buffer.band == band) return &buffer;
-      Buffer*& slot = buffer.buffer == nullptr ? unmade : sized ? fit : other;
-      if (slot == nullptr) slot = &buffer;
-    }
-    if (fit != nullptr) return fit;
-    const Awaited awaited = AwaitedFor(band);
-    const bool spare = awaited.replaced && made < most;
-    if (!waited && !spare && (awaited.own || awaited.replaced)) {
-      wl_display_roundtrip_queue(c.display, c.queue);
-      continue;
-    }
-    Buffer* fresh = other != nullptr ? other : made < most ? unmade : nullptr;
-    return fresh != nullptr && MakeBuffer(*fresh, width, height) ? fresh : nullptr;
-  }
-}
-
-// The picture's bands `sent` now shown in the band by another buffer: those that last
-// showed it have them to fill.
-void MarkStale(const Buffer& filled, int band, const machine::RowBands& sent, bool whole) {
-  for (Buffer& other : compositor.buffers) {
-    if (&other == &filled || other.band != band) continue;
-    other.wholeStale = other.wholeStale || whole || other.stale.size() >= kMostStaleBands;
-    if (other.wholeStale) {
-      other.stale.clear();
-    } else {
-      other.stale.insert(other.stale.end(), sent.begin(), sent.end());
-    }
-  }
-}
-
 // Whether any of the picture's rows falls in the band.
 bool Touches(const machine::Picture& picture, const BandPlace& place,
              const machine::RowBands& sent) {
@@ -405,7 +263,7 @@ bool Touches(const machine::Picture& picture, const BandPlace& place,
 
 // Fills the buffer with the band's picture: whole where it is fresh, else the rows it
 // missed and those sent; damages what changed.
-void FillBand(const machine::Picture& picture, Buffer& buffer, const BandPlace& place,
+void FillBand(const machine::Picture& picture, BandBuffer& buffer, const BandPlace& place,
               const machine::RowBands& sent, bool whole, int band) {
   if (whole || buffer.wholeStale || buffer.band != band) {
     if (place.surface == compositor.window) {
@@ -432,10 +290,11 @@ bool ShowBand(const machine::Picture& picture, const Layout& layout, int band,
               const machine::RowBands& sent, bool whole) {
   const BandPlace place = PlaceOf(layout, band);
   const int width = layout.onWindow ? layout.width : layout.into.width;
-  Buffer* buffer = FreeBufferFor(band, width, place.rows, layout.Bands());
+  BandBuffers& buffers = compositor.buffers;
+  BandBuffer* buffer = FreeBufferFor(buffers, band, width, place.rows, layout.Bands());
   if (buffer == nullptr) return false;
   FillBand(picture, *buffer, place, sent, whole, band);
-  MarkStale(*buffer, band, sent, whole);
+  MarkStale(buffers, *buffer, band, sent, whole);
   wl_surface_attach(place.surface, buffer->buffer, 0, 0);
   Band& shown = compositor.bands[band];
   if (layout.onWindow) {
@@ -446,7 +305,7 @@ bool ShowBand(const machine::Picture& picture, const Layout& layout, int band,
                                 Units(height, layout.scale));
   }
   buffer->busy = true;
-  shown.showing = buffer;
+  buffers.showing[band] = buffer;
   wl_surface_commit(place.surface);
   return true;
 }
@@ -468,26 +327,14 @@ bool ShowBands(const machine::Picture& picture, const Layout& layout, const mach
   return !missed;
 }
 
-// The buffers given back and shown by no band that no band of the layout could take: of
-// another layout's sizes, they would only be remade.
-void FreeUnfitting(const Layout& layout) {
-  const int width = layout.onWindow ? layout.width : layout.into.width;
-  const int last = layout.Rows() - (layout.Bands() - 1) * layout.bandRows;
-  for (Buffer& buffer : compositor.buffers) {
-    const bool fits =
-        buffer.width == width && (buffer.height == layout.bandRows || buffer.height == last);
-    if (!buffer.busy && buffer.buffer != nullptr && !fits && !Shown(buffer)) FreeBuffer(buffer);
-  }
-}
-
 // The bands a smaller layout leaves out show nothing.
 void HideBandsFrom(int first) {
   for (int band = first; band < kMostBands; ++band) {
-    Band& unused = compositor.bands[band];
-    if (unused.showing == nullptr) continue;
-    wl_surface_attach(unused.surface, nullptr, 0, 0);
-    wl_surface_commit(unused.surface);
-    unused.showing = nullptr;
+    const BandBuffer*& showing = compositor.buffers.showing[band];
+    if (showing == nullptr) continue;
+    wl_surface_attach(compositor.bands[band].surface, nullptr, 0, 0);
+    wl_surface_commit(compositor.bands[band].surface);
+    showing = nullptr;
   }
 }
 
@@ -495,9 +342,9 @@ void HideBandsFrom(int first) {
 // units), and the bands' places as the layout has them.
 void PlaceArea(const Layout& layout, int width, int height) {
   Compositor& c = compositor;
-  Buffer& black = c.black;
+  BandBuffer& black = c.black;
   if (black.buffer == nullptr) {
-    if (!MakeBuffer(black, 1, 1)) return;
+    if (!MakeBuffer(c.buffers.shm, black, 1, 1)) return;
     black.pixels[0] = 0xFF000000;
     wl_surface_attach(c.window, black.buffer, 0, 0);
   }
@@ -548,14 +395,17 @@ bool OpenCompositorScaling(wl_display* display, wl_surface* window) {
   c.display = display;
   c.window = window;
   c.queue = wl_display_create_queue(c.display);
+  c.buffers.display = c.display;
+  c.buffers.queue = c.queue;
   c.wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(c.display));
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(c.wrapped), c.queue);
   c.registry = wl_display_get_registry(c.wrapped);
   wl_registry_add_listener(c.registry, &kRegistry, nullptr);
   wl_display_roundtrip_queue(c.display, c.queue);
-  if (c.compositor == nullptr || c.subcompositor == nullptr || c.shm == nullptr) {
+  wl_shm* shm = c.buffers.shm;
+  if (c.compositor == nullptr || c.subcompositor == nullptr || shm == nullptr) {
     SDL_SetError("the compositor offers no %s",
-                 c.shm == nullptr ? "shared-memory buffers (wl_shm)" : "subsurfaces");
+                 shm == nullptr ? "shared-memory buffers (wl_shm)" : "subsurfaces");
     // What is bound so far, outputs too, goes with Close(), after SDL's window.
     return false;
   }
@@ -575,12 +425,12 @@ bool CompositorScales() {
 void CloseCompositorScaling() {
   Compositor& c = compositor;
   if (c.display == nullptr) return;
-  for (Buffer& buffer : c.buffers) FreeBuffer(buffer);
+  FreeBuffers(c.buffers);
   FreeBuffer(c.black);
   for (Band& band : c.bands) FreeBand(band);
   if (c.windowViewport != nullptr) wp_viewport_destroy(c.windowViewport);
   if (c.viewporter != nullptr) wp_viewporter_destroy(c.viewporter);
-  if (c.shm != nullptr) wl_shm_destroy(c.shm);
+  if (c.buffers.shm != nullptr) wl_shm_destroy(c.buffers.shm);
   if (c.subcompositor != nullptr) wl_subcompositor_destroy(c.subcompositor);
   if (c.compositor != nullptr) wl_compositor_destroy(c.compositor);
   CloseOutputs();
@@ -627,7 +477,8 @@ void CompositorShowRows(const machine::Picture& picture, const machine::RowBands
     HideBandsFrom(layout.Bands());
     if (!moved && (whole || !placed || !shown)) PlaceArea(layout, windowWidth, windowHeight);
   }
-  FreeUnfitting(layout);
+  FreeUnfitting(c.buffers, layout.onWindow ? layout.width : layout.into.width, layout.bandRows,
+                layout.Rows() - (layout.Bands() - 1) * layout.bandRows);
   // The compositor held the buffers of bands left behind (a window whose new size it
   // awaits keeps what it showed; a compositor that gives a buffer back once it has drawn
   // the next): the window takes its size at once, and the next present, once releases
