@@ -4,9 +4,10 @@
 # through a virtual keyboard (wtype), clicked through the compositor's cursor on a virtual
 # pointer, made full screen and back by the compositor and by Alt+Enter, its pictures
 # taken by grim and compared with the headless runner's, pixel for pixel: the gate, the
-# shelf, a book's command held on the console, the gate again, the shelf; the stars end
-# it. While the shelf is open, second starts for it, with a launcher's activation token
-# and without, bring its window forward from another window. Then on an output of twice
+# shelf (and the pointer beside the clock while it ticks), a book's command held on the
+# console, the gate again, the shelf; the stars end it. While the shelf is open, second
+# starts for it, with a launcher's activation token and without, bring its window
+# forward from another window. Then on an output of twice
 # as many pixels as units, started full screen by whole factors: the gate, the shelf (its
 # access code typed as Alt+65 on the keypad), the shelf again once the output is scaled by
 # 1.5 instead, a window and full screen again by Alt+Enter; Alt is only the keyboard's
@@ -50,6 +51,8 @@ area_left=0 area_top=32 area_width=1280 area_height=960
 output_mode=$kOutput output_scale=1
 # Who runs the compositor and TomeRack where the test runs as root.
 readonly kUser=nobody
+# The pointer on the desk, in the rows of the clock's panel but beside it.
+readonly kByClock="300 400"
 # The first book's command: a line on the console, then a failure, which holds the
 # console's screen until a key.
 readonly kBookCommand='echo Off the shelf; exit 3'
@@ -144,6 +147,9 @@ shot $expected/gate.png
 move $kRest
 type A
 shot $expected/shelf.png
+move $kByClock
+shot $expected/by-clock.png
+move $kRest
 click $kFirstBook
 wait 10
 shot $expected/console-held.png
@@ -184,6 +190,18 @@ expect_picture() {
   poll "$look" "$wanted" "$seen" ||
     fail "the window does not show '$1' after ${kPatience} s: ${differing_pixels:-all}" \
       "pixels differ (expected $wanted, shown $seen)"
+}
+
+# The window goes on showing the runner's picture NAME for a few seconds, while the clock
+# ticks.
+keeps_showing() {
+  local wanted="$root/expected/$1.png" seen="$root/expected/$1.window.png" look
+  for look in $(seq 6); do
+    sleep 0.5
+    shows "$wanted" "$seen" ||
+      fail "the window no longer shows '$1' after $((look / 2)) s of the clock: " \
+        "${differing_pixels:-all} pixels differ (expected $wanted, shown $seen)"
+  done
 }
 
 # As shows, the cursor put to rest first: moved while the window was still growing to a new
@@ -408,6 +426,12 @@ expect_picture gate
 pointer_to $kRest
 type_keys A
 expect_picture shelf
+# The pointer drawn among the rows that the clock redraws each second, each time into
+# the buffer that showed them a second before: that one must take the pointer too.
+pointer_to $kByClock
+expect_picture by-clock
+keeps_showing by-clock
+pointer_to $kRest
 poll switched_to 1 || fail "the window did not go full screen"
 expect_picture shelf
 poll switched_to 0 || fail "the window did not come back from full screen"
