@@ -1,55 +1,65 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A character's first byte is never another's following byte, so the two are found byte by
-// byte. Random bytes make U+FFFD of every other character or so: the text is written in
-// place rather than in pieces.
+// byte. Random bytes make U+FFFD of every other character or so, in no pattern a branch
+// could learn: each step writes three bytes whatever it found and moves on by what it
+// found, without a branch on it.
 #include "console/vterm/stand_in.h"
 
-#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace machine::console {
 
 namespace {
 
-constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
-// U+FFFD and after it U+FFFE and U+FFFF, which libvterm's decoder makes U+FFFD.
-constexpr uint8_t kLastOfReplacement = 0xBD, kLastOfNonCharacter = 0xBF;
-constexpr std::string_view kStandInUtf8 = "\xCB\xBF";
-// Each stand-in in the text grows by a byte: by half at the most.
+constexpr uint8_t kFirstOfReplacement = 0xEF, kSecondOfReplacement = 0xBF;
+// U+FFFD, and after it U+FFFE and U+FFFF (the last there is), which libvterm's decoder makes
+// U+FFFD.
+constexpr uint8_t kLastOfReplacement = 0xBD;
+constexpr uint8_t kFirstOfStandIn = 0xCB, kSecondOfStandIn = 0xBF;
+constexpr std::array<uint8_t, 3> kReplacementUtf8{0xEF, 0xBF, 0xBD};
+constexpr size_t kStep = 3;  // the most a step reads and writes
+// Each stand-in's own character in the text grows by a byte: by half at the most.
 constexpr size_t kMostGrowth = 2;
 
-bool At(const char* at, const char* end, std::string_view character) {
-  return static_cast<size_t>(end - at) >= character.size() &&
-         std::memcmp(at, character.data(), character.size()) == 0;
-}
+// What a step found: another character, U+FFFD (or U+FFFE, U+FFFF), the stand-in's own.
+enum Found : uint8_t { kOther, kReplacement, kStandIn };
+constexpr std::array<uint8_t, 3> kRead{1, 3, 2};
+constexpr std::array<uint8_t, 3> kWritten{1, 2, 3};
 
-bool ShownAsReplacement(const char* at, const char* end) {
-  if (static_cast<size_t>(end - at) < kReplacementUtf8.size() || at[1] != kReplacementUtf8[1]) {
-    return false;
-  }
-  const auto last = static_cast<uint8_t>(at[2]);
-  return last >= kLastOfReplacement && last <= kLastOfNonCharacter;
+// One character from bytes (which has three bytes to read) written at into: the bytes read.
+// Its kind is found with no branch (& rather than &&), and the bytes written by its kind.
+size_t Step(const uint8_t* bytes, uint8_t*& into) {
+  const uint8_t first = bytes[0];
+  const unsigned replacement = static_cast<unsigned>(first == kFirstOfReplacement) &
+                               static_cast<unsigned>(bytes[1] == kSecondOfReplacement) &
+                               static_cast<unsigned>(bytes[2] >= kLastOfReplacement);
+  const unsigned standIn = static_cast<unsigned>(first == kFirstOfStandIn) &
+                           static_cast<unsigned>(bytes[1] == kSecondOfStandIn);
+  const unsigned found = replacement * kReplacement + standIn * kStandIn;
+  const std::array<uint8_t, 3> firsts{first, kFirstOfStandIn, kReplacementUtf8[0]};
+  into[0] = firsts[found];
+  into[1] = kSecondOfStandIn;  // the same for both
+  into[2] = kReplacementUtf8[2];
+  into += kWritten[found];
+  return kRead[found];
 }
 
 }  // namespace
 
 void AppendSwapped(std::string& out, std::string_view utf8) {
   const size_t start = out.size();
-  out.resize(start + utf8.size() + utf8.size() / kMostGrowth);
-  char* into = out.data() + start;
-  const char* end = utf8.data() + utf8.size();
-  for (const char* at = utf8.data(); at < end;) {
-    if (*at == kReplacementUtf8[0] && ShownAsReplacement(at, end)) {
-      into = std::copy(kStandInUtf8.begin(), kStandInUtf8.end(), into);
-      at += kReplacementUtf8.size();
-    } else if (*at == kStandInUtf8[0] && At(at, end, kStandInUtf8)) {
-      into = std::copy(kReplacementUtf8.begin(), kReplacementUtf8.end(), into);
-      at += kStandInUtf8.size();
-    } else {
-      *into++ = *at++;
-    }
-  }
-  out.resize(static_cast<size_t>(into - out.data()));
+  out.resize(start + utf8.size() + utf8.size() / kMostGrowth + kStep);
+  auto* into = reinterpret_cast<uint8_t*>(out.data()) + start;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  size_t at = 0;
+  while (at + kStep <= utf8.size()) at += Step(bytes + at, into);
+  // The last bytes from a copy with room after them.
+  std::array<uint8_t, 2 * kStep> tail{};
+  const size_t rest = utf8.size() - at;
+  std::memcpy(tail.data(), bytes + at, rest);
+  for (size_t t = 0; t < rest;) t += Step(tail.data() + t, into);
+  out.resize(static_cast<size_t>(into - reinterpret_cast<uint8_t*>(out.data())));
 }
 
 }  // namespace machine::console

@@ -21,8 +21,11 @@ inline constexpr uint32_t kStandIn = 0x02FF;
 
 // The character the emulator is given for c, and the one the screen shows for the
 // emulator's c: the two swapped, every other character as it is.
+// Random bytes mix U+FFFD with the rest in no order a branch could learn: no branch.
 inline constexpr uint32_t Swapped(uint32_t c) {
-  return c == kReplacementCharacter ? kStandIn : c == kStandIn ? kReplacementCharacter : c;
+  const auto either =
+      static_cast<uint32_t>(c == kReplacementCharacter) | static_cast<uint32_t>(c == kStandIn);
+  return c ^ ((kReplacementCharacter ^ kStandIn) & (0 - either));
 }
 
 // Well-formed UTF-8 appended with the two swapped, and the stand-in for U+FFFE and U+FFFF
