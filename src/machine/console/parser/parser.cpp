@@ -56,8 +56,8 @@ void Parser::Feed(std::string_view bytes, TokenSink& sink) {
 // The ground state's common bytes without the decoder: printable ASCII and whole
 // well-formed characters are text as they are (their UTF-8 is what the decoder's would be
 // written as again), a broken sequence one U+FFFD as the decoder makes it (the byte that
-// broke it read again), and a control that starts nothing acts at once. Where the bytes stop on
-// anything else the decoder and the state machine go on.
+// broke it read again), and a control that starts nothing acts at once. Where the bytes
+// stop on anything else the decoder and the state machine go on.
 size_t Parser::InGroundText(std::string_view bytes, size_t at) {
   while (at < bytes.size()) {
     const auto byte = static_cast<uint8_t>(bytes[at]);

@@ -67,9 +67,9 @@ class Writer {
   // Up to `to` into the emulator, U+FFFD and its stand-in swapped from the first text that
   // is not ASCII on, and swapped back by the screen.
   void Give(size_t to) {
-    const size_t as = std::min(to, std::max(given_, standInFrom_));
-    vterm_input_write(vt_, bytes_.data() + given_, as - given_);
-    given_ = as;
+    const size_t plain = std::min(to, std::max(given_, standInFrom_));
+    vterm_input_write(vt_, bytes_.data() + given_, plain - given_);
+    given_ = plain;
     if (given_ == to) return;
     swapped_.clear();
     AppendSwapped(swapped_, bytes_.substr(given_, to - given_));

@@ -13,17 +13,19 @@ namespace machine::console {
 namespace {
 
 constexpr uint8_t kFirstOfReplacement = 0xEF, kSecondOfReplacement = 0xBF;
-// U+FFFD, and after it U+FFFE and U+FFFF (the last there is), which libvterm's decoder makes
-// U+FFFD.
+// The third byte of U+FFFD, and of U+FFFE and U+FFFF after it, which libvterm's decoder
+// makes U+FFFD; no follower is above U+FFFF's.
 constexpr uint8_t kLastOfReplacement = 0xBD;
 constexpr uint8_t kFirstOfStandIn = 0xCB, kSecondOfStandIn = 0xBF;
-constexpr std::array<uint8_t, 3> kReplacementUtf8{0xEF, 0xBF, 0xBD};
+// Both characters' second bytes are the same.
+static_assert(kSecondOfStandIn == kSecondOfReplacement);
 constexpr size_t kStep = 3;  // the most a step reads and writes
 // Each stand-in's own character in the text grows by a byte: by half at the most.
 constexpr size_t kMostGrowth = 2;
 
-// What a step found: another character, U+FFFD (or U+FFFE, U+FFFF), the stand-in's own.
-enum Found : uint8_t { kOther, kReplacement, kStandIn };
+// What a step found, by its number: another character, U+FFFD (or U+FFFE, U+FFFF), the
+// stand-in's own character; the bytes it reads and writes for each.
+constexpr unsigned kFoundReplacement = 1, kFoundStandIn = 2;
 constexpr std::array<uint8_t, 3> kRead{1, 3, 2};
 constexpr std::array<uint8_t, 3> kWritten{1, 2, 3};
 
@@ -36,11 +38,11 @@ size_t Step(const uint8_t* bytes, uint8_t*& into) {
                                static_cast<unsigned>(bytes[2] >= kLastOfReplacement);
   const unsigned standIn = static_cast<unsigned>(first == kFirstOfStandIn) &
                            static_cast<unsigned>(bytes[1] == kSecondOfStandIn);
-  const unsigned found = replacement * kReplacement + standIn * kStandIn;
-  const std::array<uint8_t, 3> firsts{first, kFirstOfStandIn, kReplacementUtf8[0]};
+  const unsigned found = replacement * kFoundReplacement + standIn * kFoundStandIn;
+  const std::array<uint8_t, 3> firsts{first, kFirstOfStandIn, kFirstOfReplacement};
   into[0] = firsts[found];
-  into[1] = kSecondOfStandIn;  // the same for both
-  into[2] = kReplacementUtf8[2];
+  into[1] = kSecondOfStandIn;
+  into[2] = kLastOfReplacement;
   into += kWritten[found];
   return kRead[found];
 }
