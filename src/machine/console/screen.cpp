@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/transcript.h"
+#include "console/vterm/stand_in.h"
 
 namespace machine::console {
 
@@ -110,6 +111,8 @@ int EmulatorScreen::PutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && info->chars[i] != 0; ++i) {
     cell.chars[i] = info->chars[i];
   }
+  // Neither is a combining character, so a glyph can hold either first only.
+  if (self.standIn_) cell.chars[0] = Swapped(cell.chars[0]);
   if (info->dwl != 0 || info->dhl != 0) {
     cell.attrs.dwl = info->dwl;
     cell.attrs.dhl = info->dhl;

@@ -50,6 +50,9 @@ class EmulatorScreen {
   // emulator's drawing them (flood.h): in the pen of now, for the history, and for the
   // transcript.
   void TextPushedOff(std::string_view lines, size_t count);
+  // The emulator is given U+FFFD's stand-in (vterm/stand_in.h) for it, and U+FFFD for the
+  // stand-in: its glyphs are swapped back.
+  void StandIn(bool given) { standIn_ = given; }
 
  private:
   struct ScreenRow {
@@ -94,6 +97,7 @@ class EmulatorScreen {
   // cell that holds no character.
   VTermScreenCell pen_{};
   bool reverseScreen_ = false;
+  bool standIn_ = false;
   uint32_t changedRows_ = 0;
 };
 

@@ -166,8 +166,7 @@ void Terminal::Feed(std::string_view bytes) {
   TakeScreen();
   if (!bytes.empty()) LiveView();
   corrections_.Read(bytes);
-  WriteToEmulator(emulator_.get(), screen_, transcript_, corrections_.Output(),
-                  corrections_.Lines());
+  WriteToEmulator(emulator_.get(), screen_, transcript_, corrections_);
   DrawChanges();
   transcript_.Flush();
 }

@@ -72,18 +72,18 @@ void Transcript::LinePushedOff(int columns, const VTermScreenCell* cells) {
   for (int column = 0; column < columns && column < kTextColumns; ++column) {
     const VTermScreenCell& cell = cells[column];
     const uint32_t first = cell.chars[0];
-    // Most cells hold one ASCII character or none.
-    if (first < 0x80 && (first == 0 || cell.chars[1] == 0)) {
-      *end++ = first == 0 ? ' ' : static_cast<char>(first);
-      if (first > ' ') text = end;
+    // Most cells hold one character or none, ASCII and U+FFFD mixed in no order a branch
+    // could learn: those take no branch but the table's.
+    if (cell.chars[1] != 0 || first == kWideRest) [[unlikely]] {
+      if (first == kWideRest) continue;
+      for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+        end = PutCharacter(end, cell.chars[i]);
+      }
+      if (end[-1] != ' ') text = end;
       continue;
     }
-    if (first == kWideRest) continue;
-    end = PutCharacter(end, first);
-    for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-      end = PutCharacter(end, cell.chars[i]);
-    }
-    if (end[-1] != ' ') text = end;
+    end = PutCharacter(end, first == 0 ? ' ' : first);
+    text = first > ' ' ? end : text;
   }
   *text++ = '\n';
   std::fwrite(line_.data(), 1, text - line_.data(), stdout);

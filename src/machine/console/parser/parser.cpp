@@ -55,9 +55,9 @@ void Parser::Feed(std::string_view bytes, TokenSink& sink) {
 
 // The ground state's common bytes without the decoder: printable ASCII and whole
 // well-formed characters are text as they are (their UTF-8 is what the decoder's would be
-// written as again), a byte that starts no character one U+FFFD, and a control that starts
-// nothing acts at once. Where the bytes stop on anything else the decoder and the state
-// machine go on.
+// written as again), a broken sequence one U+FFFD as the decoder makes it (the byte that
+// broke it read again), and a control that starts nothing acts at once. Where the bytes
+// stop on anything else the decoder and the state machine go on.
 size_t Parser::InGroundText(std::string_view bytes, size_t at) {
   while (at < bytes.size()) {
     const auto byte = static_cast<uint8_t>(bytes[at]);
@@ -81,10 +81,10 @@ size_t Parser::InGroundText(std::string_view bytes, size_t at) {
       NotAscii();
       text_.append(bytes.substr(at, length));
       at += length;
-    } else if (!Utf8Decoder::Starts(byte)) {
+    } else if (const size_t broken = Utf8Decoder::BrokenSequence(bytes, at); broken > 0) {
       NotAscii();
       text_.append(kReplacementUtf8);
-      ++at;
+      at += broken;
     } else {
       return at;
     }

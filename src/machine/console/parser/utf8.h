@@ -33,29 +33,17 @@ class Utf8Decoder {
   // The length of the whole well-formed character at bytes[at] other than a C1 control,
   // as the decoder would take it; 0 for anything else (the bytes cut short included).
   static size_t WholeCharacter(std::string_view bytes, size_t at) {
-    const auto lead = static_cast<uint8_t>(bytes[at]);
-    size_t length = 0;
-    uint8_t lowest = kFirstFollower, highest = kLastFollower;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      if (lead == 0xC2) lowest = kFirstAfterC1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) lowest = 0xA0;
-      if (lead == 0xED) highest = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) lowest = 0x90;
-      if (lead == 0xF4) highest = 0x8F;
-    }
-    if (length == 0 || at + length > bytes.size()) return 0;
-    for (size_t i = 1; i < length; ++i) {
-      const auto byte = static_cast<uint8_t>(bytes[at + i]);
-      if (byte < lowest || byte > highest) return 0;
-      lowest = kFirstFollower;
-      highest = kLastFollower;
-    }
-    return length;
+    const Sequence sequence = Read(bytes, at);
+    return sequence.broken || sequence.c1 ? 0 : sequence.whole;
+  }
+  // The length of the broken sequence at bytes[at] that the decoder would make one U+FFFD
+  // of: a byte that starts no character, or a first byte and the followers it took before
+  // a byte that cannot follow; 0 for anything else (a sequence the bytes cut short
+  // included, which the decoder holds for the next bytes).
+  static size_t BrokenSequence(std::string_view bytes, size_t at) {
+    if (!Starts(static_cast<uint8_t>(bytes[at]))) return 1;
+    const Sequence sequence = Read(bytes, at);
+    return sequence.broken ? sequence.whole : 0;
   }
   // The byte can start a character; one that cannot is a U+FFFD of its own.
   static bool Starts(uint8_t byte) {
@@ -67,6 +55,47 @@ class Utf8Decoder {
   void Reset() { needed_ = 0; }
 
  private:
+  // A sequence from its first byte (above ASCII, one that starts a character) as far as the
+  // bytes go: whole when all its bytes are there and fit, else broken at the first that
+  // does not fit (whole then counts the bytes before it), or neither when cut short.
+  struct Sequence {
+    size_t whole = 0;
+    bool broken = false;
+    bool c1 = false;  // C2 and a follower below A0: a C1 control
+  };
+  static Sequence Read(std::string_view bytes, size_t at) {
+    const auto lead = static_cast<uint8_t>(bytes[at]);
+    size_t length = 0;
+    uint8_t lowest = kFirstFollower, highest = kLastFollower;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) lowest = 0xA0;
+      if (lead == 0xED) highest = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) lowest = 0x90;
+      if (lead == 0xF4) highest = 0x8F;
+    }
+    Sequence sequence;
+    if (length == 0) return sequence;
+    for (size_t i = 1; i < length; ++i) {
+      if (at + i >= bytes.size()) return sequence;
+      const auto byte = static_cast<uint8_t>(bytes[at + i]);
+      if (byte < lowest || byte > highest) {
+        sequence.whole = i;
+        sequence.broken = true;
+        return sequence;
+      }
+      lowest = kFirstFollower;
+      highest = kLastFollower;
+    }
+    sequence.whole = length;
+    sequence.c1 = lead == 0xC2 && static_cast<uint8_t>(bytes[at + 1]) < kFirstAfterC1;
+    return sequence;
+  }
+
   static constexpr uint8_t kFirstFollower = 0x80, kLastFollower = 0xBF;
   // After C2 the followers below A0 make the C1 controls, which the parser reads itself.
   static constexpr uint8_t kFirstAfterC1 = 0xA0;

@@ -2,6 +2,8 @@
 #include "console/vterm/corrections.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "console/parser/canonical.h"
 #include "console/vterm/title.h"
@@ -37,6 +39,16 @@ constexpr int kUnknownShift = -1;
 // The locking shifts of G2 and G3 into GL or GR (LS2, LS3, LS1R, LS2R, LS3R).
 constexpr std::string_view kLockingShifts = "no~}|";
 constexpr std::string_view kDesignators = "()*+";
+// SS2 and SS3: G2 or G3 for the next character alone.
+constexpr char kSingleShift2 = 'N', kSingleShift3 = 'O';
+constexpr size_t kG2 = 2, kG3 = 3;
+constexpr uint8_t kAsciiBits = 0x7F;
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
+// The length of the character whose well-formed UTF-8 starts with lead, above ASCII.
+size_t Utf8Length(uint8_t lead) {
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+}
 
 bool OfOurs(int p) {
   return p == 2 || p == 8 || p == 22 || p == 28 || (p >= kFontBase && p < kFontBase + 10);
@@ -80,7 +92,9 @@ void Corrections::Read(std::string_view bytes) {
   out_.clear();
   lines_.clear();
   candidate_ = {};
+  standInFrom_ = std::string::npos;
   parser_.Feed(bytes, *this);
+  standInFrom_ = std::min(standInFrom_, out_.size());
 }
 
 void Corrections::Reset() {
@@ -91,8 +105,31 @@ char Corrections::InGl() const {
   return stream_.shifted == kUnknownShift ? 0 : stream_.sets[static_cast<size_t>(stream_.shifted)];
 }
 
-void Corrections::Text(std::string_view utf8, bool ascii) {
+// Printable text. A character after a single shift is read by the set shifted in: a set of
+// 94 characters reads the first byte of one that is not ASCII as the ASCII character below
+// it, and the emulator's UTF-8 decoder then makes U+FFFD of each byte after it. The
+// emulator is given that, so that its decoder is never given a broken character (the
+// stand-in's swap back holds for every U+FFFD it shows). The text that takes the shift is
+// on no plain line: the emulator is surely given it.
+void Corrections::Write(std::string_view utf8, bool ascii) {
+  if (!ascii) standInFrom_ = std::min(standInFrom_, out_.size());
+  if (stream_.singleShift != 0) {
+    NotPlain();
+    const bool byTable = stream_.designated[stream_.singleShift];
+    stream_.singleShift = 0;
+    const auto lead = static_cast<uint8_t>(utf8[0]);
+    if (byTable && lead > kAsciiBits) {
+      const size_t length = Utf8Length(lead);
+      out_.push_back(static_cast<char>(lead & kAsciiBits));
+      for (size_t i = 1; i < length; ++i) out_.append(kReplacementUtf8);
+      utf8.remove_prefix(length);
+    }
+  }
   out_.append(utf8);
+}
+
+void Corrections::Text(std::string_view utf8, bool ascii) {
+  Write(utf8, ascii);
   const std::string_view last = ascii ? utf8.substr(utf8.size() - 1) : LastCharacter(utf8);
   last.copy(stream_.lastPrinted.data(), last.size());
   stream_.lastLength = static_cast<uint8_t>(last.size());
@@ -120,6 +157,11 @@ void Corrections::Lines(std::string_view text) {
     const size_t from = i;
     while (i < text.size() && text[i] != kReturn && text[i] != kLineFeed) ++i;
     if (!plainText || candidate_.returned) NotPlain();
+    // ASCII takes a pending single shift alike whatever the set.
+    if (stream_.singleShift != 0) {
+      NotPlain();
+      stream_.singleShift = 0;
+    }
     candidate_.printed += static_cast<uint32_t>(i - from);
     lastPrinted = i - 1;
   }
@@ -168,7 +210,10 @@ void Corrections::Escape(const parser::EscapeSequence& sequence) {
   const char final = sequence.final;
   if (!sequence.intermediates.Empty()) {
     const size_t g = kDesignators.find(sequence.intermediates.bytes[0]);
-    if (g != std::string_view::npos) stream_.sets[g] = final;
+    if (g != std::string_view::npos) {
+      stream_.sets[g] = final;
+      stream_.designated[g] = true;
+    }
   } else if (final == '7') {
     stream_.savedSets = stream_.sets;
     stream_.savedShifted = stream_.shifted;
@@ -178,11 +223,14 @@ void Corrections::Escape(const parser::EscapeSequence& sequence) {
     Reset();
   } else if (kLockingShifts.find(final) != std::string_view::npos) {
     stream_.shifted = kUnknownShift;
+  } else if (final == kSingleShift2 || final == kSingleShift3) {
+    stream_.singleShift = final == kSingleShift2 ? kG2 : kG3;
   }
 }
 
 void Corrections::Restore() {
   stream_.sets = stream_.savedSets;
+  stream_.designated.fill(true);
   stream_.shifted = stream_.savedShifted;
   for (size_t g = 0; g < stream_.sets.size(); ++g) {
     out_ += kEscape;
@@ -232,7 +280,7 @@ void Corrections::Repeat(const ControlSequence& sequence) {
   NotPlain();
   const uint16_t times = std::clamp<uint16_t>(sequence.Or(0, 1), 1, kMostRepeated);
   const std::string_view last(stream_.lastPrinted.data(), stream_.lastLength);
-  for (uint16_t i = 0; i < times; ++i) out_.append(last);
+  for (uint16_t i = 0; i < times; ++i) Write(last, last.size() == 1);
 }
 
 // SGR with dim and concealed carried in the font number, the program's own fonts left out.

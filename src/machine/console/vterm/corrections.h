@@ -18,7 +18,8 @@
 //   ones (1000), which the console cuts to X10's presses without modifiers (mouse.cpp);
 // - libvterm writes urxvt's mouse reports (1015) without the 32 added to the button: the
 //   console notes the encoding and mends them.
-// It notes the plain lines of what it writes, for the flood (flood.h).
+// It notes the plain lines of what it writes, for the flood (flood.h), and where the emulator
+// may be given U+FFFD's stand-in for it (stand_in.h).
 #pragma once
 
 #include <array>
@@ -53,6 +54,9 @@ class Corrections final : public parser::TokenSink {
   void Read(std::string_view bytes);
   const std::string& Output() const { return out_; }
   const std::vector<PlainLine>& Lines() const { return lines_; }
+  // Where in Output() the first text that is not ASCII starts, its size if none does: what
+  // goes to the emulator with U+FFFD and its stand-in swapped (stand_in.h) starts there.
+  size_t StandInFrom() const { return standInFrom_; }
   // Forgets the state of the stream: the terminal is reset.
   void Reset();
   // The command asked for X10's mouse reports; for urxvt's encoding of them.
@@ -79,6 +83,10 @@ class Corrections final : public parser::TokenSink {
     int savedShifted = 0;
     bool dim = false;
     bool concealed = false;
+    // The set a single shift (SS2, SS3) is pending for, 2 or 3; 0 for none.
+    size_t singleShift = 0;
+    // The sets given a set of 94 characters since the reset, which leaves them UTF-8.
+    std::array<bool, 4> designated{};
     bool x10Mouse = false;
     bool urxvtMouse = false;  // the last of the encodings (1005, 1006, 1015) set was urxvt's
     // The last character printed, for a repeat, as UTF-8; none before the first.
@@ -95,6 +103,7 @@ class Corrections final : public parser::TokenSink {
     bool returned = false;  // a carriage return was the last thing written
   };
 
+  void Write(std::string_view utf8, bool ascii);
   void Repeat(const parser::ControlSequence& sequence);
   void Rendition(const parser::ControlSequence& sequence);
   void Modes(parser::ControlSequence& sequence);
@@ -109,6 +118,7 @@ class Corrections final : public parser::TokenSink {
   Candidate candidate_;
   std::string out_;
   std::vector<PlainLine> lines_;
+  size_t standInFrom_ = 0;
   std::string title_;
   bool titled_ = false;
 };

@@ -17,6 +17,7 @@
 
 #include "console/screen.h"
 #include "console/transcript.h"
+#include "console/vterm/stand_in.h"
 #include "video/screen.h"
 
 namespace machine::console {
@@ -51,12 +52,28 @@ void AppendText(std::string_view bytes, size_t from, size_t to, std::string& tex
 
 class Writer {
  public:
-  Writer(VTerm* vt, EmulatorScreen& screen, Transcript& transcript, std::string_view bytes)
-      : vt_(vt), screen_(screen), transcript_(transcript), bytes_(bytes) {}
+  Writer(VTerm* vt, EmulatorScreen& screen, Transcript& transcript, const Corrections& corrections)
+      : vt_(vt),
+        screen_(screen),
+        transcript_(transcript),
+        bytes_(corrections.Output()),
+        standInFrom_(corrections.StandInFrom()) {
+    screen_.StandIn(true);
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer() { screen_.StandIn(false); }
 
-  // Up to `to` into the emulator.
+  // Up to `to` into the emulator, U+FFFD and its stand-in swapped from the first text that
+  // is not ASCII on, and swapped back by the screen.
   void Give(size_t to) {
-    vterm_input_write(vt_, bytes_.data() + given_, to - given_);
+    const size_t plain = std::min(to, std::max(given_, standInFrom_));
+    vterm_input_write(vt_, bytes_.data() + given_, plain - given_);
+    given_ = plain;
+    if (given_ == to) return;
+    swapped_.clear();
+    AppendSwapped(swapped_, bytes_.substr(given_, to - given_));
+    vterm_input_write(vt_, swapped_.data(), swapped_.size());
     given_ = to;
   }
   // The run whose lines start at starts (the last ending at `end`), from its line `first`.
@@ -70,7 +87,9 @@ class Writer {
   EmulatorScreen& screen_;
   Transcript& transcript_;
   std::string_view bytes_;
+  size_t standInFrom_;
   size_t given_ = 0;
+  std::string swapped_;
   std::string text_;
 };
 
@@ -104,8 +123,9 @@ bool Writer::LeaveOut(const std::vector<size_t>& starts, size_t first, size_t en
 }  // namespace
 
 void WriteToEmulator(VTerm* vt, EmulatorScreen& screen, Transcript& transcript,
-                     std::string_view bytes, const std::vector<PlainLine>& lines) {
-  Writer writer(vt, screen, transcript, bytes);
+                     const Corrections& corrections) {
+  Writer writer(vt, screen, transcript, corrections);
+  const std::vector<PlainLine>& lines = corrections.Lines();
   std::vector<size_t> starts;
   for (size_t i = 0; i < lines.size();) {
     const PlainLine& head = lines[i];

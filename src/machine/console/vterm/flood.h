@@ -8,9 +8,6 @@
 
 #include <vterm.h>
 
-#include <string_view>
-#include <vector>
-
 #include "console/vterm/corrections.h"
 
 namespace machine::console {
@@ -18,9 +15,10 @@ namespace machine::console {
 class EmulatorScreen;
 class Transcript;
 
-// Writes corrected bytes (corrections.h) to the emulator, with the plain lines among them;
-// the lines left out go to the screen's history and the transcript.
+// Writes the corrected bytes of a read (corrections.h) to the emulator, with the plain lines
+// among them, and U+FFFD's stand-in where it lasts; the lines left out go to the screen's
+// history and the transcript.
 void WriteToEmulator(VTerm* vt, EmulatorScreen& screen, Transcript& transcript,
-                     std::string_view bytes, const std::vector<PlainLine>& lines);
+                     const Corrections& corrections);
 
 }  // namespace machine::console
