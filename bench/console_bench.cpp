@@ -25,7 +25,7 @@ void BM_CommandFirstInstruction(benchmark::State& state) {
     auto command = std::make_unique<HostProcess>("printf x; exec sleep 10", machine::kTextModeRows,
                                                  machine::kTextColumns);
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (command->TakeOutput().empty() && command->Await(deadline)) {
+    while (command->TakeOutput().Empty() && command->Await(deadline)) {
     }
     // The hang-up of the waiting command is not the start's.
     state.PauseTiming();

@@ -209,6 +209,9 @@ TEST_F(ConsoleTest, FailureIsHeldWithItsStatusUntilAKey) {
       {"echo before; exit 3", "Exit status 3 \xC4 press a key to return"},
       {"no-such-program-anywhere", "Exit status 127 \xC4 press a key to return"},
       {"kill -TERM $$", "Ended by signal 15 \xC4 press a key to return"},
+      // What a command leaves unended takes nothing of the console's own line.
+      {"printf '\\033]0;unended title'; exit 3", "Exit status 3 \xC4 press a key to return"},
+      {"printf '\\033P1$r'; exit 4", "Exit status 4 \xC4 press a key to return"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);

@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "console/parser/recorded.h"
 #include "console/vterm/corrections.h"
 
 namespace {
 
 using machine::console::Corrections;
+using machine::console::parser::Parser;
+using machine::console::parser::RecordedTokens;
 using machine::console::parser::Utf8Decoder;
 
 // "1;2;...;n" and a final byte after ESC [.
@@ -117,6 +120,39 @@ TEST(ParserTest, SequencesSplitBetweenReadsComeOutTheSame) {
       std::string out = corrections.Output();
       corrections.Read(std::string_view(c.in).substr(cut));
       EXPECT_EQ(out + corrections.Output(), c.out) << "cut at " << cut;
+    }
+  }
+}
+
+// The same as the command's reader and the console share it: the reader parses each piece
+// as it comes, the console takes what has piled up, here every third piece.
+std::string ForEmulatorParsedAhead(std::string_view bytes, size_t piece) {
+  constexpr size_t kPiecesTaken = 3;
+  Parser parser;
+  Corrections corrections;
+  RecordedTokens pending;
+  std::string out;
+  const auto take = [&] {
+    corrections.Read(pending);
+    out += corrections.Output();
+    pending = {};
+  };
+  for (size_t at = 0, pieces = 1; at < bytes.size(); at += piece, ++pieces) {
+    RecordedTokens read;
+    parser.Feed(bytes.substr(at, piece), read);
+    pending.Append(read);
+    if (pieces % kPiecesTaken == 0) take();
+  }
+  take();
+  return out;
+}
+
+TEST(ParserTest, OutputParsedAheadOfTheEmulatorComesOutTheSame) {
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    for (const size_t piece : {size_t{1}, size_t{5}, size_t{1000}, size_t{4093}, c.in.size()}) {
+      if (piece < 1000 && c.in.size() > 4096) continue;
+      EXPECT_EQ(ForEmulatorParsedAhead(c.in, piece), c.out) << "in pieces of " << piece;
     }
   }
 }

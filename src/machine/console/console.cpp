@@ -34,8 +34,8 @@ constexpr int kPageLines = kTextModeRows - 1;
 
 // The command's output on the screen; standard output gets its text as the screen shows
 // it, and the window the title it names.
-void Show(Console::State& console, const std::string& output) {
-  if (output.empty()) return;
+void Show(Console::State& console, const parser::RecordedTokens& output) {
+  if (output.Empty()) return;
   console.terminal.Feed(output);
   std::string title;
   if (console.terminal.TakeTitle(title)) {
@@ -129,7 +129,7 @@ int Console::Run(const std::string& line) {
   State& console = *state_;
   const ConsoleInUse inUse(console);
   const CommandRunning told;
-  console.terminal.Feed({});
+  console.terminal.Feed(std::string_view());
   console.terminal.ResetModes();
   // Speech hears the lines from here on, not what an earlier command left on the screen.
   const Listening listening;

@@ -178,15 +178,17 @@ void HostProcess::HangUp() {
 }
 
 void HostProcess::Append(const char* bytes, size_t length) {
+  parser::RecordedTokens tokens;
+  parser_.Feed(std::string_view(bytes, length), tokens);
   bool first = false;
   {
     // A command that writes faster than the console draws waits for it, as on a terminal,
     // instead of piling its output up here.
     std::unique_lock lock(mutex_);
-    taken_.wait(lock, [this] { return output_.size() < kMostPending || hangingUp_; });
+    taken_.wait(lock, [this] { return output_.Size() < kMostPending || hangingUp_; });
     if (hangingUp_) return;
-    first = output_.empty();
-    output_.append(bytes, length);
+    first = output_.Empty();
+    output_.Append(tokens);
   }
   changed_.notify_all();
   // One wake for output not yet taken is enough.
@@ -270,8 +272,8 @@ void HostProcess::Drain() {
   }
 }
 
-std::string HostProcess::TakeOutput() {
-  std::string output;
+parser::RecordedTokens HostProcess::TakeOutput() {
+  parser::RecordedTokens output;
   {
     const std::lock_guard lock(mutex_);
     output = std::exchange(output_, {});
@@ -283,7 +285,7 @@ std::string HostProcess::TakeOutput() {
 bool HostProcess::Ended() {
   if (!failure_.empty()) return true;
   const std::lock_guard lock(mutex_);
-  return over_ && output_.empty();
+  return over_ && output_.Empty();
 }
 
 void HostProcess::Write(std::string_view bytes) {
@@ -298,7 +300,7 @@ void HostProcess::Write(std::string_view bytes) {
 
 bool HostProcess::Await(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock lock(mutex_);
-  changed_.wait_until(lock, deadline, [this] { return over_ || !output_.empty(); });
+  changed_.wait_until(lock, deadline, [this] { return over_ || !output_.Empty(); });
   return !over_;
 }
 

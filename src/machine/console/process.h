@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A host command on a pseudo-terminal of its own: /bin/sh -m -c LINE as the leader of a new
-// session whose controlling terminal is the pseudo-terminal, its output read by a thread
-// so that the backends can wait for it beside their own input, its end awaited by another. The
+// session whose controlling terminal is the pseudo-terminal, its output read and parsed by
+// a thread (so that the backends can wait for it beside their own input, and the parsing
+// runs beside the drawing), its end awaited by another. The
 // host's calls for processes, terminals and signals are all in process.cpp.
 #pragma once
 
@@ -16,6 +17,9 @@
 #include <string_view>
 #include <thread>
 
+#include "console/parser/parser.h"
+#include "console/parser/recorded.h"
+
 namespace machine::console {
 
 class HostProcess {
@@ -29,8 +33,8 @@ class HostProcess {
   // Empty when the command started; otherwise why it did not.
   const std::string& Failure() const { return failure_; }
 
-  // What the command wrote since the last call.
-  std::string TakeOutput();
+  // What the command wrote since the last call, parsed as it came.
+  parser::RecordedTokens TakeOutput();
   // The shell has ended and everything it wrote is taken.
   bool Ended();
   // How the shell ended: its exit status, or the signal that ended it (0 when none did).
@@ -60,7 +64,8 @@ class HostProcess {
   std::mutex mutex_;
   std::condition_variable changed_;  // output came, or the reader is done
   std::condition_variable taken_;    // the console took the output, or hangs up
-  std::string output_;               // written by the reader, taken by the console
+  parser::Parser parser_;            // the reader's alone
+  parser::RecordedTokens output_;    // written by the reader, taken by the console
   bool shellGone_ = false;           // the shell has ended: it may no longer be signalled
   bool over_ = false;                // the reader is done: the shell ended and its output is read
   bool hangingUp_ = false;           // the command is hung up: its output goes nowhere

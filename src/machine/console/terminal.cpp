@@ -166,6 +166,17 @@ void Terminal::Feed(std::string_view bytes) {
   TakeScreen();
   if (!bytes.empty()) LiveView();
   corrections_.Read(bytes);
+  Emulate();
+}
+
+void Terminal::Feed(const parser::RecordedTokens& tokens) {
+  TakeScreen();
+  if (!tokens.Empty()) LiveView();
+  corrections_.Read(tokens);
+  Emulate();
+}
+
+void Terminal::Emulate() {
   WriteToEmulator(emulator_.get(), screen_, transcript_, corrections_);
   DrawChanges();
   transcript_.Flush();

@@ -35,6 +35,8 @@ class Terminal {
   // something else has drawn on the screen since the terminal last did, the text mode
   // starts afresh first: cleared, the cursor at the top left.
   void Feed(std::string_view bytes);
+  // The same of output parsed already, by the command's reader.
+  void Feed(const parser::RecordedTokens& tokens);
   // The text on the screen that standard output has not had yet, as UTF-8 lines.
   void WriteShownText();
   // The command has asked for mouse reports.
@@ -107,6 +109,8 @@ class Terminal {
   VTerm* MakeEmulator();
   bool SendCharacterKey(std::string_view name, int modifiers);
   void Drew();
+  // What the corrections read of a piece, to the emulator and on to the screen.
+  void Emulate();
   void DrawChanges();
   void TakeScreen();
   uint8_t Glyph(uint32_t c);

@@ -89,11 +89,25 @@ std::string_view LastCharacter(std::string_view utf8) {
 }  // namespace
 
 void Corrections::Read(std::string_view bytes) {
+  StartPiece();
+  parser_.Feed(bytes, *this);
+  EndPiece();
+}
+
+void Corrections::Read(const parser::RecordedTokens& tokens) {
+  StartPiece();
+  tokens.Replay(*this);
+  EndPiece();
+}
+
+void Corrections::StartPiece() {
   out_.clear();
   lines_.clear();
   candidate_ = {};
   standInFrom_ = std::string::npos;
-  parser_.Feed(bytes, *this);
+}
+
+void Corrections::EndPiece() {
   standInFrom_ = std::min(standInFrom_, out_.size());
 }
 

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "console/parser/parser.h"
+#include "console/parser/recorded.h"
 #include "video/codepage.h"
 
 namespace machine::console {
@@ -52,6 +53,8 @@ class Corrections final : public parser::TokenSink {
   // Reads a piece of output: what the emulator is to be given of it is in Output(), its
   // plain lines in Lines(). A sequence cut between two pieces is given whole with the second.
   void Read(std::string_view bytes);
+  // The same of output the command's reader has parsed already.
+  void Read(const parser::RecordedTokens& tokens);
   const std::string& Output() const { return out_; }
   const std::vector<PlainLine>& Lines() const { return lines_; }
   // Where in Output() the first text that is not ASCII starts, its size if none does: what
@@ -112,6 +115,9 @@ class Corrections final : public parser::TokenSink {
   void NotPlain() { candidate_.open = false; }
   void Return();
   void LineFeed(uint32_t at);
+  // A piece's reading: its start, and its end once its tokens are taken.
+  void StartPiece();
+  void EndPiece();
 
   parser::Parser parser_;
   Stream stream_;
