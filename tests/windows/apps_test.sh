@@ -88,11 +88,15 @@ wine "$quirdex" add Missing >/dev/null 2>&1 || status=$?
 # A name code page 437 cannot write goes on a book as the console shows it, and only the
 # letters the spine keeps count.
 export LC_ALL=C.UTF-8
+slot_of_other_names=3
 shortcut "$all_programs\\Блокнот.lnk" 'C:\windows\notepad.exe' '' ''
 shortcut "$all_programs\\Notepad – Editor.lnk" 'C:\windows\notepad.exe' '' ''
-q add 'Блокнот' --slot 3 >/dev/null
-q add 'Notepad – Editor' --slot 4 >/dev/null 2>&1
-names=$(q list | cut -f1,3 | grep -E "^[34]$tab")
+for name in 'Блокнот' 'Notepad – Editor'; do
+  slot=$((slot_of_other_names++))
+  q add "$name" --slot $slot >/dev/null 2>"$root/add.err" ||
+    fail "add of '$name' failed: $(cat "$root/add.err")"
+done
+names=$(q list | cut -f1,3 | grep -E "^[34]$tab" || true)
 [[ $names == "3$tab???????"$'\n'"4${tab}Notepad" ]] || fail "list after add of other names gave: $names"
 
 # Each book's command run as TomeRack runs it, in its folder. (Run expands variables in
